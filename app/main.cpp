@@ -1,0 +1,11 @@
+#include "ui/MainWindow.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    sorvane::MainWindow window;
+    window.show();
+    return app.exec();
+}

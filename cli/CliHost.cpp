@@ -1,0 +1,102 @@
+#include "CliHost.h"
+
+#include "CliOptions.h"
+
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace sorvane::cli {
+
+namespace {
+
+QString choices(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::YesNo:
+        return QStringLiteral(" [y/n] ");
+    case Buttons::YesNoCancel:
+        return QStringLiteral(" [y/n/c] ");
+    case Buttons::Ok:
+        break;
+    }
+    return {};
+}
+
+std::optional<Answer> readAnswer(Buttons buttons)
+{
+    QTextStream in(stdin);
+    const QString line = in.readLine().trimmed().toLower();
+    if (line.isNull())
+        return std::nullopt;
+    if (line.startsWith(u'y'))
+        return Answer::Yes;
+    if (line.startsWith(u'n'))
+        return Answer::No;
+    if (line.startsWith(u'c') && buttons == Buttons::YesNoCancel)
+        return Answer::Cancel;
+    return std::nullopt;
+}
+
+} // namespace
+
+CliPrompter::CliPrompter(std::optional<Answer> answerAll)
+    : m_answerAll(answerAll)
+    , m_interactive(isatty(STDIN_FILENO) && isatty(STDERR_FILENO))
+{
+}
+
+Answer CliPrompter::ask(const Prompt &prompt)
+{
+    QString text = prompt.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (prompt.buttons == Buttons::Ok) {
+        printError(text);
+        return Answer::Ok;
+    }
+    if (m_answerAll) {
+        printError(text + choices(prompt.buttons) + (*m_answerAll == Answer::Yes ? u'y' : u'n'));
+        return *m_answerAll;
+    }
+    if (!m_interactive) {
+        printError(text);
+        return prompt.defaultButton;
+    }
+    while (true) {
+        const QByteArray question = (text + choices(prompt.buttons)).toUtf8();
+        std::fwrite(question.constData(), 1, size_t(question.size()), stderr);
+        std::fflush(stderr);
+        if (const std::optional<Answer> answer = readAnswer(prompt.buttons))
+            return *answer;
+        if (std::feof(stdin))
+            return prompt.defaultButton;
+    }
+}
+
+CliHost::CliHost(QString folder, QStringList entries, std::optional<Answer> answerAll)
+    : m_folder(std::move(folder))
+    , m_entries(std::move(entries))
+    , m_prompter(answerAll)
+{
+}
+
+void CliHost::appendLog(const QString &text)
+{
+    QString lines = text;
+    lines.remove(u'\r');
+    const QByteArray bytes = lines.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+std::pair<QString, QString> splitPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {QStringLiteral("."), path};
+    if (slash == 0)
+        return {QStringLiteral("/"), path.mid(1)};
+    return {path.left(slash), path.mid(slash + 1)};
+}
+
+} // namespace sorvane::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/JobHost.h"
+
+#include <optional>
+
+namespace sorvane::cli {
+
+// Questions answered by --yes/--no, else at the terminal, else by the default button. Every
+// message is printed to stderr.
+class CliPrompter : public Prompter
+{
+public:
+    explicit CliPrompter(std::optional<Answer> answerAll);
+    Answer ask(const Prompt &prompt) override;
+
+private:
+    std::optional<Answer> m_answerAll;
+    bool m_interactive;
+};
+
+// A selection of named files, all selected; the log goes to stderr as it is written.
+class CliHost : public JobHost
+{
+public:
+    CliHost(QString folder, QStringList entries, std::optional<Answer> answerAll);
+
+    QString folder() const override { return m_folder; }
+    int entryCount() const override { return int(m_entries.size()); }
+    QString entryName(int index) const override { return m_entries.at(index); }
+    bool isSelected(int) const override { return true; }
+
+    void clearLog() override {}
+    void appendLog(const QString &text) override;
+
+    QString resultText() const override { return m_result; }
+    void setResultText(const QString &text) override { m_result = text; }
+
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int value) override { m_progress = value; }
+    int progressValue() const override { return m_progress; }
+    void setProgressCaption(const QString &) override {}
+
+    Prompter &prompter() override { return m_prompter; }
+
+private:
+    QString m_folder;
+    QStringList m_entries;
+    QString m_result;
+    int m_progress = 0;
+    CliPrompter m_prompter;
+};
+
+// Splits a path as given on the command line into its folder and its name.
+std::pair<QString, QString> splitPath(const QString &path);
+
+} // namespace sorvane::cli

@@ -1,0 +1,82 @@
+#include "CliOptions.h"
+
+#include <cstdio>
+
+namespace sorvane::cli {
+
+void printError(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error)
+{
+    JobArguments parsed;
+    int i = 0;
+    for (; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == u"--") {
+            ++i;
+            break;
+        }
+        if (arg == u"--yes" || arg == u"--no") {
+            parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
+        } else if (arg == u"--settings" || arg == u"--set") {
+            if (i + 1 >= args.size()) {
+                error = arg + u" の値がありません。";
+                return std::nullopt;
+            }
+            const QString value = args.at(++i);
+            if (arg == u"--settings") {
+                parsed.settingsFile = value;
+                continue;
+            }
+            const qsizetype eq = value.indexOf(u'=');
+            const std::optional<Option> option = optionByName(value.left(eq));
+            if (eq < 0 || !option) {
+                error = u"不明なオプションです: " + value;
+                return std::nullopt;
+            }
+            parsed.sets.append({*option, value.mid(eq + 1)});
+        } else if (arg.startsWith(u"--")) {
+            error = u"不明な引数です: " + arg;
+            return std::nullopt;
+        } else {
+            break;
+        }
+    }
+    parsed.files = args.mid(i);
+    if (parsed.files.isEmpty()) {
+        error = QStringLiteral("ファイルが指定されていません。");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error)
+{
+    Q_UNUSED(strings);
+    if (!args.settingsFile.isEmpty()) {
+        error = QStringLiteral("--settings はまだ使えません。");
+        return false;
+    }
+    for (const auto &[option, value] : args.sets) {
+        OptionSet::SetResult result = OptionSet::SetResult::Rejected;
+        if (isTextOption(option)) {
+            result = options.setText(option, value);
+        } else {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (ok)
+                result = options.setValue(option, number);
+        }
+        if (result == OptionSet::SetResult::Rejected) {
+            error = optionName(option) + u" に " + value + u" は設定できません。";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace sorvane::cli

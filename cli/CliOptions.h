@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/OptionSet.h"
+#include "core/Prompter.h"
+#include "settings/ProgramStrings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace sorvane::cli {
+
+// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE...
+struct JobArguments {
+    QString settingsFile;
+    QList<std::pair<Option, QString>> sets;
+    std::optional<Answer> answerAll;
+    QStringList files;
+};
+
+// Nothing, with the reason in `error`, when the arguments are not usable.
+std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error);
+
+// Takes the options from the settings file when one is named, then the --set changes, through
+// the option set's setters so that every rule runs as for a user's change.
+bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error);
+
+void printError(const QString &text);
+
+} // namespace sorvane::cli

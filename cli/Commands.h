@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+namespace sorvane::cli {
+
+// Each returns the exit status: 0 ran to its end, 1 ended early, 2 usage error.
+int probeCommand(const QStringList &files);
+int outputCommand(const QStringList &args);
+int analyzeCommand(const QStringList &args);
+
+} // namespace sorvane::cli

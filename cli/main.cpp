@@ -1,0 +1,29 @@
+#include "CliOptions.h"
+#include "Commands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const char Usage[] = "使い方:\n"
+                     "  sorvane-cli probe FILE...\n"
+                     "  sorvane-cli output  [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...\n"
+                     "  sorvane-cli analyze [--settings FILE] [--set NAME=VALUE]... [--yes|--no] PAGE...";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.value(0);
+    const QStringList rest = args.mid(1);
+    if (command == u"probe")
+        return sorvane::cli::probeCommand(rest);
+    if (command == u"output")
+        return sorvane::cli::outputCommand(rest);
+    if (command == u"analyze")
+        return sorvane::cli::analyzeCommand(rest);
+    sorvane::cli::printError(QString::fromUtf8(Usage));
+    return 2;
+}

@@ -1,0 +1,19 @@
+# Debian packages the build, the tests and the program need.
+SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools fonts-noto-cjk)
+
+ensure_packages() {
+    local missing=()
+    for package in "${SORVANE_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages: ${missing[*]}" >&2
+        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}

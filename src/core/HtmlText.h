@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvane {
+
+// A file name from disk as it may stand in a page: & < > " escaped, everything else as it is.
+QString htmlEscaped(const QString &text);
+
+// A control text read as a whole number the way the jobs read it: a decimal number, rounded to
+// the nearest whole number with halves to the even neighbour. Nothing for a text that is not a
+// number or does not fit 32 bits.
+std::optional<int> roundedWholeNumber(const QString &text);
+
+} // namespace sorvane

@@ -1,0 +1,236 @@
+#include "ImageProbe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace sorvane {
+
+namespace {
+
+// Positioned reads of one file, a window at a time, so that walking a JPEG costs a few reads.
+class ByteSource
+{
+public:
+    explicit ByteSource(QFile &file)
+        : m_file(file)
+        , m_size(file.size())
+    {
+    }
+
+    qint64 size() const { return m_size; }
+
+    // The bytes [offset, offset + count), or nothing when the file ends before them.
+    const uint8_t *at(qint64 offset, qint64 count)
+    {
+        if (offset < 0 || count > qint64(m_window.size()) || offset + count > m_size)
+            return nullptr;
+        if (offset < m_start || offset + count > m_start + m_filled) {
+            if (!m_file.seek(offset))
+                return nullptr;
+            const qint64 want = std::min<qint64>(qint64(m_window.size()), m_size - offset);
+            const qint64 got = m_file.read(reinterpret_cast<char *>(m_window.data()), want);
+            m_start = offset;
+            m_filled = std::max<qint64>(got, 0);
+            if (m_filled < count)
+                return nullptr;
+        }
+        return m_window.data() + (offset - m_start);
+    }
+
+private:
+    QFile &m_file;
+    qint64 m_size;
+    qint64 m_start = 0;
+    qint64 m_filled = 0;
+    std::array<uint8_t, 4096> m_window{};
+};
+
+uint16_t bigEndian16(const uint8_t *p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+uint16_t read16(const uint8_t *p, bool littleEndian)
+{
+    return littleEndian ? uint16_t(p[1] << 8 | p[0]) : bigEndian16(p);
+}
+
+uint32_t read32(const uint8_t *p, bool littleEndian)
+{
+    return littleEndian ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
+                        : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool isFrameMarker(uint8_t marker)
+{
+    // SOF0..SOF15 without DHT (C4), JPG (C8) and DAC (CC).
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool isStandalone(uint8_t marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
+
+// EXIF orientation from the IFD0 of an APP1 segment whose body starts at `body`.
+int exifOrientation(ByteSource &src, qint64 body, qint64 length)
+{
+    static constexpr char ExifId[] = {'E', 'x', 'i', 'f', 0, 0};
+    const uint8_t *id = src.at(body, 14);
+    if (length < 14 || !id || !std::equal(ExifId, ExifId + 6, id))
+        return 0;
+    const qint64 tiff = body + 6;
+    const bool little = id[6] == 'I' && id[7] == 'I';
+    if (!little && !(id[6] == 'M' && id[7] == 'M'))
+        return 0;
+    const qint64 ifd = tiff + read32(id + 10, little);
+    const qint64 end = body + length;
+    const uint8_t *countBytes = ifd + 2 <= end ? src.at(ifd, 2) : nullptr;
+    if (!countBytes)
+        return 0;
+    const int count = read16(countBytes, little);
+    for (int i = 0; i < count; ++i) {
+        const qint64 entry = ifd + 2 + qint64(i) * 12;
+        const uint8_t *e = entry + 12 <= end ? src.at(entry, 12) : nullptr;
+        if (!e)
+            return 0;
+        if (read16(e, little) == 0x0112)
+            return read16(e + 8, little);
+    }
+    return 0;
+}
+
+// Follows the segment chain to the first frame header. Nothing when the chain breaks first.
+std::optional<std::pair<int, int>> walkSegments(ByteSource &src)
+{
+    int orientation = 0;
+    qint64 pos = 2;
+    while (true) {
+        const uint8_t *p = src.at(pos, 2);
+        if (!p || p[0] != 0xFF)
+            return std::nullopt;
+        if (p[1] == 0xFF) { // fill byte ahead of a marker
+            ++pos;
+            continue;
+        }
+        const uint8_t marker = p[1];
+        if (isStandalone(marker)) {
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) // image end or scan data before any frame
+            return std::nullopt;
+        const uint8_t *len = src.at(pos + 2, 2);
+        if (!len || bigEndian16(len) < 2)
+            return std::nullopt;
+        const qint64 length = bigEndian16(len) - 2;
+        const qint64 body = pos + 4;
+        if (isFrameMarker(marker)) {
+            const uint8_t *frame = length >= 5 ? src.at(body, 5) : nullptr;
+            if (!frame)
+                return std::nullopt;
+            const int height = bigEndian16(frame + 1);
+            const int width = bigEndian16(frame + 3);
+            if (orientation >= 5 && orientation <= 8)
+                return std::pair{height, width}; // shown turned by a quarter
+            return std::pair{width, height};
+        }
+        if (marker == 0xE1 && orientation == 0)
+            orientation = exifOrientation(src, body, length);
+        pos = body + length;
+    }
+}
+
+// The plain byte scan for files that are not a well-formed JPEG: the first FF C0..C3 within
+// 13000 steps, a step being one byte, or two when the byte was FF.
+std::optional<std::pair<int, int>> scanForFrame(QFile &file)
+{
+    const qint64 steps = std::min<qint64>(file.size(), 13000);
+    if (!file.seek(0))
+        return std::nullopt;
+    const QByteArray bytes = file.read(2 * steps + 9);
+    const auto *b = reinterpret_cast<const uint8_t *>(bytes.constData());
+    const qint64 n = bytes.size();
+    qint64 pos = 0;
+    for (qint64 step = 0; step < steps && pos < n; ++step) {
+        if (b[pos++] != 0xFF)
+            continue;
+        if (pos >= n)
+            break;
+        const uint8_t code = b[pos++];
+        if (code < 0xC0 || code > 0xC3)
+            continue;
+        const qint64 k = pos - 2;
+        if (k + 9 > n)
+            return std::nullopt;
+        return std::pair{int(bigEndian16(b + k + 7)), int(bigEndian16(b + k + 5))};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString JoinPath(const QString &fileName, const QString &folder)
+{
+    const QChar separator = QDir::separator();
+    if (folder.endsWith(separator))
+        return folder + fileName;
+    return folder + separator + fileName;
+}
+
+bool ReadGifSize(const QString &path, int &width, int &height)
+{
+    width = height = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char header[10];
+    if (file.read(header, 10) != 10 || header[0] != 'G' || header[1] != 'I' || header[2] != 'F')
+        return false;
+    const auto *b = reinterpret_cast<const uint8_t *>(header);
+    width = b[6] + 256 * b[7];
+    height = b[8] + 256 * b[9];
+    return true;
+}
+
+bool ReadJpegSize(const QString &path, int &width, int &height)
+{
+    width = height = 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    ByteSource src(file);
+    std::optional<std::pair<int, int>> size;
+    const uint8_t *soi = src.at(0, 2);
+    if (soi && soi[0] == 0xFF && soi[1] == 0xD8)
+        size = walkSegments(src);
+    if (!size)
+        size = scanForFrame(file);
+    if (!size)
+        return false;
+    width = size->first;
+    height = size->second;
+    return true;
+}
+
+ProbeResult ProbeImage(const QString &fileName, const QString &folder)
+{
+    const QString path = JoinPath(fileName, folder);
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return {ImageKind::EmptyFile, 0, 0};
+
+    ProbeResult result;
+    const bool gifName = fileName.contains(u".gif") || fileName.contains(u".GIF");
+    const bool found = gifName ? ReadGifSize(path, result.width, result.height)
+                               : ReadJpegSize(path, result.width, result.height);
+    result.kind = !found ? ImageKind::Unknown : gifName ? ImageKind::Gif : ImageKind::Jpg;
+    return result;
+}
+
+} // namespace sorvane

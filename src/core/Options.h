@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace sorvane {
+
+// The option controls of the main window. Names are the controls' own names; the first 38, in
+// this order, are the settings-file record (lines 8 to 45).
+enum class Option {
+    OptBorder,
+    TxtBorder,
+    ChkDQwh,
+    OptAlt,
+    TxtAlt,
+    OptAlign,
+    TxtAlign,
+    ChkSizeForce,
+    ChkQuerySize,
+    TextTagTitle,
+    TextImgDir,
+    ChkLink,
+    TextLinkDir,
+    OptLinkFile,
+    TextLinkExt,
+    ChkJavaView,
+    TxtJavaButton,
+    TxtJVBGImage,
+    ChkTable,
+    TextBorder,
+    TextCellPad,
+    TextCellSpace,
+    TextRowImages,
+    ChkTblApart,
+    TextTblApart,
+    ChkTblAlign,
+    OptTblAlign,
+    OptAfterImgTag,
+    TextAfterImgTag,
+    ChkAftTagName,
+    TxtOutHTML,
+    TxtBGImage,
+    ChkAbsSize,
+    TxtAbsWidth,
+    TxtAbsHeight,
+    OptAspect,
+    TxtHeader,
+    TxtFooter,
+    TxtSorvaneOut,
+    ChkAnlyzeOutDir,
+};
+
+inline constexpr int OptionCount = 40;
+inline constexpr int SavedOptionCount = 38;
+
+enum class OptionKind {
+    CheckBox, // 0 clear, 1 ticked (2, the grey state, is accepted and drives no rule)
+    Group,    // index of the chosen button, 0 .. buttons - 1
+    Text,
+};
+
+struct OptionInfo {
+    Option id;
+    const char *name;
+    OptionKind kind;
+    int buttons;          // groups only
+    int initialValue;     // check boxes and groups
+    const char *initialText; // texts, UTF-8
+    int settingsLine;     // 8..45, or 0 when the option is not in the record
+    bool hasHandler;      // whether a change runs a fragment rule or an interlock
+    bool multiLine;
+};
+
+const std::array<OptionInfo, OptionCount> &optionTable();
+const OptionInfo &optionInfo(Option option);
+std::optional<Option> optionByName(const QString &name);
+QString optionName(Option option);
+bool isTextOption(Option option);
+
+// Highest value a check box or group accepts.
+int optionMaximum(Option option);
+
+} // namespace sorvane

@@ -1,0 +1,63 @@
+#include "TagLine.h"
+
+#include "core/HtmlText.h"
+
+#include <cmath>
+
+namespace sorvane {
+
+namespace {
+
+// ⌊a × b / c⌋ with the product formed exactly and the quotient in floating point.
+int scaled(int a, int b, int c)
+{
+    const qint64 product = qint64(a) * qint64(b);
+    return static_cast<int>(std::floor(double(product) / double(c)));
+}
+
+QString sizeValue(int value, bool quoted)
+{
+    const QString digits = QString::number(value);
+    return quoted ? u'"' + digits + u'"' : digits;
+}
+
+} // namespace
+
+ImageSize AdjustImageSize(int width, int height, const TagSettings &settings)
+{
+    if (!settings.absoluteSize || width == 0 || height == 0)
+        return {width, height};
+    const int W = settings.boxWidth;
+    const int H = settings.boxHeight;
+    switch (settings.aspectMode) {
+    case 1:
+        return {W, scaled(W, height, width)};
+    case 2:
+        return {scaled(H, width, height), H};
+    case 3:
+        if (width >= height)
+            return {W, scaled(W, height, width)};
+        return {scaled(H, width, height), H};
+    default:
+        return {W, H};
+    }
+}
+
+QString fileNameAltAttr(const QString &fileName)
+{
+    return u" ALT=\"" + htmlEscaped(fileName) + u'"';
+}
+
+QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,
+                   const QString &altAttr, const QString &borderAttr, const QString &afterTagText)
+{
+    const QString name = htmlEscaped(fileName);
+    QString line = u"<IMG SRC=\"" + settings.imageDirPrefix + name + u"\" WIDTH="
+        + sizeValue(width, settings.quotedSizes) + u" HEIGHT=" + sizeValue(height, settings.quotedSizes)
+        + altAttr + borderAttr + settings.alignAttr + u'>' + afterTagText + u"\r\n";
+    if (settings.nameAfterTag)
+        line += name + u"\r\n";
+    return line;
+}
+
+} // namespace sorvane

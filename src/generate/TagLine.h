@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace sorvane {
+
+// The tag settings an output run fixes once, before its loop over the images.
+struct TagSettings {
+    QString imageDirPrefix;
+    bool quotedSizes = true;
+    QString alignAttr;
+    bool absoluteSize = false;
+    int boxWidth = 0;  // already read as whole numbers; only used with absolute size
+    int boxHeight = 0;
+    int aspectMode = 0;
+    bool nameAfterTag = false;
+};
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+ImageSize AdjustImageSize(int width, int height, const TagSettings &settings);
+
+// The file-name ALT of an image, escaped for the page.
+QString fileNameAltAttr(const QString &fileName);
+
+// One IMG tag line (and the file-name line when asked for), each ended by CR LF.
+QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,
+                   const QString &altAttr, const QString &borderAttr, const QString &afterTagText);
+
+} // namespace sorvane

@@ -1,0 +1,1 @@
+#include "ProgramStrings.h"
