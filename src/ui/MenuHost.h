@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QMainWindow;
+class QPlainTextEdit;
+
+namespace sorvane {
+
+class OptionSet;
+class Prompter;
+struct ProgramStrings;
+
+// What the menu bar, the commands of the "HTML" page and the dialogs need from the main window.
+// The main window implements it; the menu class (MainMenu) owns the commands and the main window
+// connects its buttons CmdSave, CmdSelAllText and CmdBootEditor to them.
+class MenuHost
+{
+public:
+    virtual ~MenuHost() = default;
+
+    virtual QMainWindow *window() = 0;
+    virtual QPlainTextEdit *htmlBox() = 0; // TextHTML
+    virtual QPlainTextEdit *logBox() = 0;  // TextLog
+
+    virtual void runOutput() = 0;   // as the click of CmdShowInfo
+    virtual void runAnalysis() = 0; // as the click of CmdAnlyzeHTML
+    virtual void shutDown() = 0;    // the window's closing steps, then the program ends
+
+    virtual QString shownFolder() const = 0; // the folder the folder list shows
+    // The combo box text and the file list pattern both become the pattern.
+    virtual void applyStartFilter(const QString &pattern) = 0;
+
+    virtual OptionSet &options() = 0;
+    virtual ProgramStrings &strings() = 0;
+    virtual Prompter &prompter() = 0;
+    virtual QString programDir() const = 0;
+
+    // Takes the option snapshot and writes the settings file now; the reason when it failed.
+    virtual std::optional<QString> saveSettingsNow() = 0;
+};
+
+} // namespace sorvane
