@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+class QIcon;
+
+namespace sorvane {
+
+// The program's icon, drawn for this program and built into it.
+QIcon programIcon();
+
+// FrmAbout: the program's name, version and icon.
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AboutDialog(QWidget *parent = nullptr);
+};
+
+} // namespace sorvane

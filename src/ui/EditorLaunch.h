@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace sorvane {
+
+// The editor this platform offers when the user has chosen none: "notepad.exe" on Windows,
+// the desktop's text editor elsewhere. Start-up takes EditorPath's first value from here.
+QString defaultEditorPath();
+
+struct EditorCommand {
+    QString program;
+    QStringList arguments;
+};
+
+// EditorPath split like a command line, plus the output file (the folder shown joined with the
+// output name) as one argument when a name is set. Nothing when EditorPath names no program.
+std::optional<EditorCommand> editorCommand(const QString &editorPath, const QString &folder,
+                                           const QString &outputName);
+
+// Starts a program without waiting for it; false when it could not be started.
+using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+ProgramStarter detachedStarter();
+
+} // namespace sorvane

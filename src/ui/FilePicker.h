@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace sorvane {
+
+// What a file or folder chooser is asked for. The filter is in the program's own form,
+// "description|pattern|description|pattern", and its first pair is the one chosen.
+struct PickRequest {
+    enum class Kind { OpenFile, SaveFile, Folder };
+    Kind kind = Kind::OpenFile;
+    QString caption;
+    QString filter;
+    QString startFolder;
+};
+
+// Every chooser goes through this, so tests can answer them; an empty answer means cancelled.
+class FilePicker
+{
+public:
+    virtual ~FilePicker() = default;
+    virtual QString pick(QWidget *parent, const PickRequest &request) = 0;
+};
+
+// The platform's choosers (QFileDialog). The save chooser never asks about an existing file:
+// the writer asks.
+class DialogFilePicker : public FilePicker
+{
+public:
+    QString pick(QWidget *parent, const PickRequest &request) override;
+};
+
+// Answers from a queue and records every request; an empty queue answers "cancelled".
+class ScriptedFilePicker : public FilePicker
+{
+public:
+    QString pick(QWidget *, const PickRequest &request) override
+    {
+        m_requests.append(request);
+        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+    }
+
+    void queue(const QString &answer) { m_answers.append(answer); }
+    const QList<PickRequest> &requests() const { return m_requests; }
+
+private:
+    QList<QString> m_answers;
+    QList<PickRequest> m_requests;
+};
+
+// "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". Patterns that mean
+// "any file" or "a program" on Windows become "*" elsewhere, where names need no extension.
+QString qtFileFilter(const QString &filter);
+
+// A folder with the platform's separators and exactly one separator at its end.
+QString folderWithSeparator(const QString &folder);
+
+} // namespace sorvane

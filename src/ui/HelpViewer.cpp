@@ -1,0 +1,210 @@
+#include "HelpViewer.h"
+
+#include "MenuTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace sorvane {
+
+namespace {
+
+constexpr int AnchorRole = Qt::UserRole;
+
+QString plainOf(const QString &html)
+{
+    return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
+}
+
+QListWidgetItem *entryItem(const HelpEntry &entry)
+{
+    auto *item = new QListWidgetItem(QString(entry.level * 2, u' ') + entry.text);
+    item->setData(AnchorRole, entry.anchor);
+    return item;
+}
+
+} // namespace
+
+HelpIndex parseHelpIndex(const QString &html)
+{
+    HelpIndex index;
+    static const QRegularExpression heading(
+        QString::fromUtf16(uR"re(<h([23])\s+id="([^"]+)"[^>]*>(.*?)</h\1>)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &match : heading.globalMatch(html))
+        index.contents.append({plainOf(match.captured(3)), match.captured(2), match.captured(1) == u"3" ? 1 : 0});
+
+    static const QRegularExpression keyword(
+        QString::fromUtf16(uR"re(<a\s+class="keyword"\s+href="#([^"]+)"[^>]*>(.*?)</a>)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &match : keyword.globalMatch(html))
+        index.keywords.append({plainOf(match.captured(2)), match.captured(1), 0});
+    return index;
+}
+
+HelpViewer::HelpViewer(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(MenuTexts::helpCaption());
+
+    m_contentsList = new QListWidget;
+    m_contentsList->setObjectName(QStringLiteral("HelpContents"));
+
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("HelpSearch"));
+    m_search->setPlaceholderText(QStringLiteral("キーワードの最初の数文字を入力"));
+    m_keywordList = new QListWidget;
+    m_keywordList->setObjectName(QStringLiteral("HelpKeywords"));
+    auto *searchPage = new QWidget;
+    auto *searchLayout = new QVBoxLayout(searchPage);
+    auto *searchLabel = new QLabel(QStringLiteral("探したい語句(&W):"));
+    searchLabel->setBuddy(m_search);
+    searchLayout->addWidget(searchLabel);
+    searchLayout->addWidget(m_search);
+    searchLayout->addWidget(m_keywordList);
+
+    m_tabs = new QTabWidget;
+    m_tabs->addTab(m_contentsList, QStringLiteral("目次"));
+    m_tabs->addTab(searchPage, QStringLiteral("キーワード"));
+
+    m_page = new QTextBrowser;
+    m_page->setObjectName(QStringLiteral("HelpPage"));
+    m_page->setOpenExternalLinks(false);
+
+    auto *home = new QToolButton;
+    home->setText(QStringLiteral("目次"));
+    m_back = new QToolButton;
+    m_back->setText(QStringLiteral("戻る"));
+    m_back->setEnabled(false);
+    m_forward = new QToolButton;
+    m_forward->setText(QStringLiteral("進む"));
+    m_forward->setEnabled(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(home);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_forward);
+    buttons->addStretch();
+
+    auto *splitter = new QSplitter;
+    splitter->addWidget(m_tabs);
+    splitter->addWidget(m_page);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({230, 570});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(splitter);
+    resize(820, 600);
+
+    connect(home, &QToolButton::clicked, this, [this] {
+        showAnchor(QString());
+        m_page->verticalScrollBar()->setValue(0);
+    });
+    connect(m_back, &QToolButton::clicked, m_page, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_page, &QTextBrowser::forward);
+    connect(m_page, &QTextBrowser::backwardAvailable, m_back, &QToolButton::setEnabled);
+    connect(m_page, &QTextBrowser::forwardAvailable, m_forward, &QToolButton::setEnabled);
+    connect(m_search, &QLineEdit::textChanged, this, &HelpViewer::filterKeywords);
+    connect(m_search, &QLineEdit::returnPressed, this, &HelpViewer::openFirstKeyword);
+    connect(m_contentsList, &QListWidget::itemActivated, this, &HelpViewer::openItem);
+    connect(m_contentsList, &QListWidget::itemClicked, this, &HelpViewer::openItem);
+    connect(m_keywordList, &QListWidget::itemActivated, this, &HelpViewer::openItem);
+    connect(m_keywordList, &QListWidget::itemClicked, this, &HelpViewer::openItem);
+}
+
+void HelpViewer::ensureLoaded(const QString &helpFile)
+{
+    if (helpFile == m_loadedFile && !m_loadedFile.isEmpty())
+        return;
+    m_loadedFile = helpFile;
+    m_index = {};
+    m_contentsList->clear();
+    m_keywordList->clear();
+
+    QFile file(helpFile);
+    if (!QFileInfo(helpFile).isFile() || !file.open(QIODevice::ReadOnly)) {
+        m_page->setPlainText(MenuTexts::helpFileMissing(helpFile));
+        m_loadedFile.clear(); // try again next time: the file may be put back
+        return;
+    }
+    m_index = parseHelpIndex(QString::fromUtf8(file.readAll()));
+    m_page->clearHistory();
+    m_page->setSource(QUrl::fromLocalFile(helpFile), QTextDocument::HtmlResource);
+    for (const HelpEntry &entry : std::as_const(m_index.contents))
+        m_contentsList->addItem(entryItem(entry));
+    for (const HelpEntry &entry : std::as_const(m_index.keywords))
+        m_keywordList->addItem(entryItem(entry));
+}
+
+void HelpViewer::showContents(const QString &helpFile)
+{
+    ensureLoaded(helpFile);
+    m_tabs->setCurrentIndex(0);
+    m_page->verticalScrollBar()->setValue(0);
+    show();
+    raise();
+    activateWindow();
+}
+
+void HelpViewer::showKeywordSearch(const QString &helpFile, const QString &keyword)
+{
+    ensureLoaded(helpFile);
+    m_tabs->setCurrentIndex(1);
+    m_search->setText(keyword);
+    filterKeywords(keyword);
+    show();
+    raise();
+    activateWindow();
+    m_search->setFocus();
+}
+
+void HelpViewer::filterKeywords(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    QListWidgetItem *first = nullptr;
+    for (int row = 0; row < m_keywordList->count(); ++row) {
+        QListWidgetItem *item = m_keywordList->item(row);
+        const bool shown = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && !first)
+            first = item;
+    }
+    m_keywordList->setCurrentItem(first);
+}
+
+void HelpViewer::openFirstKeyword()
+{
+    if (QListWidgetItem *item = m_keywordList->currentItem(); item && !item->isHidden())
+        openItem(item);
+}
+
+void HelpViewer::openItem(QListWidgetItem *item)
+{
+    if (item)
+        showAnchor(item->data(AnchorRole).toString());
+}
+
+void HelpViewer::showAnchor(const QString &anchor)
+{
+    if (m_loadedFile.isEmpty())
+        return;
+    QUrl url = QUrl::fromLocalFile(m_loadedFile);
+    url.setFragment(anchor);
+    m_page->setSource(url, QTextDocument::HtmlResource);
+}
+
+} // namespace sorvane

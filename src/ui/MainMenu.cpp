@@ -1,0 +1,307 @@
+#include "MainMenu.h"
+
+#include "AboutDialog.h"
+#include "EnvSetupDialog.h"
+#include "FilePicker.h"
+#include "HelpViewer.h"
+#include "MenuHost.h"
+#include "MenuTexts.h"
+#include "core/ImageProbe.h"
+#include "core/OptionSet.h"
+#include "core/Prompter.h"
+#include "core/TextFile.h"
+#include "settings/ProgramStrings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace sorvane {
+
+namespace {
+
+QString lineBreaksAsNewlines(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
+}
+
+void putOnClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    if (!text.isEmpty())
+        clipboard->setText(text);
+}
+
+} // namespace
+
+QString boxText(const QPlainTextEdit *box)
+{
+    // toPlainText would turn non-breaking spaces into plain ones.
+    return lineBreaksAsNewlines(box->document()->toRawText());
+}
+
+QString selectedBoxText(const QPlainTextEdit *box)
+{
+    return lineBreaksAsNewlines(box->textCursor().selectedText());
+}
+
+MainMenu::MainMenu(MenuHost &host, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_ownPicker(std::make_unique<DialogFilePicker>())
+    , m_picker(m_ownPicker.get())
+    , m_starter(detachedStarter())
+{
+    build();
+    // The menu's keys win over the text boxes' own (Ctrl+C copies from TextHTML wherever the
+    // focus is, Ctrl+A starts the analysis).
+    qApp->installEventFilter(this);
+}
+
+MainMenu::~MainMenu()
+{
+    if (m_helpViewer)
+        delete m_helpViewer.data();
+}
+
+void MainMenu::setFilePicker(FilePicker *picker)
+{
+    m_picker = picker ? picker : m_ownPicker.get();
+}
+
+void MainMenu::setProgramStarter(ProgramStarter starter)
+{
+    m_starter = std::move(starter);
+}
+
+FilePicker &MainMenu::picker()
+{
+    return *m_picker;
+}
+
+QAction *MainMenu::addItem(QMenu *menu, const QString &name, int index, const QString &caption,
+                           void (MainMenu::*command)(), const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(name + u'(' + QString::number(index) + u')');
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        m_shortcutActions.append(action);
+    }
+    if (command)
+        connect(action, &QAction::triggered, this, command);
+    return action;
+}
+
+void MainMenu::build()
+{
+    QMenuBar *bar = m_host.window()->menuBar();
+    const auto menu = [bar](const QString &name, const QString &caption) {
+        QMenu *entry = bar->addMenu(caption);
+        entry->setObjectName(name);
+        return entry;
+    };
+    const QString fileItem = QStringLiteral("menuFileItem");
+    const QString editItem = QStringLiteral("menuEditItem");
+    const QString actionItem = QStringLiteral("menuActionItem");
+    const QString helpItem = QStringLiteral("menuHelpItem");
+
+    QMenu *file = menu(QStringLiteral("menuFile"), QStringLiteral("ファイル(&F)"));
+    addItem(file, fileItem, 0, QStringLiteral("HTMLファイルの保存(&S)"), &MainMenu::saveHtml, QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, fileItem, 1, QStringLiteral("ログファイルの保存(&L)"), &MainMenu::saveLog);
+    addItem(file, fileItem, 2, QStringLiteral("終了(&X)"), &MainMenu::exitProgram);
+
+    QMenu *edit = menu(QStringLiteral("menuEdit"), QStringLiteral("HTML編集(&E)"));
+    m_cut = addItem(edit, editItem, 0, QStringLiteral("切り取り(&W)"), &MainMenu::cut, QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_copy = addItem(edit, editItem, 1, QStringLiteral("コピー(&C)"), &MainMenu::copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, editItem, 2, QStringLiteral("張り付け(&P)"), &MainMenu::paste, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    addItem(edit, editItem, 3, QStringLiteral("エディタの起動"), &MainMenu::startEditor, QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(edit, &QMenu::aboutToShow, this, &MainMenu::refreshEditMenu);
+
+    QMenu *action = menu(QStringLiteral("menuAction"), QStringLiteral("動作(&M)"));
+    QAction *output = addItem(action, actionItem, 0, QStringLiteral("HTML 出力(&O)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(output, &QAction::triggered, this, [this] { m_host.runOutput(); });
+    QAction *analysis = addItem(action, actionItem, 1, QStringLiteral("HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
+
+    QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
+    env->setObjectName(QStringLiteral("menuEnv"));
+    connect(env, &QAction::triggered, this, &MainMenu::showEnvSetup);
+
+    QMenu *help = menu(QStringLiteral("menuHelp"), QStringLiteral("ヘルプ(&H)"));
+    addItem(help, helpItem, 0, QStringLiteral("目次(&C)..."), &MainMenu::helpContents);
+    addItem(help, helpItem, 1, QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."), &MainMenu::helpSearch);
+    addItem(help, helpItem, 2, QStringLiteral("Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く"), &MainMenu::showReadMe);
+    help->addSeparator()->setObjectName(helpItem + u"(3)");
+    addItem(help, helpItem, 4, QStringLiteral("バージョン情報(&A)"), &MainMenu::showAbout);
+
+    // A shortcut lives in the window, so it works while its menu is closed.
+    for (QAction *shortcutAction : std::as_const(m_shortcutActions)) {
+        shortcutAction->setShortcutContext(Qt::WindowShortcut);
+        m_host.window()->addAction(shortcutAction);
+    }
+}
+
+bool MainMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_host.window())
+        return false;
+    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    for (const QAction *action : std::as_const(m_shortcutActions)) {
+        if (action->isEnabled() && action->shortcut() == pressed) {
+            event->ignore(); // not taken by the widget: the menu's shortcut runs
+            return true;
+        }
+    }
+    return false;
+}
+
+void MainMenu::saveHtml()
+{
+    saveBox(m_host.htmlBox(), MenuTexts::htmlSaveFilter());
+}
+
+void MainMenu::saveLog()
+{
+    saveBox(m_host.logBox(), MenuTexts::logSaveFilter());
+}
+
+void MainMenu::saveBox(QPlainTextEdit *box, const QString &filter)
+{
+    const QString path = picker().pick(m_host.window(), {PickRequest::Kind::SaveFile, MenuTexts::saveCaption(),
+                                                         filter, m_host.shownFolder()});
+    if (path.isEmpty())
+        return;
+    QString text = boxText(box);
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter());
+}
+
+void MainMenu::exitProgram()
+{
+    m_host.shutDown();
+}
+
+void MainMenu::refreshEditMenu()
+{
+    const bool selected = m_host.htmlBox()->textCursor().hasSelection();
+    m_cut->setEnabled(selected);
+    m_copy->setEnabled(selected);
+}
+
+void MainMenu::cut()
+{
+    QPlainTextEdit *box = m_host.htmlBox();
+    putOnClipboard(selectedBoxText(box));
+    QTextCursor cursor = box->textCursor();
+    cursor.removeSelectedText();
+    box->setTextCursor(cursor);
+}
+
+void MainMenu::copy()
+{
+    putOnClipboard(selectedBoxText(m_host.htmlBox()));
+}
+
+void MainMenu::paste()
+{
+    QPlainTextEdit *box = m_host.htmlBox();
+    QTextCursor cursor = box->textCursor();
+    cursor.insertText(QGuiApplication::clipboard()->text());
+    box->setTextCursor(cursor);
+}
+
+void MainMenu::copyAll()
+{
+    QPlainTextEdit *box = m_host.htmlBox();
+    QTextCursor cursor(box->document());
+    cursor.select(QTextCursor::Document);
+    box->setTextCursor(cursor);
+    putOnClipboard(selectedBoxText(box));
+}
+
+void MainMenu::startEditor()
+{
+    const QString editorPath = m_host.strings().EditorPath;
+    const std::optional<EditorCommand> command =
+        editorCommand(editorPath, m_host.shownFolder(), m_host.options().text(Option::TxtOutHTML));
+    if (!command) {
+        m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        return;
+    }
+    if (!m_starter(command->program, command->arguments))
+        m_host.prompter().ask({MenuTexts::editorFailed(command->program), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+}
+
+void MainMenu::showEnvSetup()
+{
+    EnvSetupDialog dialog(m_host, picker(), m_host.window());
+    dialog.exec();
+}
+
+QString MainMenu::helpFile() const
+{
+    const QString path = m_host.strings().HelpFilePath;
+    return path.isEmpty() ? JoinPath(QStringLiteral("Sorvane.hlp"), m_host.programDir()) : path;
+}
+
+HelpViewer *MainMenu::ensureHelpViewer()
+{
+    if (!m_helpViewer) {
+        m_helpViewer = new HelpViewer(m_host.window());
+        m_helpViewer->setWindowIcon(programIcon());
+    }
+    return m_helpViewer;
+}
+
+void MainMenu::helpContents()
+{
+    ensureHelpViewer()->showContents(helpFile());
+}
+
+void MainMenu::helpSearch()
+{
+    ensureHelpViewer()->showKeywordSearch(helpFile());
+}
+
+void MainMenu::closeHelp()
+{
+    if (m_helpViewer)
+        m_helpViewer->close();
+}
+
+void MainMenu::showReadMe()
+{
+    const QString path = JoinPath(QStringLiteral("Sorvane.txt"), m_host.programDir());
+    if (!QFileInfo(path).isFile()) {
+        m_host.prompter().ask({MenuTexts::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
+        return;
+    }
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    m_host.logBox()->setPlainText(QString::fromUtf8(bytes));
+}
+
+void MainMenu::showAbout()
+{
+    AboutDialog dialog(m_host.window());
+    dialog.exec();
+}
+
+} // namespace sorvane

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "EditorLaunch.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace sorvane {
+
+class FilePicker;
+class HelpViewer;
+class MenuHost;
+
+// The main window's menu bar and every command it and the buttons of the "HTML" page carry.
+class MainMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainMenu(MenuHost &host, QObject *parent = nullptr);
+    ~MainMenu() override;
+
+    // Tests answer the choosers and record the started programs; neither is owned.
+    void setFilePicker(FilePicker *picker);
+    void setProgramStarter(ProgramStarter starter);
+
+    HelpViewer *helpViewer() const { return m_helpViewer; }
+
+public slots:
+    void saveHtml();
+    void saveLog();
+    void exitProgram();
+    void refreshEditMenu();
+    void cut();
+    void copy();
+    void paste();
+    void copyAll();
+    void startEditor();
+    void showEnvSetup();
+    void helpContents();
+    void helpSearch();
+    void closeHelp();
+    void showReadMe();
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption,
+                     void (MainMenu::*command)(), const QKeySequence &shortcut = {});
+    void saveBox(QPlainTextEdit *box, const QString &filter);
+    QString helpFile() const;
+    HelpViewer *ensureHelpViewer();
+    FilePicker &picker();
+
+    MenuHost &m_host;
+    std::unique_ptr<FilePicker> m_ownPicker;
+    FilePicker *m_picker = nullptr;
+    ProgramStarter m_starter;
+    QList<QAction *> m_shortcutActions;
+    QAction *m_cut = nullptr;
+    QAction *m_copy = nullptr;
+    QPointer<HelpViewer> m_helpViewer;
+};
+
+// The text of a box as it stands, line breaks as "\n" and every character kept.
+QString boxText(const QPlainTextEdit *box);
+QString selectedBoxText(const QPlainTextEdit *box);
+
+} // namespace sorvane

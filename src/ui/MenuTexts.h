@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Every fixed text of the menus, the environment dialog, the About box and the help viewer that
+// a user may see in a message or a chooser.
+namespace sorvane::MenuTexts {
+
+inline QString readMeMissing() { return QStringLiteral("Sorvane.txtがありません。"); }
+inline QString editorNotSet()
+{
+    return QStringLiteral("エディタが設定されていません。\n「環境設定」でエディタを指定してください。");
+}
+inline QString editorFailed(const QString &program)
+{
+    return QStringLiteral("エディタ「%1」を起動できませんでした。\n「環境設定」でエディタの設定を確かめてください。")
+        .arg(program);
+}
+inline QString settingsNotSaved(const QString &reason)
+{
+    return QStringLiteral("設定ファイルを保存できませんでした。\n%1").arg(reason);
+}
+
+inline QString htmlSaveFilter()
+{
+    return QStringLiteral("HTMLﾌｧｲﾙ (*.htm)|*.htm|HTML ﾌｧｲﾙ (*.html)|*.html|ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt");
+}
+inline QString logSaveFilter() { return QStringLiteral("logﾌｧｲﾙ (*.log)|*.log|ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt"); }
+inline QString editorFilter() { return QStringLiteral("実行ﾌｧｲﾙ (*.exe)|*.exe|すぺてのﾌｧｲﾙ(*.*)|*.*"); }
+
+inline QString saveCaption() { return QStringLiteral("名前を付けて保存"); }
+inline QString editorPickCaption() { return QStringLiteral("エディタの選択"); }
+inline QString folderPickCaption() { return QStringLiteral("初期ディレクトリの選択"); }
+
+inline QString helpCaption() { return QStringLiteral("Sorvane ヘルプ"); }
+inline QString helpFileMissing(const QString &path)
+{
+    return QStringLiteral("ヘルプファイルが見つかりません。\n%1").arg(path);
+}
+
+} // namespace sorvane::MenuTexts

@@ -1,0 +1,485 @@
+#include "FakeMenuHost.h"
+
+#include "core/TextFile.h"
+#include "ui/FilePicker.h"
+#include "ui/HelpViewer.h"
+#include "ui/MainMenu.h"
+#include "ui/MenuTexts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace sorvane;
+
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void select(QPlainTextEdit *box, int start, int length)
+{
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+}
+
+QStringList words(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *word : list)
+        result.append(QString::fromUtf8(word));
+    return result;
+}
+
+} // namespace
+
+class TestMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuTree_data();
+    void menuTree();
+    void shortcutsReachTheMenuWhateverHasFocus();
+    void editMenuStates_data();
+    void editMenuStates();
+    void clipboardCommandsWorkOnTextHtml();
+    void copyAllOnEmptyBoxLeavesClipboardEmpty();
+    void editorCommandLine_data();
+    void editorCommandLine();
+    void editorThatCannotStart();
+    void saveThroughDialog_data();
+    void saveThroughDialog();
+    void cancelledSaveWritesNothing();
+    void saveAsksBeforeReplacing();
+    void readMe();
+    void missingReadMe();
+    void exitRunsShutDown();
+    void helpContentsSearchAndClose();
+    void helpIndexPointsIntoTheFile();
+    void dialogsOpenModally();
+
+private:
+    QAction *action(const QString &name) const { return m_host->window()->findChild<QAction *>(name); }
+
+    std::unique_ptr<FakeMenuHost> m_host;
+    std::unique_ptr<MainMenu> m_menu;
+    ScriptedFilePicker m_picker;
+    QList<Started> m_started;
+    bool m_startSucceeds = true;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestMenus::init()
+{
+    m_host = std::make_unique<FakeMenuHost>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_host->programFolder = m_dir->path();
+    m_host->strings().EditorPath = QStringLiteral("gedit");
+    m_host->strings().HelpFilePath = QStringLiteral(SORVANE_RESOURCES_DIR "/Sorvane.hlp");
+    m_picker = ScriptedFilePicker();
+    m_started.clear();
+    m_startSucceeds = true;
+    m_menu = std::make_unique<MainMenu>(*m_host);
+    m_menu->setFilePicker(&m_picker);
+    m_menu->setProgramStarter([this](const QString &program, const QStringList &arguments) {
+        m_started.append({program, arguments});
+        return m_startSucceeds;
+    });
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestMenus::cleanup()
+{
+    m_menu.reset();
+    m_host.reset();
+}
+
+void TestMenus::menuTree_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    const auto row = [](const char *name, const QString &caption, const QKeySequence &shortcut = {}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << caption << shortcut;
+    };
+    row("menuFileItem(0)", QStringLiteral("HTMLファイルの保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    row("menuFileItem(1)", QStringLiteral("ログファイルの保存(&L)"));
+    row("menuFileItem(2)", QStringLiteral("終了(&X)"));
+    row("menuEditItem(0)", QStringLiteral("切り取り(&W)"), QKeySequence(Qt::CTRL | Qt::Key_W));
+    row("menuEditItem(1)", QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    row("menuEditItem(2)", QStringLiteral("張り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    row("menuEditItem(3)", QStringLiteral("エディタの起動"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    row("menuActionItem(0)", QStringLiteral("HTML 出力(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    row("menuActionItem(1)", QStringLiteral("HTML解析(&K)"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    row("menuEnv", QStringLiteral("環境設定(&S)"));
+    row("menuHelpItem(0)", QStringLiteral("目次(&C)..."));
+    row("menuHelpItem(1)", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));
+    row("menuHelpItem(2)", QStringLiteral("Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く"));
+    row("menuHelpItem(4)", QStringLiteral("バージョン情報(&A)"));
+}
+
+void TestMenus::menuTree()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QAction *entry = action(name);
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), caption);
+    QCOMPARE(entry->shortcut(), shortcut);
+    QVERIFY(entry->shortcuts().size() <= 1);
+    QVERIFY(entry->isEnabled());
+
+    // The bar itself, in order; the help menu's separator sits between read-me and About.
+    QStringList bar;
+    for (QAction *top : m_host->window()->menuBar()->actions())
+        bar.append(top->text());
+    QCOMPARE(bar, QStringList({QStringLiteral("ファイル(&F)"), QStringLiteral("HTML編集(&E)"), QStringLiteral("動作(&M)"),
+                               QStringLiteral("環境設定(&S)"), QStringLiteral("ヘルプ(&H)")}));
+    QVERIFY(action(QStringLiteral("menuHelpItem(3)"))->isSeparator());
+}
+
+void TestMenus::shortcutsReachTheMenuWhateverHasFocus()
+{
+    QMainWindow *window = m_host->window();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QPlainTextEdit *html = m_host->htmlBox();
+    QPlainTextEdit *log = m_host->logBox();
+    html->setPlainText(QStringLiteral("abcdef"));
+    log->setPlainText(QStringLiteral("log text"));
+
+    // Ctrl+C in the log box copies TextHTML's selection, not the log's.
+    select(html, 1, 2);
+    select(log, 0, 3);
+    log->setFocus();
+    QTest::keyClick(log, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+
+    // Ctrl+W cuts from TextHTML while the focus is in a one-line box.
+    m_host->otherBox()->setFocus();
+    QTest::keyClick(m_host->otherBox(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(html->toPlainText(), QStringLiteral("adef"));
+
+    // Ctrl+Y pastes into TextHTML at its caret.
+    QTest::keyClick(log, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(html->toPlainText(), QStringLiteral("abcdef"));
+    QCOMPARE(log->toPlainText(), QStringLiteral("log text"));
+
+    // Ctrl+A starts the analysis instead of selecting everything; Ctrl+Q the output.
+    html->setFocus();
+    select(html, 0, 1);
+    QTest::keyClick(html, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_host->analysisRuns, 1);
+    QCOMPARE(html->textCursor().selectedText(), QStringLiteral("a"));
+    QTest::keyClick(html, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_host->outputRuns, 1);
+
+    // Ctrl+E starts the editor, Ctrl+S asks for a file to save to.
+    QTest::keyClick(log, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_started.size(), 1);
+    QTest::keyClick(log, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_picker.requests().size(), 1);
+    QCOMPARE(m_picker.requests().first().filter, MenuTexts::htmlSaveFilter());
+}
+
+void TestMenus::editMenuStates_data()
+{
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<bool>("cutAndCopy");
+    QTest::newRow("nothing selected") << 0 << false;
+    QTest::newRow("a selection") << 3 << true;
+}
+
+void TestMenus::editMenuStates()
+{
+    QFETCH(int, selectionLength);
+    QFETCH(bool, cutAndCopy);
+    m_host->htmlBox()->setPlainText(QStringLiteral("<IMG SRC=\"a.gif\">"));
+    select(m_host->htmlBox(), 1, selectionLength);
+    auto *edit = m_host->window()->findChild<QMenu *>(QStringLiteral("menuEdit"));
+    QVERIFY(edit);
+    emit edit->aboutToShow();
+    QCOMPARE(action(QStringLiteral("menuEditItem(0)"))->isEnabled(), cutAndCopy);
+    QCOMPARE(action(QStringLiteral("menuEditItem(1)"))->isEnabled(), cutAndCopy);
+    QVERIFY(action(QStringLiteral("menuEditItem(2)"))->isEnabled());
+    QVERIFY(action(QStringLiteral("menuEditItem(3)"))->isEnabled());
+
+    // The states hold until the menu opens again, whatever the selection does meanwhile.
+    select(m_host->htmlBox(), 0, selectionLength ? 0 : 2);
+    QCOMPARE(action(QStringLiteral("menuEditItem(1)"))->isEnabled(), cutAndCopy);
+    emit edit->aboutToShow();
+    QCOMPARE(action(QStringLiteral("menuEditItem(1)"))->isEnabled(), !cutAndCopy);
+}
+
+void TestMenus::clipboardCommandsWorkOnTextHtml()
+{
+    QPlainTextEdit *html = m_host->htmlBox();
+    html->setPlainText(QStringLiteral("line one\r\nline\u00a0two"));
+    select(html, 5, 8); // "one", the break and "line"
+    m_host->logBox()->setFocus();
+    action(QStringLiteral("menuEditItem(1)"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("one\nline"));
+
+    action(QStringLiteral("menuEditItem(0)"))->trigger();
+    QCOMPARE(boxText(html), QStringLiteral("line \u00a0two"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("X"));
+    select(html, 0, 4);
+    action(QStringLiteral("menuEditItem(2)"))->trigger();
+    QCOMPARE(boxText(html), QStringLiteral("X \u00a0two"));
+
+    m_menu->copyAll();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("X \u00a0two"));
+    QCOMPARE(html->textCursor().selectedText(), QStringLiteral("X \u00a0two")); // stays selected
+}
+
+void TestMenus::copyAllOnEmptyBoxLeavesClipboardEmpty()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    m_menu->copyAll();
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+}
+
+void TestMenus::editorCommandLine_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no output name: the editor alone") << "gedit" << "/srv/pages" << "" << "gedit" << QStringList();
+    QTest::newRow("a folder") << "gedit" << "/srv/pages" << "out.htm" << "gedit" << words({"/srv/pages/out.htm"});
+    QTest::newRow("a drive's root") << "gedit" << "/" << "out.htm" << "gedit" << words({"/out.htm"});
+    QTest::newRow("spaces stay in one argument")
+        << "gedit" << "/srv/my pages" << "my out.htm" << "gedit" << words({"/srv/my pages/my out.htm"});
+    QTest::newRow("editor with its own arguments")
+        << "kate -n --line 3" << "/srv" << "a.htm" << "kate" << words({"-n", "--line", "3", "/srv/a.htm"});
+    QTest::newRow("quoted editor path")
+        << "\"/opt/my editor/ed\" -w" << "/srv" << "a.htm" << "/opt/my editor/ed" << words({"-w", "/srv/a.htm"});
+    QTest::newRow("shell characters are plain text")
+        << "gedit" << "/srv" << "a.htm;rm -rf x" << "gedit" << words({"/srv/a.htm;rm -rf x"});
+}
+
+void TestMenus::editorCommandLine()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, folder);
+    QFETCH(QString, output);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    m_host->strings().EditorPath = editor;
+    m_host->folder = folder;
+    m_host->options().setText(Option::TxtOutHTML, output);
+    action(QStringLiteral("menuEditItem(3)"))->trigger();
+    QCOMPARE(m_started.size(), 1);
+    QCOMPARE(m_started.first().program, program);
+    QCOMPARE(m_started.first().arguments, arguments);
+    QVERIFY(m_host->scripted().asked().isEmpty());
+}
+
+void TestMenus::editorThatCannotStart()
+{
+    m_startSucceeds = false;
+    m_host->strings().EditorPath = QStringLiteral("notepad.exe");
+    m_menu->startEditor();
+    QCOMPARE(m_host->scripted().askedTexts(), QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"))});
+
+    m_host->strings().EditorPath = QStringLiteral("   ");
+    m_menu->startEditor();
+    QCOMPARE(m_started.size(), 1); // nothing to start
+    QCOMPARE(m_host->scripted().askedTexts().last(), MenuTexts::editorNotSet());
+}
+
+void TestMenus::saveThroughDialog_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("HTML") << "menuFileItem(0)" << true << MenuTexts::htmlSaveFilter();
+    QTest::newRow("log") << "menuFileItem(1)" << false << MenuTexts::logSaveFilter();
+}
+
+void TestMenus::saveThroughDialog()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, html);
+    QFETCH(QString, filter);
+    QPlainTextEdit *box = html ? m_host->htmlBox() : m_host->logBox();
+    box->setPlainText(QStringLiteral("<HTML>\r\n日本語\r\n</HTML>"));
+    const QString path = m_dir->filePath(QStringLiteral("saved")); // no extension is added
+    m_picker.queue(path);
+    action(entry)->trigger();
+    QCOMPARE(m_picker.requests().size(), 1);
+    QCOMPARE(m_picker.requests().first().kind, PickRequest::Kind::SaveFile);
+    QCOMPARE(m_picker.requests().first().filter, filter);
+    QCOMPARE(readAll(path), QStringLiteral("<HTML>\r\n日本語\r\n</HTML>\r\n"));
+    QVERIFY(m_host->scripted().asked().isEmpty());
+}
+
+void TestMenus::cancelledSaveWritesNothing()
+{
+    m_host->htmlBox()->setPlainText(QStringLiteral("page"));
+    m_menu->saveHtml(); // the picker answers nothing: cancelled
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+    QVERIFY(m_host->scripted().asked().isEmpty());
+    QCOMPARE(m_host->htmlBox()->toPlainText(), QStringLiteral("page"));
+}
+
+void TestMenus::saveAsksBeforeReplacing()
+{
+    const QString path = m_dir->filePath(QStringLiteral("old.htm"));
+    writeFile(path, "old");
+    m_host->htmlBox()->setPlainText(QStringLiteral("new"));
+    m_picker.queue(path);
+    m_host->scripted().queue(Answer::No);
+    m_menu->saveHtml();
+    QCOMPARE(m_host->scripted().askedTexts(), QStringList{TextFileMessages::overwriteQuestion()});
+    QCOMPARE(readAll(path), QStringLiteral("old"));
+
+    m_picker.queue(path);
+    m_host->scripted().queue(Answer::Yes);
+    m_menu->saveHtml();
+    QCOMPARE(readAll(path), QStringLiteral("new\r\n"));
+}
+
+void TestMenus::readMe()
+{
+    writeFile(m_dir->filePath(QStringLiteral("Sorvane.txt")), "Sorvane について\r\n二行目\r\n");
+    m_host->logBox()->setPlainText(QStringLiteral("a job's log"));
+    action(QStringLiteral("menuHelpItem(2)"))->trigger();
+    QCOMPARE(m_host->logBox()->toPlainText(), QStringLiteral("Sorvane について\n二行目\n"));
+    QVERIFY(m_host->scripted().asked().isEmpty());
+}
+
+void TestMenus::missingReadMe()
+{
+    QDir(m_dir->path()).mkdir(QStringLiteral("Sorvane.txt")); // a folder of that name is no read-me
+    m_host->logBox()->setPlainText(QStringLiteral("a job's log"));
+    m_menu->showReadMe();
+    QCOMPARE(m_host->scripted().asked().size(), 1);
+    const Prompt &prompt = m_host->scripted().asked().first();
+    QCOMPARE(prompt.text, QStringLiteral("Sorvane.txtがありません。"));
+    QCOMPARE(prompt.icon, Icon::Information);
+    QCOMPARE(prompt.buttons, Buttons::Ok);
+    QCOMPARE(m_host->logBox()->toPlainText(), QStringLiteral("a job's log"));
+}
+
+void TestMenus::exitRunsShutDown()
+{
+    action(QStringLiteral("menuFileItem(2)"))->trigger();
+    QCOMPARE(m_host->shutDowns, 1);
+}
+
+void TestMenus::helpContentsSearchAndClose()
+{
+    QVERIFY(!m_menu->helpViewer()); // closing help that was never opened is harmless
+    m_menu->closeHelp();
+
+    action(QStringLiteral("menuHelpItem(0)"))->trigger();
+    HelpViewer *viewer = m_menu->helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QVERIFY(viewer->index().contents.size() >= 8);
+    QVERIFY(viewer->page()->toPlainText().contains(QStringLiteral("Sorvane")));
+
+    action(QStringLiteral("menuHelpItem(1)"))->trigger();
+    QCOMPARE(m_menu->helpViewer(), viewer); // one viewer, reused
+    auto *search = viewer->findChild<QLineEdit *>(QStringLiteral("HelpSearch"));
+    auto *keywords = viewer->findChild<QListWidget *>(QStringLiteral("HelpKeywords"));
+    QVERIFY(search && keywords);
+    QVERIFY(search->text().isEmpty());
+    QCOMPARE(keywords->count(), viewer->index().keywords.size());
+    for (int row = 0; row < keywords->count(); ++row)
+        QVERIFY(!keywords->item(row)->isHidden());
+
+    // A part of a keyword narrows the list; Enter shows the first match.
+    QTest::keyClicks(search, QStringLiteral("ini"));
+    int shown = 0;
+    for (int row = 0; row < keywords->count(); ++row) {
+        if (!keywords->item(row)->isHidden()) {
+            ++shown;
+            QVERIFY(keywords->item(row)->text().contains(QStringLiteral("ini"), Qt::CaseInsensitive));
+        }
+    }
+    QVERIFY(shown >= 1);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(viewer->page()->source().fragment(), keywords->currentItem()->data(Qt::UserRole).toString());
+
+    m_menu->closeHelp();
+    QVERIFY(!viewer->isVisible());
+}
+
+void TestMenus::helpIndexPointsIntoTheFile()
+{
+    const QString html = readAll(m_host->strings().HelpFilePath);
+    const HelpIndex index = parseHelpIndex(html);
+    QVERIFY(index.keywords.size() >= 30);
+    QStringList found;
+    for (const HelpEntry &entry : index.keywords) {
+        QVERIFY2(html.contains(QStringLiteral("id=\"%1\"").arg(entry.anchor)), qPrintable(entry.anchor));
+        found.append(entry.text);
+    }
+    // Every tab, both jobs, the dialog, the settings file and the command-line tool are in it.
+    for (const QString &word : {QStringLiteral("ﾌｧｲﾙ選択"), QStringLiteral("設定1"), QStringLiteral("設定2"),
+                                QStringLiteral("設定3"), QStringLiteral("HTML"), QStringLiteral("ログ"),
+                                QStringLiteral("HTML出力"), QStringLiteral("HTML解析"), QStringLiteral("環境設定"),
+                                QStringLiteral("Sorvane.ini"), QStringLiteral("sorvane-cli")}) {
+        QVERIFY2(found.contains(word), qPrintable(word));
+    }
+}
+
+void TestMenus::dialogsOpenModally()
+{
+    QStringList seen;
+    const auto closeModal = [&seen](const QString &button) {
+        QTimer::singleShot(0, [&seen, button] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            seen.append(modal->objectName());
+            auto *press = modal->findChild<QPushButton *>(button);
+            QVERIFY(press);
+            press->click();
+        });
+    };
+    m_host->window()->show();
+    closeModal(QStringLiteral("CmdCancel"));
+    action(QStringLiteral("menuEnv"))->trigger();
+    closeModal(QStringLiteral("CmdOK"));
+    action(QStringLiteral("menuHelpItem(4)"))->trigger();
+    QCOMPARE(seen, QStringList({QStringLiteral("FrmEnvSetup"), QStringLiteral("FrmAbout")}));
+}
+
+QTEST_MAIN(TestMenus)
+#include "TestMenus.moc"
