@@ -103,12 +103,12 @@ HelpViewer::HelpViewer(QWidget *parent)
     splitter->addWidget(m_tabs);
     splitter->addWidget(m_page);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({230, 570});
+    splitter->setSizes({260, 600});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(splitter);
-    resize(820, 600);
+    resize(880, 620);
 
     connect(home, &QToolButton::clicked, this, [this] {
         showAnchor(QString());
