@@ -87,6 +87,7 @@ private slots:
     void exitRunsShutDown();
     void helpContentsSearchAndClose();
     void helpIndexPointsIntoTheFile();
+    void missingHelpFileIsShownInTheViewer();
     void dialogsOpenModally();
 
 private:
@@ -458,6 +459,20 @@ void TestMenus::helpIndexPointsIntoTheFile()
                                 QStringLiteral("Sorvane.ini"), QStringLiteral("sorvane-cli")}) {
         QVERIFY2(found.contains(word), qPrintable(word));
     }
+}
+
+void TestMenus::missingHelpFileIsShownInTheViewer()
+{
+    m_host->strings().HelpFilePath = m_dir->filePath(QStringLiteral("Sorvane.hlp"));
+    m_menu->helpSearch();
+    QVERIFY(m_menu->helpViewer()->page()->toPlainText().contains(QStringLiteral("ヘルプファイルが見つかりません。")));
+    QVERIFY(m_menu->helpViewer()->index().keywords.isEmpty());
+    QVERIFY(m_host->scripted().asked().isEmpty()); // no message box of the program's own
+
+    // Put back, the file is read at the next command.
+    QFile::copy(QStringLiteral(SORVANE_RESOURCES_DIR "/Sorvane.hlp"), m_host->strings().HelpFilePath);
+    m_menu->helpContents();
+    QVERIFY(!m_menu->helpViewer()->index().keywords.isEmpty());
 }
 
 void TestMenus::dialogsOpenModally()
