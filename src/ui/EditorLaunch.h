@@ -8,10 +8,6 @@
 
 namespace sorvane {
 
-// The editor this platform offers when the user has chosen none: "notepad.exe" on Windows,
-// the desktop's text editor elsewhere. Start-up takes EditorPath's first value from here.
-QString defaultEditorPath();
-
 struct EditorCommand {
     QString program;
     QStringList arguments;
