@@ -70,7 +70,7 @@ bool takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &s
     case SettingsLoad::Applied:
         return true;
     case SettingsLoad::FellBack:
-        printError(u"警告: 設定ファイル " + path + u": " + why + u" プログラムの起動時と同じく、ここまでの設定だけを使います。");
+        printError(u"警告: 設定ファイル " + path + u": " + why);
         return true;
     case SettingsLoad::NotOpened:
         break;

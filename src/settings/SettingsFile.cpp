@@ -207,7 +207,7 @@ std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString
 
     if (lines.size() < SettingsFileLines) {
         if (failure)
-            *failure = QStringLiteral("%1 行しかありません。").arg(lines.size());
+            *failure = QStringLiteral("%1行しかありません。").arg(lines.size());
         return std::nullopt;
     }
     return SettingsFileStrings{lineText(lines.at(0)), lineText(lines.at(1)), lineText(lines.at(2)),

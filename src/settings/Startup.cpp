@@ -257,12 +257,12 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     QString readFailure;
     const auto lines = ReadSettingsFile(path, strings.SettingsMode, record, &readFailure);
     if (!lines)
-        return fallBack(readFailure);
+        return fallBack(readFailure + u"保存された設定は使いません。");
     takeFileStrings(*lines, programDir, strings);
     applyAnalysisOutput(options, strings);
     if (strings.SettingsMode != Default) {
         if (const auto applyFailure = ApplySavedOptions(record, options))
-            return fallBack(applyFailureText(*applyFailure));
+            return fallBack(applyFailureText(*applyFailure) + u"これより後の設定は使いません。");
     }
     return SettingsLoad::Applied;
 }
