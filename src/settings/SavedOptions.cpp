@@ -57,12 +57,12 @@ SavedValue SavedValue::text(const QString &text)
 
 SavedValue &SavedOptions::operator[](Option option)
 {
-    return m_fields[slot(option)];
+    return m_fields.at(slot(option));
 }
 
 const SavedValue &SavedOptions::operator[](Option option) const
 {
-    return m_fields[slot(option)];
+    return m_fields.at(slot(option));
 }
 
 bool isSavedOption(Option option)

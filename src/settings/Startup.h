@@ -15,8 +15,10 @@
 namespace sorvane {
 
 // What start-up touches on the main window. The window implements it with its real widgets,
-// tests with a fake. Centring the window is the window's own business, before it calls
-// RunStartup; the option controls are reached through the OptionSet, which the window mirrors.
+// tests with a fake. Before start-up the folder list shows the process's current folder, as a
+// fresh one does. Centring the window is the window's own business, before it calls RunStartup;
+// the option controls are reached through the OptionSet, which the window mirrors, and CurrentDir
+// is kept by the folder list's own change handler once start-up has set it.
 class StartupHost
 {
 public:
@@ -30,7 +32,7 @@ public:
     // The text of the pattern box (CmbFileName) and the pattern of the file list both become
     // `pattern`.
     virtual void applyStartFilter(const QString &pattern) = 0;
-    // Replaces the whole text of the log box (TextLog).
+    // Replaces the whole text of the log box (TextLog) with the read-me, line ends as in the file.
     virtual void showReadMe(const QString &text) = 0;
     // For the message about a missing read-me.
     virtual Prompter &prompter() = 0;

@@ -77,6 +77,8 @@ private slots:
 
     void startup_data();
     void startup();
+    void analysisOutputWithOrWithoutBinding_data();
+    void analysisOutputWithOrWithoutBinding();
     void settingsFileThatIsAFolder();
     void shutDown_data();
     void shutDown();
@@ -291,6 +293,50 @@ void TestStartup::startup()
     // The fragments start over before any saved option is applied.
     if (strings.SettingsMode == u"Default")
         QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"0\""));
+}
+
+void TestStartup::analysisOutputWithOrWithoutBinding_data()
+{
+    QTest::addColumn<QString>("line5");
+    QTest::addColumn<QString>("line6");
+    QTest::addColumn<QString>("outDir");
+    QTest::addColumn<QString>("replace");
+    QTest::newRow("as saved") << "\"Out\"" << "\"True\"" << "Out" << "True";
+    QTest::newRow("default values") << "\"SorvaneOut\"" << "\"False\"" << "SorvaneOut" << "False";
+    QTest::newRow("empty folder name") << "\"\"" << "\"False\"" << "SorvaneOut" << "False";
+    QTest::newRow("True in another case") << "\"Out\"" << "\"true\"" << "Out" << "False";
+}
+
+// Whoever owns the window may bind the two controls to their strings; start-up must give the same
+// strings either way.
+void TestStartup::analysisOutputWithOrWithoutBinding()
+{
+    QFETCH(QString, line5);
+    QFETCH(QString, line6);
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"),
+                         fixture::crlfLines(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
+    for (const bool bound : {false, true}) {
+        FakeHost host(QDir::currentPath());
+        OptionSet options;
+        ProgramStrings strings;
+        SavedOptions record;
+        if (bound) {
+            connect(&options, &OptionSet::optionChanged, this, [&](Option option) {
+                if (option == Option::ChkAnlyzeOutDir && options.value(option) < 2)
+                    strings.ReplaceInPlace = options.value(option) == 1 ? QStringLiteral("True") : QStringLiteral("False");
+                if (option != Option::TxtSorvaneOut)
+                    return;
+                if (options.text(option).isEmpty())
+                    options.setText(option, QStringLiteral("SorvaneOut"));
+                strings.AnalysisOutDir = options.text(option);
+            });
+        }
+        RunStartup(host, dir("prog"), options, strings, record);
+        QTEST(strings.AnalysisOutDir, "outDir");
+        QTEST(strings.ReplaceInPlace, "replace");
+        QTEST(options.text(Option::TxtSorvaneOut), "outDir");
+        QCOMPARE(options.isChecked(Option::ChkAnlyzeOutDir), strings.ReplaceInPlace == u"True");
+    }
 }
 
 void TestStartup::settingsFileThatIsAFolder()
