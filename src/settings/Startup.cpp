@@ -183,7 +183,7 @@ void syncAnalysisOutput(OptionSet &options, ProgramStrings &strings)
         strings.ReplaceInPlace = replace == 1 ? TrueText : FalseText;
 }
 
-StartupOutcome RunStartup(StartupHost &host, const QString &programDir, OptionSet &options,
+StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
                           ProgramStrings &strings, SavedOptions &record)
 {
     StartupSequence sequence(host, programDir, options, strings, record);
@@ -206,7 +206,7 @@ void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &op
             {StartupMessages::readMeUnreadable(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
-std::optional<QString> RunShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
                                    const std::function<void()> &closeHelp)
 {
     if (strings.StartDirMode == Current)
@@ -221,7 +221,7 @@ std::optional<QString> RunShutdown(const OptionSet &options, ProgramStrings &str
     return std::nullopt;
 }
 
-std::optional<QString> SaveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
+std::optional<QString> saveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
 {
     if (strings.StartDirMode == Current)
         strings.StartDir = strings.CurrentDir;

@@ -16,7 +16,7 @@ namespace sorvane {
 
 // What start-up touches on the main window. The window implements it with its real widgets,
 // tests with a fake. Before start-up the folder list shows the process's current folder, as a
-// fresh one does. Centring the window is the window's own business, before it calls RunStartup;
+// fresh one does. Centring the window is the window's own business, before it calls runStartup;
 // the option controls are reached through the OptionSet, which the window mirrors, and CurrentDir
 // is kept by the folder list's own change handler once start-up has set it.
 class StartupHost
@@ -52,7 +52,7 @@ struct StartupOutcome {
 // Whoever owns the binding between them and AnalysisOutDir/ReplaceInPlace may have connected it;
 // either way the two strings are taken from the controls afterwards (an emptied TxtSorvaneOut
 // refilled first), so they agree with the controls whether or not a binding is connected.
-StartupOutcome RunStartup(StartupHost &host, const QString &programDir, OptionSet &options,
+StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
                           ProgramStrings &strings, SavedOptions &record);
 
 // Falls back to the program's folder and the default analysis output, sets the pattern again and
@@ -63,12 +63,12 @@ void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &op
 // The window's closing steps: the start folder brought up to date, the snapshot taken in mode
 // "LastExit", the settings file written, then `closeHelp` (may be empty). Returns the message to
 // show when the file could not be written; the program ends either way.
-std::optional<QString> RunShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
                                    const std::function<void()> &closeHelp);
 
 // "即保存" after the dialog has set its strings: the start folder brought up to date, the snapshot
 // taken whatever the settings mode, and the file written. Returns the message to show on a failure.
-std::optional<QString> SaveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
+std::optional<QString> saveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
 
 // Checks the analysis output controls into their strings as their handlers would: an emptied
 // TxtSorvaneOut becomes "SorvaneOut", AnalysisOutDir takes its text, ReplaceInPlace "True" or

@@ -255,7 +255,7 @@ void TestStartup::startup()
     options.setText(Option::TxtBorder, QStringLiteral("0"));
     ProgramStrings strings;
     SavedOptions record;
-    const StartupOutcome outcome = RunStartup(host, programDir, options, strings, record);
+    const StartupOutcome outcome = runStartup(host, programDir, options, strings, record);
 
     QFETCH(QString, startDir);
     QCOMPARE(strings.StartDir, expand(startDir));
@@ -331,7 +331,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
                 strings.AnalysisOutDir = options.text(option);
             });
         }
-        RunStartup(host, dir("prog"), options, strings, record);
+        runStartup(host, dir("prog"), options, strings, record);
         QTEST(strings.AnalysisOutDir, "outDir");
         QTEST(strings.ReplaceInPlace, "replace");
         QTEST(options.text(Option::TxtSorvaneOut), "outDir");
@@ -346,11 +346,11 @@ void TestStartup::settingsFileThatIsAFolder()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    QVERIFY(RunStartup(host, dir("prog"), options, strings, record).recovered);
+    QVERIFY(runStartup(host, dir("prog"), options, strings, record).recovered);
     QCOMPARE(strings.StartDir, dir("prog"));
 
     bool helpClosed = false;
-    const auto message = RunShutdown(options, strings, record, [&] { helpClosed = true; });
+    const auto message = runShutdown(options, strings, record, [&] { helpClosed = true; });
     QVERIFY(message);
     QVERIFY(message->startsWith(QStringLiteral("設定を保存できませんでした。")));
     QVERIFY(message->contains(dir("prog/Sorvane.ini")));
@@ -384,12 +384,12 @@ void TestStartup::shutDown()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    QVERIFY(!RunStartup(host, dir("prog"), options, strings, record).recovered);
+    QVERIFY(!runStartup(host, dir("prog"), options, strings, record).recovered);
     options.setValue(Option::OptAspect, 2);
     strings.CurrentDir = dir("elsewhere"); // kept by the folder list's change handler
 
     int helpClosed = 0;
-    QVERIFY(!RunShutdown(options, strings, record, [&] { ++helpClosed; }));
+    QVERIFY(!runShutdown(options, strings, record, [&] { ++helpClosed; }));
     QCOMPARE(helpClosed, 1);
 
     QStringList expected = file;
@@ -408,10 +408,10 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    RunStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
+    runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
     strings.CurrentDir = dir("other");
     options.setText(Option::TxtHeader, QStringLiteral("<P CLASS=\"x\">\r\n"));
-    QVERIFY(!SaveSettingsNow(options, strings, record));
+    QVERIFY(!saveSettingsNow(options, strings, record));
 
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
     QCOMPARE(written.at(1), u'"' + dir("other") + u'"');
@@ -446,7 +446,7 @@ void TestStartup::commandLineTakesTheFileAsStartupDoes()
     ProgramStrings windowStrings;
     SavedOptions record;
     QVERIFY(fixture::put(dir("prog/Sorvane.txt"), "read me"));
-    RunStartup(host, dir("prog"), windowOptions, windowStrings, record);
+    runStartup(host, dir("prog"), windowOptions, windowStrings, record);
 
     QString error;
     const auto args = cli::parseJobArguments({QStringLiteral("--settings"), dir("prog/Sorvane.ini"), QStringLiteral("a.gif")}, error);
