@@ -77,7 +77,7 @@ QString absoluteHeightInvalid()
 QString outputFileNotWritten(const QString &path, const QString &reason)
 {
     return u"出力HTMLファイルを書き込めませんでした。\r\n" + path + u"\r\n(" + reason
-        + u")\r\n生成したHTMLは「HTML」ページで確認し、保存できます。";
+        + u")\r\n生成したHTMLはそのまま表示してあります。";
 }
 
 } // namespace sorvane::OutputMessages
