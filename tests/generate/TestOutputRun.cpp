@@ -254,7 +254,7 @@ void TestOutputRun::unsafeNames()
     QVERIFY(host.resultText().contains(
         uR"~(<INPUT TYPE="button" VALUE="見る" onClick="ImgView('it\'s &quot;x&quot; &amp; &lt;y&gt;.jpg')">)~"));
     // The log shows the name as it is on disk.
-    QCOMPARE(host.log(), name + u": GIF file :(10X20)\r\n");
+    QCOMPARE(host.log(), QString(name + u": GIF file :(10X20)\r\n"));
 }
 
 void TestOutputRun::logAndProgress()
