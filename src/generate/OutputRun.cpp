@@ -12,8 +12,6 @@ namespace sorvane {
 
 namespace {
 
-constexpr char16_t CellIndent[] = u"        ";
-
 bool hasImageExtension(const QString &name)
 {
     for (const char16_t *extension : {u".gif", u".GIF", u".jpg", u".JPG", u".jpeg", u".JPEG"}) {
@@ -44,18 +42,31 @@ bool OutputRun::run()
         return endWith(OutputMessages::noCandidates());
 
     fixLinks();
-    const QString viewerScript = m_viewerOn
-        ? ViewerScript(m_options.text(Option::TxtJVBGImage), m_options.text(Option::TextBorder),
-                       m_options.text(Option::TextCellPad), m_options.text(Option::TextCellSpace),
-                       m_options.text(Option::TextLinkDir))
-        : QString();
-    QString page = PageStart(m_options.text(Option::TextTagTitle), viewerScript,
-                             m_options.text(Option::TxtBGImage), m_options.text(Option::TxtHeader));
+    QString page = PageStart(m_options.text(Option::TextTagTitle), viewerScript(), m_options.text(Option::TxtBGImage),
+                             m_options.text(Option::TxtHeader));
     if (!fixTable() || !fixTagSettings())
         return false;
     if (m_table)
         page += m_table->tableOpenTag;
 
+    const int written = appendImages(page, candidates);
+    page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
+    m_host.setResultText(page);
+    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+}
+
+QString OutputRun::viewerScript() const
+{
+    if (!m_viewerOn)
+        return {};
+    return ViewerScript(m_options.text(Option::TxtJVBGImage), m_options.text(Option::TextBorder),
+                        m_options.text(Option::TextCellPad), m_options.text(Option::TextCellSpace),
+                        m_options.text(Option::TextLinkDir));
+}
+
+// Two progress steps per candidate, skipped or not. Returns how many images were written.
+int OutputRun::appendImages(QString &page, const QStringList &candidates)
+{
     const int count = int(candidates.size());
     int step = 0;
     m_host.setProgressMaximum(2 * count);
@@ -78,10 +89,7 @@ bool OutputRun::run()
         m_host.setProgressValue(++step);
     }
     m_host.setProgressCaption(OutputMessages::processingDone());
-
-    page += PageEnd(count - skipped, m_table, m_options.text(Option::TxtFooter));
-    m_host.setResultText(page);
-    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+    return count - skipped;
 }
 
 bool OutputRun::mayReplace(const QString &outputPath)

@@ -27,8 +27,10 @@ private:
     bool mayReplace(const QString &outputPath);
     QStringList collectCandidates();
     void fixLinks();
+    QString viewerScript() const;
     bool fixTable();
     bool fixTagSettings();
+    int appendImages(QString &page, const QStringList &candidates);
     void appendImage(QString &page, const QString &name, const ProbeResult &probe, int d);
     void appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d);
     bool writeOutputFile(const QString &path, const QString &page);

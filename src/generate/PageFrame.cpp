@@ -5,7 +5,6 @@ namespace sorvane {
 namespace {
 
 constexpr char16_t RowIndent[] = u"    ";
-constexpr char16_t CellIndent[] = u"        ";
 
 QString attribute(const char16_t *name, const QString &value)
 {

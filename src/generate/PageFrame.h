@@ -6,6 +6,9 @@
 
 namespace sorvane {
 
+// Before each line inside a table cell.
+inline constexpr char16_t CellIndent[] = u"        ";
+
 // The table an output run lays its images out in, fixed before the loop.
 struct TableLayout {
     int rowImages = 1;     // images per row, positive
