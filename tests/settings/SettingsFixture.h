@@ -1,6 +1,10 @@
 #pragma once
 
+#include "settings/Startup.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -79,5 +83,33 @@ inline QByteArray contents(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
+
+// The file panel, log box and message boxes of the window, as far as start-up sees them.
+class FakeHost : public sorvane::StartupHost
+{
+public:
+    explicit FakeHost(const QString &folder)
+        : folder(folder)
+    {
+    }
+
+    bool setFolder(const QString &target) override
+    {
+        if (refuse || !QFileInfo(target).isDir())
+            return false;
+        folder = QDir::cleanPath(target);
+        return true;
+    }
+    QString shownFolder() const override { return folder; }
+    void applyStartFilter(const QString &pattern) override { patterns.append(pattern); }
+    void showReadMe(const QString &text) override { readMes.append(text); }
+    sorvane::Prompter &prompter() override { return prompts; }
+
+    QString folder;
+    bool refuse = false;
+    QStringList patterns;
+    QStringList readMes;
+    sorvane::ScriptedPrompter prompts;
+};
 
 } // namespace fixture

@@ -12,34 +12,6 @@ using namespace sorvane;
 
 namespace {
 
-// The file panel, log box and message boxes of the window, as far as start-up sees them.
-class FakeHost : public StartupHost
-{
-public:
-    explicit FakeHost(const QString &folder)
-        : folder(folder)
-    {
-    }
-
-    bool setFolder(const QString &target) override
-    {
-        if (refuse || !QFileInfo(target).isDir())
-            return false;
-        folder = QDir::cleanPath(target);
-        return true;
-    }
-    QString shownFolder() const override { return folder; }
-    void applyStartFilter(const QString &pattern) override { patterns.append(pattern); }
-    void showReadMe(const QString &text) override { readMes.append(text); }
-    Prompter &prompter() override { return prompts; }
-
-    QString folder;
-    bool refuse = false;
-    QStringList patterns;
-    QStringList readMes;
-    ScriptedPrompter prompts;
-};
-
 QStringList edits(std::initializer_list<const char *> list)
 {
     QStringList out;
@@ -247,7 +219,7 @@ void TestStartup::startup()
     if (readMe)
         QVERIFY(fixture::put(dir("prog/Sorvane.txt"), QStringLiteral("お読みください\r\n").toUtf8()));
 
-    FakeHost host(QDir::currentPath());
+    fixture::FakeHost host(QDir::currentPath());
     host.refuse = refuseFolder;
     OptionSet options;
     options.setValue(Option::OptBorder, 0); // fragments from an earlier life must not survive
@@ -316,7 +288,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
     QVERIFY(fixture::put(dir("prog/Sorvane.ini"),
                          fixture::crlfLines(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
     for (const bool bound : {false, true}) {
-        FakeHost host(QDir::currentPath());
+        fixture::FakeHost host(QDir::currentPath());
         OptionSet options;
         ProgramStrings strings;
         SavedOptions record;
@@ -342,7 +314,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
 void TestStartup::settingsFileThatIsAFolder()
 {
     QVERIFY(QDir(dir("prog")).mkdir(QStringLiteral("Sorvane.ini")));
-    FakeHost host(QDir::currentPath());
+    fixture::FakeHost host(QDir::currentPath());
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
@@ -380,7 +352,7 @@ void TestStartup::shutDown()
     const QStringList file = fileWith({u"7=\"" + mode + u'"', u"3=\"" + startDirMode + u'"'}, -1);
     QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
 
-    FakeHost host(QDir::currentPath());
+    fixture::FakeHost host(QDir::currentPath());
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
@@ -404,7 +376,7 @@ void TestStartup::shutDown()
 
 void TestStartup::saveNowTakesTheSnapshotInAnyMode()
 {
-    FakeHost host(QDir::currentPath());
+    fixture::FakeHost host(QDir::currentPath());
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
@@ -441,7 +413,7 @@ void TestStartup::commandLineTakesTheFileAsStartupDoes()
     QFETCH(int, lineCount);
     QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith(edits, lineCount))));
 
-    FakeHost host(QDir::currentPath());
+    fixture::FakeHost host(QDir::currentPath());
     OptionSet windowOptions;
     ProgramStrings windowStrings;
     SavedOptions record;
