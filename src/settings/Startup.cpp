@@ -221,7 +221,7 @@ std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &str
     return std::nullopt;
 }
 
-std::optional<QString> saveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
+std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
 {
     if (strings.StartDirMode == Current)
         strings.StartDir = strings.CurrentDir;

@@ -47,6 +47,8 @@ struct StartupOutcome {
 // panel in the start folder with the start pattern, the analysis output controls, the read-me in
 // the log, and, unless the settings mode is exactly "Default", the saved options put back into
 // the controls. Any failure on the way runs StartupRecovery instead of the remaining steps.
+// The process's current folder follows the start folder, except when the start folder or the
+// program's folder is a network path; the folder list then stays where it stands.
 //
 // The analysis output controls are set through the option set (ChkAnlyzeOutDir, TxtSorvaneOut).
 // Whoever owns the binding between them and AnalysisOutDir/ReplaceInPlace may have connected it;
@@ -66,9 +68,10 @@ void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &op
 std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
                                    const std::function<void()> &closeHelp);
 
-// "即保存" after the dialog has set its strings: the start folder brought up to date, the snapshot
+// "即保存" after the dialog has set its strings (named apart from MenuHost::saveSettingsNow, which a
+// window implements by calling it): the start folder brought up to date, the snapshot
 // taken whatever the settings mode, and the file written. Returns the message to show on a failure.
-std::optional<QString> saveSettingsNow(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
+std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
 
 // Checks the analysis output controls into their strings as their handlers would: an emptied
 // TxtSorvaneOut becomes "SorvaneOut", AnalysisOutDir takes its text, ReplaceInPlace "True" or

@@ -383,7 +383,7 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
     strings.CurrentDir = dir("other");
     options.setText(Option::TxtHeader, QStringLiteral("<P CLASS=\"x\">\r\n"));
-    QVERIFY(!saveSettingsNow(options, strings, record));
+    QVERIFY(!saveAtOnce(options, strings, record));
 
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
     QCOMPARE(written.at(1), u'"' + dir("other") + u'"');
