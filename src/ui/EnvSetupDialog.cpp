@@ -220,8 +220,9 @@ void EnvSetupDialog::saveOption()
 void EnvSetupDialog::saveAtOnce()
 {
     takeEntries();
+    // The writer's message already names the file and the reason.
     if (const std::optional<QString> failure = m_host.saveSettingsNow())
-        m_host.prompter().ask({MenuTexts::settingsNotSaved(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        m_host.prompter().ask({*failure, {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
 } // namespace sorvane

@@ -16,10 +16,6 @@ inline QString editorFailed(const QString &program)
     return QStringLiteral("エディタ「%1」を起動できませんでした。\n「環境設定」でエディタの設定を確かめてください。")
         .arg(program);
 }
-inline QString settingsNotSaved(const QString &reason)
-{
-    return QStringLiteral("設定ファイルを保存できませんでした。\n%1").arg(reason);
-}
 
 inline QString htmlSaveFilter()
 {

@@ -225,11 +225,11 @@ void TestEnvSetup::saveAtOnceWritesTheFolderShown()
 
 void TestEnvSetup::saveAtOnceThatFails()
 {
-    m_host.saveFailure = QStringLiteral("Permission denied");
+    m_host.saveFailure = QStringLiteral("設定を保存できませんでした。\n/opt/sorvane/Sorvane.ini\n(Permission denied)");
     const auto dialog = open();
     dialog->show();
     click(dialog.get(), "CmdSaveAtOnce");
-    QCOMPARE(m_host.scripted().askedTexts(), QStringList{MenuTexts::settingsNotSaved(QStringLiteral("Permission denied"))});
+    QCOMPARE(m_host.scripted().askedTexts(), QStringList{*m_host.saveFailure});
     QCOMPARE(m_host.scripted().asked().first().icon, Icon::Exclamation);
     QVERIFY(dialog->isVisible());
 }
