@@ -2,6 +2,7 @@
 
 #include "MenuTexts.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sorvane {
 
@@ -146,7 +149,13 @@ void HelpViewer::ensureLoaded(const QString &helpFile)
     m_page->setSource(QUrl::fromLocalFile(helpFile), QTextDocument::HtmlResource);
     for (const HelpEntry &entry : std::as_const(m_index.contents))
         m_contentsList->addItem(entryItem(entry));
-    for (const HelpEntry &entry : std::as_const(m_index.keywords))
+    // An index reads in dictionary order, whatever order the file lists its keywords in.
+    QList<HelpEntry> keywords = m_index.keywords;
+    QCollator collator(QLocale(QLocale::Japanese, QLocale::Japan));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(keywords.begin(), keywords.end(),
+                     [&collator](const HelpEntry &a, const HelpEntry &b) { return collator.compare(a.text, b.text) < 0; });
+    for (const HelpEntry &entry : std::as_const(keywords))
         m_keywordList->addItem(entryItem(entry));
 }
 
