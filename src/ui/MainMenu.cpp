@@ -85,6 +85,11 @@ void MainMenu::setProgramStarter(ProgramStarter starter)
     m_starter = std::move(starter);
 }
 
+HelpViewer *MainMenu::helpViewer() const
+{
+    return m_helpViewer;
+}
+
 FilePicker &MainMenu::picker()
 {
     return *m_picker;

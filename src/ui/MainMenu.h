@@ -32,7 +32,7 @@ public:
     void setFilePicker(FilePicker *picker);
     void setProgramStarter(ProgramStarter starter);
 
-    HelpViewer *helpViewer() const { return m_helpViewer; }
+    HelpViewer *helpViewer() const;
 
 public slots:
     void saveHtml();
