@@ -1,3 +1,4 @@
+#include "settings/ProgramStrings.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -5,7 +6,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    sorvane::MainWindow window;
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    sorvane::ProgramStrings strings;
+    sorvane::MainWindow window(strings, QCoreApplication::applicationDirPath());
+    QObject::connect(&window, &sorvane::MainWindow::shutDownFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.startUp();
     window.show();
     return app.exec();
 }
