@@ -6,36 +6,112 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace sorvane {
 
 namespace {
 
+// One file open for positioned reads. Probing thousands of files is dominated by system calls,
+// so on Unix a probe is one open, a pread or two and a close: the first read also tells an empty
+// file (nothing read) and a folder (EISDIR) apart, with no stat.
+class ReadOnlyFile
+{
+public:
+    enum class State { Open, Missing, Unreadable };
+
+    explicit ReadOnlyFile(const QString &path)
+    {
+#ifdef Q_OS_UNIX
+        const QByteArray name = QFile::encodeName(path);
+        // Non-blocking so that a FIFO cannot hang the probe; it has no effect on plain files.
+        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (m_fd >= 0) {
+            m_state = State::Open;
+            return;
+        }
+        struct stat st;
+        m_state = ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
+#else
+        m_file.setFileName(path);
+        if (!QFileInfo(path).isFile())
+            m_state = State::Missing;
+        else if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            m_state = State::Unreadable;
+        else
+            m_state = State::Open;
+#endif
+    }
+
+    ~ReadOnlyFile()
+    {
+#ifdef Q_OS_UNIX
+        if (m_fd >= 0)
+            ::close(m_fd);
+#endif
+    }
+
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    State state() const { return m_state; }
+
+    // Bytes read, fewer at the end of the file; -1 when the path cannot be read as a file.
+    qint64 readAt(qint64 offset, char *data, qint64 count)
+    {
+#ifdef Q_OS_UNIX
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t got = ::pread(m_fd, data + done, size_t(count - done), off_t(offset + done));
+            if (got < 0 && done == 0)
+                return -1;
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        return done;
+#else
+        return m_file.seek(offset) ? m_file.read(data, count) : -1;
+#endif
+    }
+
+private:
+    State m_state = State::Missing;
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+#else
+    QFile m_file;
+#endif
+};
+
 // Positioned reads of one file, a window at a time, so that walking a JPEG costs a few reads.
+// The file's length is learnt from the first short read.
 class ByteSource
 {
 public:
-    explicit ByteSource(QFile &file)
+    ByteSource(ReadOnlyFile &file, qint64 firstWindow)
         : m_file(file)
-        , m_size(file.size())
     {
+        fill(0, firstWindow);
     }
 
-    qint64 size() const { return m_size; }
+    // Nothing could be read at the start: an empty file, or a folder.
+    bool isEmpty() const { return m_start == 0 && m_filled <= 0; }
 
     // The bytes [offset, offset + count), or nothing when the file ends before them.
     const uint8_t *at(qint64 offset, qint64 count)
     {
-        if (offset < 0 || count > qint64(m_window.size()) || offset + count > m_size)
+        if (offset < 0 || count > qint64(m_window.size()) || offset + count > m_end)
             return nullptr;
         if (offset < m_start || offset + count > m_start + m_filled) {
-            if (!m_file.seek(offset))
-                return nullptr;
-            const qint64 want = std::min<qint64>(qint64(m_window.size()), m_size - offset);
-            const qint64 got = m_file.read(reinterpret_cast<char *>(m_window.data()), want);
-            m_start = offset;
-            m_filled = std::max<qint64>(got, 0);
+            fill(offset, qint64(m_window.size()));
             if (m_filled < count)
                 return nullptr;
         }
@@ -43,11 +119,20 @@ public:
     }
 
 private:
-    QFile &m_file;
-    qint64 m_size;
+    void fill(qint64 offset, qint64 count)
+    {
+        const qint64 got = m_file.readAt(offset, reinterpret_cast<char *>(m_window.data()), count);
+        m_start = offset;
+        m_filled = std::max<qint64>(got, 0);
+        if (got < count)
+            m_end = offset + m_filled;
+    }
+
+    ReadOnlyFile &m_file;
     qint64 m_start = 0;
     qint64 m_filled = 0;
-    std::array<uint8_t, 4096> m_window{};
+    qint64 m_end = std::numeric_limits<qint64>::max();
+    std::array<uint8_t, 4096> m_window;
 };
 
 uint16_t bigEndian16(const uint8_t *p)
@@ -147,15 +232,14 @@ std::optional<std::pair<int, int>> walkSegments(ByteSource &src)
 }
 
 // The plain byte scan for files that are not a well-formed JPEG: the first FF C0..C3 within
-// 13000 steps, a step being one byte, or two when the byte was FF.
-std::optional<std::pair<int, int>> scanForFrame(QFile &file)
+// 13000 steps (or the file's length, when shorter), a step being one byte, or two when it was FF.
+std::optional<std::pair<int, int>> scanForFrame(ReadOnlyFile &file)
 {
-    const qint64 steps = std::min<qint64>(file.size(), 13000);
-    if (!file.seek(0))
-        return std::nullopt;
-    const QByteArray bytes = file.read(2 * steps + 9);
+    constexpr qint64 MaxSteps = 13000;
+    QByteArray bytes(2 * MaxSteps + 9, Qt::Uninitialized);
+    const qint64 n = std::max<qint64>(file.readAt(0, bytes.data(), bytes.size()), 0);
+    const qint64 steps = std::min(n, MaxSteps); // a short read is the whole file
     const auto *b = reinterpret_cast<const uint8_t *>(bytes.constData());
-    const qint64 n = bytes.size();
     qint64 pos = 0;
     for (qint64 step = 0; step < steps && pos < n; ++step) {
         if (b[pos++] != 0xFF)
@@ -173,38 +257,20 @@ std::optional<std::pair<int, int>> scanForFrame(QFile &file)
     return std::nullopt;
 }
 
-} // namespace
-
-QString JoinPath(const QString &fileName, const QString &folder)
-{
-    const QChar separator = QDir::separator();
-    if (folder.endsWith(separator))
-        return folder + fileName;
-    return folder + separator + fileName;
-}
-
-bool ReadGifSize(const QString &path, int &width, int &height)
+bool gifSize(ByteSource &src, int &width, int &height)
 {
     width = height = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const uint8_t *b = src.at(0, 10);
+    if (!b || b[0] != 'G' || b[1] != 'I' || b[2] != 'F')
         return false;
-    char header[10];
-    if (file.read(header, 10) != 10 || header[0] != 'G' || header[1] != 'I' || header[2] != 'F')
-        return false;
-    const auto *b = reinterpret_cast<const uint8_t *>(header);
     width = b[6] + 256 * b[7];
     height = b[8] + 256 * b[9];
     return true;
 }
 
-bool ReadJpegSize(const QString &path, int &width, int &height)
+bool jpegSize(ReadOnlyFile &file, ByteSource &src, int &width, int &height)
 {
     width = height = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    ByteSource src(file);
     std::optional<std::pair<int, int>> size;
     const uint8_t *soi = src.at(0, 2);
     if (soi && soi[0] == 0xFF && soi[1] == 0xD8)
@@ -218,17 +284,55 @@ bool ReadJpegSize(const QString &path, int &width, int &height)
     return true;
 }
 
+// A GIF needs its first 10 bytes; a JPEG's frame header is often within the first 4 KB.
+constexpr qint64 GifHead = 10;
+constexpr qint64 JpegHead = 4096;
+
+} // namespace
+
+QString JoinPath(const QString &fileName, const QString &folder)
+{
+    const QChar separator = QDir::separator();
+    if (folder.endsWith(separator))
+        return folder + fileName;
+    return folder + separator + fileName;
+}
+
+bool ReadGifSize(const QString &path, int &width, int &height)
+{
+    width = height = 0;
+    ReadOnlyFile file(path);
+    if (file.state() != ReadOnlyFile::State::Open)
+        return false;
+    ByteSource src(file, GifHead);
+    return gifSize(src, width, height);
+}
+
+bool ReadJpegSize(const QString &path, int &width, int &height)
+{
+    width = height = 0;
+    ReadOnlyFile file(path);
+    if (file.state() != ReadOnlyFile::State::Open)
+        return false;
+    ByteSource src(file, JpegHead);
+    return jpegSize(file, src, width, height);
+}
+
 ProbeResult ProbeImage(const QString &fileName, const QString &folder)
 {
-    const QString path = JoinPath(fileName, folder);
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0)
+    ReadOnlyFile file(JoinPath(fileName, folder));
+    if (file.state() == ReadOnlyFile::State::Missing)
         return {ImageKind::EmptyFile, 0, 0};
+    if (file.state() == ReadOnlyFile::State::Unreadable)
+        return {ImageKind::Unknown, 0, 0};
 
-    ProbeResult result;
     const bool gifName = fileName.contains(u".gif") || fileName.contains(u".GIF");
-    const bool found = gifName ? ReadGifSize(path, result.width, result.height)
-                               : ReadJpegSize(path, result.width, result.height);
+    ByteSource src(file, gifName ? GifHead : JpegHead);
+    if (src.isEmpty())
+        return {ImageKind::EmptyFile, 0, 0};
+    ProbeResult result;
+    const bool found = gifName ? gifSize(src, result.width, result.height)
+                               : jpegSize(file, src, result.width, result.height);
     result.kind = !found ? ImageKind::Unknown : gifName ? ImageKind::Gif : ImageKind::Jpg;
     return result;
 }
