@@ -1,6 +1,27 @@
 #include "OutputRun.h"
 
+#include "LinkViewer.h"
+#include "OutputMessages.h"
+
+#include "core/HtmlText.h"
+#include "core/TextFile.h"
+
+#include <QFileInfo>
+
 namespace sorvane {
+
+namespace {
+
+bool hasImageExtension(const QString &name)
+{
+    for (const char16_t *extension : {u".gif", u".GIF", u".jpg", u".JPG", u".jpeg", u".JPEG"}) {
+        if (name.contains(QStringView(extension)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 OutputRun::OutputRun(OptionSet &options, JobHost &host)
     : m_options(options)
@@ -10,7 +31,194 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 
 bool OutputRun::run()
 {
-    return false; // not built yet
+    const QString outputName = m_options.outHtmlName();
+    const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
+    if (!outputPath.isEmpty() && !mayReplace(outputPath))
+        return false;
+
+    m_host.clearLog();
+    const QStringList candidates = collectCandidates();
+    if (candidates.isEmpty())
+        return endWith(OutputMessages::noCandidates());
+
+    fixLinks();
+    QString page = PageStart(m_options.text(Option::TextTagTitle), viewerScript(), m_options.text(Option::TxtBGImage),
+                             m_options.text(Option::TxtHeader));
+    if (!fixTable() || !fixTagSettings())
+        return false;
+    if (m_table)
+        page += m_table->tableOpenTag;
+
+    const int written = appendImages(page, candidates);
+    page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
+    m_host.setResultText(page);
+    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+}
+
+QString OutputRun::viewerScript() const
+{
+    if (!m_viewerOn)
+        return {};
+    return ViewerScript(m_options.text(Option::TxtJVBGImage), m_options.text(Option::TextBorder),
+                        m_options.text(Option::TextCellPad), m_options.text(Option::TextCellSpace),
+                        m_options.text(Option::TextLinkDir));
+}
+
+// Two progress steps per candidate, skipped or not. Returns how many images were written.
+int OutputRun::appendImages(QString &page, const QStringList &candidates)
+{
+    const int count = int(candidates.size());
+    int step = 0;
+    m_host.setProgressMaximum(2 * count);
+    m_host.setProgressValue(step);
+    m_host.setProgressCaption(OutputMessages::processing());
+    int skipped = 0;
+    for (int i = 0; i < count; ++i) {
+        m_host.setProgressValue(++step);
+        const QString &name = candidates.at(i);
+        const ProbeResult probe = ProbeImage(name, m_host.folder());
+        if (probe.kind == ImageKind::EmptyFile) {
+            m_host.appendLog(OutputMessages::skippedEmptyFile(name));
+            ++skipped;
+        } else if (probe.kind == ImageKind::Unknown) {
+            m_host.appendLog(OutputMessages::skippedUnknownFile(name));
+            ++skipped;
+        } else {
+            appendImage(page, name, probe, i - skipped);
+        }
+        m_host.setProgressValue(++step);
+    }
+    m_host.setProgressCaption(OutputMessages::processingDone());
+    return count - skipped;
+}
+
+bool OutputRun::mayReplace(const QString &outputPath)
+{
+    if (!QFileInfo::exists(outputPath))
+        return true;
+    const Answer answer = m_host.prompter().ask({OutputMessages::overwriteQuestion(), OutputMessages::overwriteCaption(),
+                                                 Buttons::YesNoCancel, Icon::Question, Answer::Yes});
+    return answer == Answer::Yes;
+}
+
+QStringList OutputRun::collectCandidates()
+{
+    QStringList candidates;
+    for (int i = 0; i < m_host.entryCount(); ++i) {
+        if (!m_host.isSelected(i))
+            continue;
+        const QString name = m_host.entryName(i);
+        if (hasImageExtension(name))
+            candidates.append(name);
+        else
+            m_host.appendLog(OutputMessages::skippedUnknownFormat(name));
+    }
+    return candidates;
+}
+
+void OutputRun::fixLinks()
+{
+    m_linksOn = m_options.isChecked(Option::ChkLink);
+    m_viewerOn = m_linksOn && m_options.isChecked(Option::ChkJavaView);
+    m_linkExtension = m_linksOn ? LinkExtension(SelectedLinkFileMode(m_options), m_options.text(Option::TextLinkExt))
+                                : std::nullopt;
+}
+
+// The table options are checked before any image is read, so a wrong value costs nothing.
+bool OutputRun::fixTable()
+{
+    m_table.reset();
+    if (!m_options.isChecked(Option::ChkTable))
+        return true;
+    TableLayout table;
+    const std::optional<int> rowImages = roundedWholeNumber(m_options.text(Option::TextRowImages));
+    if (!rowImages || *rowImages <= 0)
+        return endWith(OutputMessages::rowImagesInvalid());
+    table.rowImages = *rowImages;
+    table.split = m_options.isChecked(Option::ChkTblApart);
+    if (table.split) {
+        const std::optional<int> interval = roundedWholeNumber(m_options.text(Option::TextTblApart));
+        if (!interval || *interval <= 0)
+            return endWith(OutputMessages::splitIntervalInvalid());
+        table.splitInterval = *interval;
+        if (table.splitInterval % table.rowImages != 0) {
+            const Answer answer = m_host.prompter().ask({OutputMessages::splitNotMultipleOfRow(), {}, Buttons::YesNo,
+                                                         Icon::Question, Answer::No});
+            if (answer != Answer::Yes)
+                return false;
+        }
+    }
+    table.tableOpenTag = TableOpenTag(m_options.text(Option::TextBorder), m_options.text(Option::TextCellPad),
+                                      m_options.text(Option::TextCellSpace));
+    table.rowOpenTag = RowOpenTag(m_options.isChecked(Option::ChkTblAlign), m_options.value(Option::OptTblAlign));
+    m_table = table;
+    return true;
+}
+
+bool OutputRun::fixTagSettings()
+{
+    m_tags = TagSettings{};
+    m_tags.imageDirPrefix = m_options.text(Option::TextImgDir);
+    m_tags.quotedSizes = m_options.isChecked(Option::ChkDQwh);
+    m_tags.alignAttr = m_options.alignAttr();
+    m_tags.absoluteSize = m_options.isChecked(Option::ChkAbsSize);
+    if (!m_tags.absoluteSize)
+        return true;
+    const std::optional<int> width = roundedWholeNumber(m_options.text(Option::TxtAbsWidth));
+    if (!width)
+        return endWith(OutputMessages::absoluteWidthInvalid());
+    const std::optional<int> height = roundedWholeNumber(m_options.text(Option::TxtAbsHeight));
+    if (!height)
+        return endWith(OutputMessages::absoluteHeightInvalid());
+    m_tags.boxWidth = *width;
+    m_tags.boxHeight = *height;
+    const int aspect = m_options.value(Option::OptAspect);
+    m_tags.aspectMode = aspect >= 0 && aspect <= 3 ? aspect : 0;
+    return true;
+}
+
+void OutputRun::appendImage(QString &page, const QString &name, const ProbeResult &probe, int d)
+{
+    if (m_options.value(Option::OptAlt) == 1)
+        m_options.setAltAttr(fileNameAltAttr(name));
+    m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
+    const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
+    appendImageBlock(page, name, probe.kind, size, d);
+    m_host.appendLog(OutputMessages::imageWritten(name, probe.kind, size.width, size.height));
+}
+
+void OutputRun::appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d)
+{
+    const bool plainLink = m_linksOn && !m_viewerOn;
+    const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
+    if (m_table)
+        page += CellStart(d, *m_table);
+    if (plainLink)
+        page += LinkOpenLine(m_options.text(Option::TextLinkDir), LinkTarget(name, kind, m_linkExtension)) + indent;
+    page += ImgTagLine(name, size.width, size.height, m_tags, m_options.altAttr(), m_options.borderAttr(),
+                       m_options.afterTagText());
+    if (m_viewerOn)
+        page += indent + ViewerButton(LinkTarget(name, kind, m_linkExtension), m_options.text(Option::TxtJavaButton));
+    if (plainLink)
+        page += indent + LinkCloseLine();
+    if (m_table)
+        page += CellEnd(d, *m_table);
+}
+
+bool OutputRun::writeOutputFile(const QString &path, const QString &page)
+{
+    const std::optional<QString> failure = writeWholeFile(path, (page + u"\r\n").toUtf8());
+    if (!failure)
+        return true;
+    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, *failure), {}, Buttons::Ok, Icon::Exclamation,
+                           Answer::Ok});
+    return false;
+}
+
+bool OutputRun::endWith(const QString &message)
+{
+    m_host.prompter().ask({message, {}, Buttons::Ok, Icon::None, Answer::Ok});
+    return false;
 }
 
 } // namespace sorvane

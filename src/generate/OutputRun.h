@@ -1,7 +1,15 @@
 #pragma once
 
+#include "PageFrame.h"
+#include "TagLine.h"
+
+#include "core/ImageProbe.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
+
+#include <QStringList>
+
+#include <optional>
 
 namespace sorvane {
 
@@ -11,12 +19,32 @@ class OutputRun
 public:
     OutputRun(OptionSet &options, JobHost &host);
 
-    // True when the run went to its end; false when a message ended it early.
+    // True when the run went to its end; false when a message ended it early, and also when the
+    // page was built and shown but the output file could not be written.
     bool run();
 
 private:
+    bool mayReplace(const QString &outputPath);
+    QStringList collectCandidates();
+    void fixLinks();
+    QString viewerScript() const;
+    bool fixTable();
+    bool fixTagSettings();
+    int appendImages(QString &page, const QStringList &candidates);
+    void appendImage(QString &page, const QString &name, const ProbeResult &probe, int d);
+    void appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d);
+    bool writeOutputFile(const QString &path, const QString &page);
+    bool endWith(const QString &message);
+
     OptionSet &m_options;
     JobHost &m_host;
+
+    // Fixed once per run, before the loop.
+    bool m_linksOn = false;
+    bool m_viewerOn = false;
+    std::optional<QString> m_linkExtension;
+    std::optional<TableLayout> m_table;
+    TagSettings m_tags;
 };
 
 } // namespace sorvane

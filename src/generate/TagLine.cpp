@@ -2,7 +2,9 @@
 
 #include "core/HtmlText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace sorvane {
 
@@ -12,7 +14,10 @@ namespace {
 int scaled(int a, int b, int c)
 {
     const qint64 product = qint64(a) * qint64(b);
-    return static_cast<int>(std::floor(double(product) / double(c)));
+    const double quotient = std::floor(double(product) / double(c));
+    // A huge box on a thin image can leave the 32 bits a size is written with.
+    return static_cast<int>(std::clamp(quotient, double(std::numeric_limits<int>::min()),
+                                       double(std::numeric_limits<int>::max())));
 }
 
 QString sizeValue(int value, bool quoted)

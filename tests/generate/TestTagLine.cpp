@@ -39,6 +39,8 @@ void TestTagLine::adjust_data()
     QTest::newRow("mode 3 box not square may exceed it") << true << 3 << 200 << 100 << 300 << 200 << 200 << 133;
     QTest::newRow("rounding is always down") << true << 1 << 10 << 10 << 7 << 3 << 10 << 4;
     QTest::newRow("product beyond 32 bits") << true << 1 << 65535 << 1 << 65535 << 65535 << 65535 << 65535;
+    QTest::newRow("result beyond 32 bits is held at the largest size")
+        << true << 1 << 100000 << 1 << 1 << 60000 << 100000 << std::numeric_limits<int>::max();
     QTest::newRow("zero width keeps the probed size") << true << 0 << 120 << 120 << 0 << 50 << 0 << 50;
     QTest::newRow("zero height keeps the probed size") << true << 3 << 120 << 120 << 50 << 0 << 50 << 0;
 }

@@ -1,0 +1,136 @@
+#include "LinkViewer.h"
+
+#include "core/HtmlText.h"
+
+#include <QStringList>
+
+namespace sorvane {
+
+namespace {
+
+// A text as it may stand between apostrophes in a script string.
+QString scriptStringEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'\'')
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// Names that carry their extension in another case (".JPG", ".jpeg") still get the link's one.
+QString replaceExtensionAnyCase(const QString &fileName, const QString &kind, const QString &linkExtension)
+{
+    const QStringList searched = kind == u"GIF" ? QStringList{QStringLiteral(".gif")}
+                                               : QStringList{QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
+    for (const QString &extension : searched) {
+        const qsizetype at = fileName.indexOf(extension, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            return fileName.left(at) + linkExtension + fileName.mid(at + extension.size());
+    }
+    return fileName + linkExtension;
+}
+
+// W(x) of the viewer script: one write call of a literal piece.
+QString write(const QString &piece)
+{
+    return u"        write(\"" + piece + u"\");";
+}
+
+} // namespace
+
+int SelectedLinkFileMode(const OptionSet &options)
+{
+    const int mode = options.value(Option::OptLinkFile);
+    return mode >= 0 && mode <= 3 ? mode : 0;
+}
+
+std::optional<QString> LinkExtension(int linkFileMode, const QString &linkExtText)
+{
+    switch (linkFileMode) {
+    case 1:
+        return QStringLiteral(".jpg");
+    case 2:
+        return QStringLiteral(".gif");
+    case 3:
+        return u'.' + linkExtText;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString LinkTarget(const QString &fileName, const QString &kind, const std::optional<QString> &linkExtension)
+{
+    if (!linkExtension)
+        return fileName;
+    const QString searched = kind == u"GIF" ? QStringLiteral(".gif") : QStringLiteral(".jpg");
+    const qsizetype at = fileName.indexOf(searched);
+    if (at < 0)
+        return replaceExtensionAnyCase(fileName, kind, *linkExtension);
+    return fileName.left(at) + *linkExtension + fileName.mid(at + searched.size());
+}
+
+QString LinkOpenLine(const QString &linkDirPrefix, const QString &linkTarget)
+{
+    return u"<A HREF=\"" + linkDirPrefix + htmlEscaped(linkTarget) + u"\">\r\n";
+}
+
+QString LinkCloseLine()
+{
+    return QStringLiteral("</A>\r\n");
+}
+
+QString ViewerButton(const QString &linkTarget, const QString &caption)
+{
+    const QString start = QStringLiteral("<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"");
+    const QString end = QStringLiteral(")\"></FORM>\r\n");
+    if (caption.isEmpty())
+        return start + htmlEscaped(linkTarget) + u"\" onClick=\"ImgView(this.value" + end;
+    return start + caption + u"\" onClick=\"ImgView('" + htmlEscaped(scriptStringEscaped(linkTarget)) + u'\''
+        + end;
+}
+
+QString ViewerScript(const QString &backgroundImage, const QString &border, const QString &cellPadding,
+                     const QString &cellSpacing, const QString &linkDirPrefix)
+{
+    const QStringList lines{
+        QString(),
+        QStringLiteral("<SCRIPT LANGUAGE=\"JavaScript\">"),
+        QString(),
+        QString(),
+        QStringLiteral("<!--"),
+        QStringLiteral("function ImgView(filename) {"),
+        QStringLiteral("    with(document){"),
+        QStringLiteral("        open();"),
+        write(QStringLiteral("\\n<HTML>\\n\\n")),
+        QStringLiteral("        write(\"<HEAD>\\n<TITLE>\" + filename + \"</TITLE>\\n</HEAD>\\n\\n\");"),
+        u"        write(\"<BODY BACKGROUND=\\\"" + backgroundImage + u"\\\">\\n\\n\");",
+        write(QStringLiteral("<CENTER>\\n")),
+        u"        write(\"<TABLE BORDER=\\\"" + border + u"\\\" CELLPADDING=\\\"" + cellPadding
+            + u"\\\" CELLSPACING=\\\"" + cellSpacing + u"\\\">\\n\");",
+        QStringLiteral("        write(\"<TR ALIGN=\\\"CENTER\\\"><TD>\\n\");"),
+        u"        write(\"<IMG SRC=\\\"" + linkDirPrefix
+            + u"\" + filename + \"\\\" BORDER=\\\"0\\\"><BR>\\n\");",
+        write(QStringLiteral("</TD></TR>\\n")),
+        write(QStringLiteral("</TABLE>\\n<P>\\n")),
+        QStringLiteral("        write(\"<FORM METHOD=\\\"get\\\" ACTION=\" + location + \">\\n\");"),
+        QStringLiteral("        write(\"<INPUT TYPE =\\\"submit\\\" VALUE=\\\"    O K    \\\">\\n\");"),
+        write(QStringLiteral("</FORM>\\n</CENTER>\\n</BODY>\\n</HTML>\\n")),
+        QStringLiteral("        close();"),
+        QStringLiteral("    }"),
+        QStringLiteral("}"),
+        QStringLiteral("//-->"),
+        QString(),
+        QStringLiteral("</SCRIPT>"),
+        QString(),
+    };
+    QString script;
+    for (const QString &line : lines)
+        script += line + u"\r\n";
+    return script;
+}
+
+} // namespace sorvane

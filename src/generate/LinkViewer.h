@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/OptionSet.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvane {
+
+// The chosen OptLinkFile button, 0 to 3.
+int SelectedLinkFileMode(const OptionSet &options);
+
+// The extension a link target gets in place of the image's own; nothing when the image itself
+// is the target.
+std::optional<QString> LinkExtension(int linkFileMode, const QString &linkExtText);
+
+// The file an image links to, unescaped. kind is the probe's word, "GIF" or "JPG".
+QString LinkTarget(const QString &fileName, const QString &kind, const std::optional<QString> &linkExtension);
+
+// The lines around an image's tag line when it is wrapped in a plain hyperlink.
+QString LinkOpenLine(const QString &linkDirPrefix, const QString &linkTarget);
+QString LinkCloseLine();
+
+// The viewer's one-button form after an image; an empty caption shows the target instead.
+QString ViewerButton(const QString &linkTarget, const QString &caption);
+
+// The script block for the page head that shows a link target in a generated viewer page.
+QString ViewerScript(const QString &backgroundImage, const QString &border, const QString &cellPadding,
+                     const QString &cellSpacing, const QString &linkDirPrefix);
+
+} // namespace sorvane

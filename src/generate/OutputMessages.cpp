@@ -1,0 +1,83 @@
+#include "OutputMessages.h"
+
+namespace sorvane::OutputMessages {
+
+QString skippedUnknownFormat(const QString &name)
+{
+    return name + u": Unknown format. Skipped...\r\n";
+}
+
+QString skippedEmptyFile(const QString &name)
+{
+    return name + u": Enpty file. Skipped...\r\n";
+}
+
+QString skippedUnknownFile(const QString &name)
+{
+    return name + u": Unknown file. Skipped...\r\n";
+}
+
+QString imageWritten(const QString &name, const QString &kind, int width, int height)
+{
+    return name + u": " + kind + u" file :(" + QString::number(width) + u'X' + QString::number(height)
+        + u")\r\n";
+}
+
+QString processing()
+{
+    return QStringLiteral("処理中");
+}
+
+QString processingDone()
+{
+    return QStringLiteral("処理完了");
+}
+
+QString overwriteQuestion()
+{
+    return QStringLiteral("ファイルを上書きしますか？");
+}
+
+QString overwriteCaption()
+{
+    return QStringLiteral("Over write?");
+}
+
+QString noCandidates()
+{
+    return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。");
+}
+
+QString rowImagesInvalid()
+{
+    return QStringLiteral("横に並べる画像数が０です。\r\n有効な値に設定しなおしてください");
+}
+
+QString splitIntervalInvalid()
+{
+    return QStringLiteral("Tableを分離する個数間隔が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString splitNotMultipleOfRow()
+{
+    return QStringLiteral(
+        "Tableを分離する個数間隔が横に並べる画素数の倍数ではありません。\r\n続行しますか？");
+}
+
+QString absoluteWidthInvalid()
+{
+    return QStringLiteral("絶対指定の Width の値が数値ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString absoluteHeightInvalid()
+{
+    return QStringLiteral("絶対指定の Height の値が数値ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString outputFileNotWritten(const QString &path, const QString &reason)
+{
+    return u"出力HTMLファイルを書き込めませんでした。\r\n" + path + u"\r\n(" + reason
+        + u")\r\n生成したHTMLはそのまま表示してあります。";
+}
+
+} // namespace sorvane::OutputMessages

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace sorvane::OutputMessages {
+
+// Every text of the HTML output job that the user may see, in one place.
+
+// Log lines, each with its own CR LF.
+QString skippedUnknownFormat(const QString &name);
+QString skippedEmptyFile(const QString &name);
+QString skippedUnknownFile(const QString &name);
+QString imageWritten(const QString &name, const QString &kind, int width, int height);
+
+// Progress captions.
+QString processing();
+QString processingDone();
+
+// Message boxes.
+QString overwriteQuestion();
+QString overwriteCaption();
+QString noCandidates();
+QString rowImagesInvalid();
+QString splitIntervalInvalid();
+QString splitNotMultipleOfRow();
+QString absoluteWidthInvalid();
+QString absoluteHeightInvalid();
+QString outputFileNotWritten(const QString &path, const QString &reason);
+
+} // namespace sorvane::OutputMessages

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+// Expected texts are written a line at a time; the lines are joined by CR LF, with none after
+// the last, so a text that ends in a line break ends in an empty line here.
+inline QString crlfLines(std::initializer_list<const char16_t *> lines)
+{
+    QString text;
+    bool first = true;
+    for (const char16_t *line : lines) {
+        if (!first)
+            text += u"\r\n";
+        text += QString::fromUtf16(line);
+        first = false;
+    }
+    return text;
+}

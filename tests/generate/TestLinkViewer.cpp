@@ -1,0 +1,155 @@
+#include "Lines.h"
+
+#include "generate/LinkViewer.h"
+
+#include <QtTest>
+
+using namespace sorvane;
+
+class TestLinkViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void linkTarget_data();
+    void linkTarget();
+    void selectedMode();
+    void linkLines();
+    void viewerButton_data();
+    void viewerButton();
+    void viewerScript();
+};
+
+void TestLinkViewer::linkTarget_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("extText");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the image itself") << "photo.gif" << "GIF" << 0 << "htm" << "photo.gif";
+    QTest::newRow("gif to jpg") << "photo.gif" << "GIF" << 1 << "htm" << "photo.jpg";
+    QTest::newRow("jpg to gif") << "photo.jpg" << "JPG" << 2 << "htm" << "photo.gif";
+    QTest::newRow("gif to own extension") << "photo.gif" << "GIF" << 3 << "html" << "photo.html";
+    QTest::newRow("jpg to own extension") << "photo.jpg" << "JPG" << 3 << "htm" << "photo.htm";
+    QTest::newRow("empty own extension") << "photo.jpg" << "JPG" << 3 << "" << "photo.";
+    QTest::newRow("first occurrence, in the middle") << "photo.gif.bak" << "GIF" << 1 << "htm" << "photo.jpg.bak";
+    QTest::newRow("exact case is found before another case") << "A.JPG.jpg" << "JPG" << 2 << "htm" << "A.JPG.gif";
+    QTest::newRow("upper-case GIF") << "LOGO.GIF" << "GIF" << 1 << "htm" << "LOGO.jpg";
+    QTest::newRow("upper-case JPG") << "IMG_01.JPG" << "JPG" << 3 << "html" << "IMG_01.html";
+    QTest::newRow("jpeg") << "a.jpeg" << "JPG" << 2 << "htm" << "a.gif";
+    QTest::newRow("JPEG") << "a.JPEG" << "JPG" << 3 << "htm" << "a.htm";
+    QTest::newRow("no extension of its kind: appended") << "scan" << "JPG" << 1 << "htm" << "scan.jpg";
+}
+
+void TestLinkViewer::linkTarget()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    QFETCH(QString, extText);
+    QFETCH(QString, expected);
+    QCOMPARE(LinkTarget(name, kind, LinkExtension(mode, extText)), expected);
+}
+
+void TestLinkViewer::selectedMode()
+{
+    OptionSet options;
+    QCOMPARE(SelectedLinkFileMode(options), 0);
+    options.setValue(Option::OptLinkFile, 3);
+    QCOMPARE(SelectedLinkFileMode(options), 3);
+    QVERIFY(!LinkExtension(0, QStringLiteral("htm")));
+}
+
+void TestLinkViewer::linkLines()
+{
+    QCOMPARE(LinkOpenLine(QStringLiteral("./"), QStringLiteral("photo.jpg")),
+             QStringLiteral("<A HREF=\"./photo.jpg\">\r\n"));
+    QCOMPARE(LinkOpenLine(QStringLiteral("big/"), QStringLiteral("Tom & \"Jerry\" <1>.jpg")),
+             QStringLiteral("<A HREF=\"big/Tom &amp; &quot;Jerry&quot; &lt;1&gt;.jpg\">\r\n"));
+    QCOMPARE(LinkCloseLine(), QStringLiteral("</A>\r\n"));
+}
+
+void TestLinkViewer::viewerButton_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("with a caption")
+        << "photo.jpg" << "拡大"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"拡大\" onClick=\"ImgView('photo.jpg')\"></FORM>\r\n";
+    QTest::newRow("without a caption the button shows its target")
+        << "photo.jpg" << ""
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"photo.jpg\" onClick=\"ImgView(this.value)\"></FORM>\r\n";
+    QTest::newRow("apostrophe in the script string")
+        << "John's photo.jpg" << "見る"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"見る\" onClick=\"ImgView('John\\'s photo.jpg')\"></FORM>\r\n";
+    QTest::newRow("backslash in the script string")
+        << "a\\b.jpg" << "見る"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"見る\" onClick=\"ImgView('a\\\\b.jpg')\"></FORM>\r\n";
+    QTest::newRow("quote and ampersand in the attribute")
+        << "a\"b&c.jpg" << "見る"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"見る\" onClick=\"ImgView('a&quot;b&amp;c.jpg')\"></FORM>\r\n";
+    QTest::newRow("quote and apostrophe as the button's value")
+        << "John's \"best\".jpg" << ""
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"John's &quot;best&quot;.jpg\" onClick=\"ImgView(this.value)\"></FORM>\r\n";
+}
+
+void TestLinkViewer::viewerButton()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, caption);
+    QFETCH(QString, expected);
+    QCOMPARE(ViewerButton(target, caption), expected);
+}
+
+void TestLinkViewer::viewerScript()
+{
+    const QString script = ViewerScript(QStringLiteral("back.gif"), QStringLiteral("5"), QStringLiteral("0"),
+                                        QStringLiteral("7"), QStringLiteral("./JPG/"));
+    const QString expected = crlfLines({
+        u"",
+        uR"(<SCRIPT LANGUAGE="JavaScript">)",
+        u"",
+        u"",
+        u"<!--",
+        u"function ImgView(filename) {",
+        u"    with(document){",
+        u"        open();",
+        uR"(        write("\n<HTML>\n\n");)",
+        uR"(        write("<HEAD>\n<TITLE>" + filename + "</TITLE>\n</HEAD>\n\n");)",
+        uR"(        write("<BODY BACKGROUND=\"back.gif\">\n\n");)",
+        uR"(        write("<CENTER>\n");)",
+        uR"(        write("<TABLE BORDER=\"5\" CELLPADDING=\"0\" CELLSPACING=\"7\">\n");)",
+        uR"(        write("<TR ALIGN=\"CENTER\"><TD>\n");)",
+        uR"(        write("<IMG SRC=\"./JPG/" + filename + "\" BORDER=\"0\"><BR>\n");)",
+        uR"(        write("</TD></TR>\n");)",
+        uR"(        write("</TABLE>\n<P>\n");)",
+        uR"(        write("<FORM METHOD=\"get\" ACTION=" + location + ">\n");)",
+        uR"(        write("<INPUT TYPE =\"submit\" VALUE=\"    O K    \">\n");)",
+        uR"(        write("</FORM>\n</CENTER>\n</BODY>\n</HTML>\n");)",
+        u"        close();",
+        u"    }",
+        u"}",
+        u"//-->",
+        u"",
+        u"</SCRIPT>",
+        u"",
+        u"",
+    });
+    const QStringList got = script.split(QStringLiteral("\r\n"));
+    const QStringList want = expected.split(QStringLiteral("\r\n"));
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        QCOMPARE(got.at(i), want.at(i));
+    QCOMPARE(script, expected);
+
+    // An empty background still writes the attribute.
+    QVERIFY(ViewerScript({}, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("./"))
+                .contains(QStringLiteral("        write(\"<BODY BACKGROUND=\\\"\\\">\\n\\n\");\r\n")));
+}
+
+QTEST_APPLESS_MAIN(TestLinkViewer)
+#include "TestLinkViewer.moc"

@@ -1,0 +1,498 @@
+#include "Lines.h"
+
+#include "generate/LinkViewer.h"
+#include "generate/OutputMessages.h"
+#include "generate/OutputRun.h"
+
+#include <QtTest>
+
+using namespace sorvane;
+
+Q_DECLARE_METATYPE(sorvane::Answer)
+
+namespace {
+
+QByteArray gif(int width, int height)
+{
+    QByteArray bytes("GIF89a");
+    for (int v : {width, height})
+        bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF);
+    return bytes + QByteArray("\x80\x00\x00", 3) + QByteArray(6, '\0') + ';';
+}
+
+QByteArray jpeg(int width, int height)
+{
+    QByteArray bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    bytes += QByteArray("\xFF\xC0\x00\x11\x08", 5);
+    for (int v : {height, width})
+        bytes += char(v >> 8 & 0xFF), bytes += char(v & 0xFF);
+    return bytes + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+// "Name=Value" as the command line takes it, through the setters so the fragments follow.
+void apply(OptionSet &options, const QStringList &sets)
+{
+    for (const QString &set : sets) {
+        const qsizetype eq = set.indexOf(u'=');
+        const std::optional<Option> option = optionByName(set.left(eq));
+        QVERIFY2(option, qPrintable(set));
+        const auto result = isTextOption(*option) ? options.setText(*option, set.mid(eq + 1))
+                                                  : options.setValue(*option, set.mid(eq + 1).toInt());
+        QVERIFY2(result != OptionSet::SetResult::Rejected, qPrintable(set));
+    }
+}
+
+QStringList strings(std::initializer_list<const char16_t *> texts)
+{
+    QStringList list;
+    for (const char16_t *text : texts)
+        list.append(QString::fromUtf16(text));
+    return list;
+}
+
+QString body(const QString &page)
+{
+    const QString headEnd = QStringLiteral("</HEAD>\r\n\r\n");
+    return page.mid(page.indexOf(headEnd) + headEnd.size());
+}
+
+} // namespace
+
+class TestOutputRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void defaultPage();
+    void imageBlocks_data();
+    void imageBlocks();
+    void unsafeNames();
+    void logAndProgress();
+    void skippedFilesTakeNoCell();
+    void earlyEnds_data();
+    void earlyEnds();
+    void questionsAnsweredYes();
+    void failedWrite_data();
+    void failedWrite();
+    void moreThanAThousandImages();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestOutputRun::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFile(path(QStringLiteral("a.gif")), gif(320, 240));
+    writeFile(path(QStringLiteral("b.jpg")), jpeg(640, 480));
+}
+
+void TestOutputRun::defaultPage()
+{
+    OptionSet options;
+    apply(options, {QStringLiteral("TextTagTitle=旅の写真"), QStringLiteral("TxtOutHTML=index.html")});
+    RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif"), QStringLiteral("b.jpg")});
+
+    QVERIFY(OutputRun(options, host).run());
+
+    const QString expected = crlfLines({
+        u"<HTML>", u"<HEAD>", u"<TITLE>", u"旅の写真", u"</TITLE>", u"", u"</HEAD>", u"", u"<BODY>", u"", u"", u"",
+        uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+        uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+        u"", u"", u"", u"</BODY>", u"</HTML>",
+    });
+    QCOMPARE(host.resultText(), expected);
+    QCOMPARE(host.resultSets(), 1);
+    QVERIFY(host.scripted().asked().isEmpty());
+
+    QFile file(path(QStringLiteral("index.html")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (expected + u"\r\n").toUtf8());
+
+    // The file-name ALT stays as the last image left it.
+    QCOMPARE(options.altAttr(), QStringLiteral(" ALT=\"b.jpg\""));
+}
+
+void TestOutputRun::imageBlocks_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<bool>("script");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain link to the image itself")
+        << strings({u"ChkLink=1"}) << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<A HREF="./a.gif">)",
+                      uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      u"</A>",
+                      uR"(<A HREF="./b.jpg">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+                      u"</A>",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("link to a page of the same name, file name after the tag")
+        << strings({u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"TextLinkDir=pages/", u"ChkAftTagName=1",
+                       u"OptAfterImgTag=1"})
+        << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<A HREF="pages/a.html">)",
+                      uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0"><BR>)",
+                      u"a.gif",
+                      u"</A>",
+                      uR"(<A HREF="pages/b.html">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0"><BR>)",
+                      u"b.jpg",
+                      u"</A>",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("links in a table")
+        << strings({u"ChkTable=1", u"TextRowImages=2", u"ChkLink=1", u"OptLinkFile=1", u"OptTblAlign=2"}) << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
+                      uR"(    <TR ALIGN="RIGHT"><TD>)",
+                      uR"(        <A HREF="./a.jpg">)",
+                      uR"(        <IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      u"        </A>",
+                      u"        </TD><TD>",
+                      uR"(        <A HREF="./b.jpg">)",
+                      uR"(        <IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+                      u"        </A>",
+                      u"        </TD>",
+                      u"    </TR>",
+                      u"</TABLE>",
+                      u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("viewer with a caption")
+        << strings({u"ChkLink=1", u"ChkJavaView=1", u"TxtJavaButton=拡大", u"OptLinkFile=2"}) << true
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="拡大" onClick="ImgView('a.gif')"></FORM>)~",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+                      uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="拡大" onClick="ImgView('b.gif')"></FORM>)~",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("viewer without a caption, in a table, no row align")
+        << strings({u"ChkLink=1", u"ChkJavaView=1", u"ChkTable=1", u"TextRowImages=1", u"ChkTblAlign=0"}) << true
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
+                      u"    <TR><TD>",
+                      uR"(        <IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      uR"~(        <FORM METHOD="post"><INPUT TYPE="button" VALUE="a.gif" onClick="ImgView(this.value)"></FORM>)~",
+                      u"        </TD>",
+                      u"    </TR>",
+                      u"    <TR><TD>",
+                      uR"(        <IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+                      uR"~(        <FORM METHOD="post"><INPUT TYPE="button" VALUE="b.jpg" onClick="ImgView(this.value)"></FORM>)~",
+                      u"        </TD>",
+                      u"    </TR>",
+                      u"</TABLE>",
+                      u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("viewer ticked without links: no script, no buttons")
+        << strings({u"ChkJavaView=1", u"ChkTblApart=1"}) << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("other attributes, background, header and footer")
+        << strings({u"OptAlign=2", u"OptAfterImgTag=4", u"TextAfterImgTag=&nbsp;", u"ChkDQwh=0", u"OptAlt=2",
+                       u"OptBorder=0", u"TextImgDir=", u"TxtBGImage=bg.jpg", u"TxtHeader=<H1>Top</H1>",
+                       u"TxtFooter=<HR>"})
+        << false
+        << crlfLines({uR"(<BODY BACKGROUND="bg.jpg">)", u"", u"<H1>Top</H1>", u"",
+                      uR"(<IMG SRC="a.gif" WIDTH=320 HEIGHT=240 ALT="Image" ALIGN="MIDDLE">&nbsp;)",
+                      uR"(<IMG SRC="b.jpg" WIDTH=640 HEIGHT=480 ALT="Image" ALIGN="MIDDLE">&nbsp;)",
+                      u"", u"<HR>", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("absolute size within a box")
+        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=50.5", u"OptAlt=0"}) << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<IMG SRC="./a.gif" WIDTH="100" HEIGHT="75" BORDER="0">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="100" HEIGHT="75" BORDER="0">)",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
+}
+
+void TestOutputRun::imageBlocks()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(bool, script);
+    QFETCH(QString, expected);
+
+    OptionSet options;
+    apply(options, sets);
+    RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif"), QStringLiteral("b.jpg")});
+    QVERIFY(OutputRun(options, host).run());
+
+    QCOMPARE(body(host.resultText()), expected);
+    const QString head = crlfLines({u"<HTML>", u"<HEAD>", u"<TITLE>", u"Image Collection", u"</TITLE>", u"", u""});
+    const QString viewerScript = script
+        ? ViewerScript(QString(), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("./"))
+        : QString();
+    QVERIFY(host.resultText().startsWith(head + viewerScript + u"</HEAD>\r\n\r\n<BODY"));
+}
+
+void TestOutputRun::unsafeNames()
+{
+    const QString name = QStringLiteral("it's \"x\" & <y>.gif");
+    writeFile(path(name), gif(10, 20));
+    OptionSet options;
+    apply(options, {QStringLiteral("ChkLink=1"), QStringLiteral("OptLinkFile=1")});
+    RecordingJobHost host(m_dir->path(), {name});
+    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(host.resultText().contains(crlfLines({
+        uR"(<A HREF="./it's &quot;x&quot; &amp; &lt;y&gt;.jpg">)",
+        uR"(<IMG SRC="./it's &quot;x&quot; &amp; &lt;y&gt;.gif" WIDTH="10" HEIGHT="20" ALT="it's &quot;x&quot; &amp; &lt;y&gt;.gif" BORDER="0">)",
+        u"</A>",
+    })));
+
+    apply(options, {QStringLiteral("ChkJavaView=1"), QStringLiteral("TxtJavaButton=見る")});
+    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(host.resultText().contains(
+        uR"~(<INPUT TYPE="button" VALUE="見る" onClick="ImgView('it\'s &quot;x&quot; &amp; &lt;y&gt;.jpg')">)~"));
+    // The log shows the name as it is on disk.
+    QCOMPARE(host.log(), QString(name + u": GIF file :(10X20)\r\n"));
+}
+
+void TestOutputRun::logAndProgress()
+{
+    writeFile(path(QStringLiteral("b.JPG")), jpeg(30, 40));
+    writeFile(path(QStringLiteral("c.jpeg")), jpeg(50, 60));
+    writeFile(path(QStringLiteral("d.png")), gif(1, 1));
+    writeFile(path(QStringLiteral("e.Jpg")), jpeg(1, 1));
+    writeFile(path(QStringLiteral("x.gif.txt")), gif(7, 8));
+    writeFile(path(QStringLiteral("y.gif")), jpeg(9, 9));
+    writeFile(path(QStringLiteral("z.gif")), QByteArray());
+    writeFile(path(QStringLiteral("photo.gif")), gif(300, 200));
+
+    OptionSet options;
+    apply(options, {QStringLiteral("ChkAbsSize=1"), QStringLiteral("TxtAbsWidth=120"), QStringLiteral("TxtAbsHeight=120")});
+    RecordingJobHost host;
+    const QStringList entries = strings({u"a.gif", u"b.JPG", u"c.jpeg", u"d.png", u"e.Jpg", u"x.gif.txt", u"y.gif", u"z.gif",
+                              u"gone.jpg", u"not-selected.gif", u"photo.gif"});
+    QList<bool> selected(entries.size(), true);
+    selected[9] = false;
+    host.setSelection(m_dir->path(), entries, selected);
+    host.setLog(QStringLiteral("old log\r\n"));
+
+    QVERIFY(OutputRun(options, host).run());
+
+    QCOMPARE(host.log(), crlfLines({
+        u"d.png: Unknown format. Skipped...",
+        u"e.Jpg: Unknown format. Skipped...",
+        u"a.gif: GIF file :(120X90)",
+        u"b.JPG: JPG file :(90X120)",
+        u"c.jpeg: JPG file :(100X120)",
+        u"x.gif.txt: GIF file :(105X120)",
+        u"y.gif: Unknown file. Skipped...",
+        u"z.gif: Enpty file. Skipped...",
+        u"gone.jpg: Enpty file. Skipped...",
+        u"photo.gif: GIF file :(120X80)",
+        u"",
+    }));
+    const int candidates = 8;
+    QCOMPARE(host.progressMaximum(), 2 * candidates);
+    QList<int> steps;
+    for (int i = 0; i <= 2 * candidates; ++i)
+        steps.append(i);
+    QCOMPARE(host.progressHistory(), steps);
+    QCOMPARE(host.progressCaption(), OutputMessages::processingDone());
+    QCOMPARE(host.resultText().count(QStringLiteral("<IMG ")), 5);
+}
+
+void TestOutputRun::skippedFilesTakeNoCell()
+{
+    writeFile(path(QStringLiteral("c.gif")), gif(1, 2));
+    writeFile(path(QStringLiteral("empty.gif")), QByteArray());
+    writeFile(path(QStringLiteral("bad.jpg")), QByteArray("not an image"));
+    OptionSet options;
+    apply(options, {QStringLiteral("ChkTable=1"), QStringLiteral("TextRowImages=2"), QStringLiteral("OptAlt=0"),
+                    QStringLiteral("OptBorder=0"), QStringLiteral("ChkDQwh=0")});
+    RecordingJobHost host(m_dir->path(), strings({u"empty.gif", u"a.gif", u"bad.jpg", u"b.jpg", u"c.gif"}));
+    QVERIFY(OutputRun(options, host).run());
+    QCOMPARE(body(host.resultText()),
+             crlfLines({u"<BODY>", u"", u"", u"",
+                        uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
+                        uR"(    <TR ALIGN="CENTER"><TD>)",
+                        u"        <IMG SRC=\"./a.gif\" WIDTH=320 HEIGHT=240>",
+                        u"        </TD><TD>",
+                        u"        <IMG SRC=\"./b.jpg\" WIDTH=640 HEIGHT=480>",
+                        u"        </TD>",
+                        u"    </TR>",
+                        uR"(    <TR ALIGN="CENTER"><TD>)",
+                        u"        <IMG SRC=\"./c.gif\" WIDTH=1 HEIGHT=2>",
+                        u"        </TD>",
+                        u"    </TR>",
+                        u"</TABLE>",
+                        u"", u"", u"</BODY>", u"</HTML>"}));
+
+    // Every file skipped: the table start is closed straight away, split or not.
+    apply(options, {QStringLiteral("ChkTblApart=1"), QStringLiteral("TextTblApart=2")});
+    host.setSelection(m_dir->path(), strings({u"empty.gif", u"bad.jpg"}), {true, true});
+    QVERIFY(OutputRun(options, host).run());
+    QCOMPARE(body(host.resultText()),
+             crlfLines({u"<BODY>", u"", u"", u"",
+                        uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
+                        u"</TABLE>",
+                        u"", u"", u"</BODY>", u"</HTML>"}));
+}
+
+void TestOutputRun::earlyEnds_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("log");
+
+    const QStringList images = strings({u"a.gif", u"b.jpg"});
+    const int ok = int(Buttons::Ok);
+    const int none = int(Icon::None);
+    const int question = int(Icon::Question);
+    const QString cleared;
+    const QString table = QStringLiteral("ChkTable=1");
+    const QString split = QStringLiteral("ChkTblApart=1");
+
+    QTest::newRow("no candidates") << QStringList{} << strings({u"d.png", u"e.Jpg"}) << Answer::Ok
+                                   << OutputMessages::noCandidates() << ok << none
+                                   << QStringLiteral("d.png: Unknown format. Skipped...\r\n"
+                                                     "e.Jpg: Unknown format. Skipped...\r\n");
+    QTest::newRow("nothing selected") << QStringList{} << QStringList{} << Answer::Ok
+                                      << OutputMessages::noCandidates() << ok << none << cleared;
+    for (const char *rows : {"", "0", "-3", "abc", "0.5"}) {
+        QTest::addRow("images per row \"%s\"", rows)
+            << QStringList{table, u"TextRowImages=" + QString::fromUtf8(rows)} << strings({u"a.gif", u"d.png"})
+            << Answer::Ok << OutputMessages::rowImagesInvalid() << ok << none
+            << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
+    }
+    for (const char *interval : {"", "0", "-6", "x"}) {
+        QTest::addRow("split interval \"%s\"", interval)
+            << QStringList{table, split, u"TextTblApart=" + QString::fromUtf8(interval)} << images << Answer::Ok
+            << OutputMessages::splitIntervalInvalid() << ok << none << cleared;
+    }
+    QTest::newRow("split not a multiple of the row, answered No")
+        << QStringList{table, split, QStringLiteral("TextTblApart=4")} << images << Answer::No << OutputMessages::splitNotMultipleOfRow()
+        << int(Buttons::YesNo) << question << cleared;
+    QTest::newRow("absolute width not a number")
+        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=abc"}) << images << Answer::Ok
+        << OutputMessages::absoluteWidthInvalid() << ok << none << cleared;
+    QTest::newRow("absolute height empty")
+        << strings({u"ChkAbsSize=1", u"TxtAbsHeight="}) << images << Answer::Ok
+        << OutputMessages::absoluteHeightInvalid() << ok << none << cleared;
+    QTest::newRow("existing output file, answered No")
+        << strings({u"TxtOutHTML=old.html"}) << images << Answer::No << OutputMessages::overwriteQuestion()
+        << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
+    QTest::newRow("existing output file, answered Cancel")
+        << strings({u"TxtOutHTML=old.html"}) << images << Answer::Cancel << OutputMessages::overwriteQuestion()
+        << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
+}
+
+void TestOutputRun::earlyEnds()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QStringList, entries);
+    QFETCH(Answer, answer);
+    QFETCH(QString, message);
+    QFETCH(int, buttons);
+    QFETCH(int, icon);
+    QFETCH(QString, log);
+
+    writeFile(path(QStringLiteral("old.html")), "old page\r\n");
+    OptionSet options;
+    apply(options, sets);
+    RecordingJobHost host(m_dir->path(), entries);
+    host.setLog(QStringLiteral("old log\r\n"));
+    host.setResultText(QStringLiteral("old page"));
+    host.scripted().queue(answer);
+
+    QVERIFY(!OutputRun(options, host).run());
+
+    QCOMPARE(host.scripted().asked().size(), 1);
+    const Prompt &prompt = host.scripted().asked().first();
+    QCOMPARE(prompt.text, message);
+    QCOMPARE(int(prompt.buttons), buttons);
+    QCOMPARE(int(prompt.icon), icon);
+    QCOMPARE(host.log(), log);
+    QCOMPARE(host.resultText(), QStringLiteral("old page"));
+    QCOMPARE(host.resultSets(), 1);
+    QVERIFY(host.progressHistory().isEmpty());
+    QVERIFY(host.progressCaption().isEmpty());
+    QFile file(path(QStringLiteral("old.html")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old page\r\n"));
+}
+
+void TestOutputRun::questionsAnsweredYes()
+{
+    writeFile(path(QStringLiteral("old.html")), "old page\r\n");
+    writeFile(path(QStringLiteral("c.gif")), gif(5, 5));
+    OptionSet options;
+    apply(options, {QStringLiteral("TxtOutHTML=old.html"), QStringLiteral("ChkTable=1"), QStringLiteral("TextRowImages=2"),
+                    QStringLiteral("ChkTblApart=1"), QStringLiteral("TextTblApart=3")});
+    RecordingJobHost host(m_dir->path(), strings({u"a.gif", u"b.jpg", u"c.gif"}));
+    host.scripted().queue(Answer::Yes);
+    host.scripted().queue(Answer::Yes);
+
+    QVERIFY(OutputRun(options, host).run());
+
+    QCOMPARE(host.scripted().askedTexts(),
+             QStringList({OutputMessages::overwriteQuestion(), OutputMessages::splitNotMultipleOfRow()}));
+    QCOMPARE(host.scripted().asked().first().caption, OutputMessages::overwriteCaption());
+    QCOMPARE(host.scripted().asked().first().defaultButton, Answer::Yes);
+    QCOMPARE(host.scripted().asked().last().defaultButton, Answer::No);
+    QVERIFY(host.resultText().contains(QStringLiteral("        </TD></TABLE>\r\n")));
+    QFile file(path(QStringLiteral("old.html")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), (host.resultText() + u"\r\n").toUtf8());
+}
+
+void TestOutputRun::failedWrite_data()
+{
+    QTest::addColumn<QString>("outputName");
+    QTest::newRow("folder missing") << QStringLiteral("missing/out.html");
+    QTest::newRow("name of a folder") << QStringLiteral("sub");
+}
+
+void TestOutputRun::failedWrite()
+{
+    QFETCH(QString, outputName);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    OptionSet options;
+    apply(options, {u"TxtOutHTML=" + outputName});
+    RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif")});
+    host.scripted().queue(Answer::Yes); // replace what is there, if asked
+
+    QVERIFY(!OutputRun(options, host).run());
+
+    const Prompt &prompt = host.scripted().asked().last();
+    QVERIFY2(prompt.text.startsWith(QStringLiteral("出力HTMLファイルを書き込めませんでした。\r\n") + path(outputName)),
+             qPrintable(prompt.text));
+    QCOMPARE(prompt.icon, Icon::Exclamation);
+    QCOMPARE(prompt.buttons, Buttons::Ok);
+    QVERIFY(host.resultText().contains(QStringLiteral("<IMG SRC=\"./a.gif\"")));
+    QCOMPARE(host.progressCaption(), OutputMessages::processingDone());
+    QVERIFY(QFileInfo(path(QStringLiteral("sub"))).isDir());
+}
+
+void TestOutputRun::moreThanAThousandImages()
+{
+    QStringList names;
+    for (int i = 0; i < 1100; ++i) {
+        names.append(QStringLiteral("img%1.gif").arg(i, 4, 10, QLatin1Char('0')));
+        writeFile(path(names.last()), gif(i + 1, 10));
+    }
+    OptionSet options;
+    RecordingJobHost host(m_dir->path(), names);
+    QVERIFY(OutputRun(options, host).run());
+    QCOMPARE(host.resultText().count(QStringLiteral("<IMG ")), 1100);
+    QVERIFY(host.log().endsWith(QStringLiteral("img1099.gif: GIF file :(1100X10)\r\n")));
+    QCOMPARE(host.progressMaximum(), 2200);
+}
+
+QTEST_GUILESS_MAIN(TestOutputRun)
+#include "TestOutputRun.moc"
