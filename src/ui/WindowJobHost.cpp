@@ -11,7 +11,7 @@
 
 namespace sorvane {
 
-QString boxText(const QPlainTextEdit &box)
+QString crLfText(const QPlainTextEdit &box)
 {
     return box.toPlainText().replace(u'\n', QStringLiteral("\r\n"));
 }
@@ -61,7 +61,7 @@ void WindowJobHost::appendLog(const QString &text)
 
 QString WindowJobHost::resultText() const
 {
-    return boxText(m_html);
+    return crLfText(m_html);
 }
 
 void WindowJobHost::setResultText(const QString &text)

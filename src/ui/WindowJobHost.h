@@ -51,6 +51,6 @@ private:
 };
 
 // Text boxes hold CR LF line ends as the program writes them; the widget keeps line feeds.
-QString boxText(const QPlainTextEdit &box);
+QString crLfText(const QPlainTextEdit &box);
 
 } // namespace sorvane

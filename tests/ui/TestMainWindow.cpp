@@ -83,16 +83,31 @@ void verifyEnabled(QWidget *root, const QStringList &controls, bool enabled)
     }
 }
 
-// Whether the jobs on this build do anything yet.
-bool jobsBuilt()
+// Whether the job does anything yet on this build: with nothing selected it has a message.
+bool jobBuilt(bool analysis)
 {
     OptionSet options;
     RecordingJobHost host(QDir::tempPath(), {});
     QString outDir = QStringLiteral("SorvaneOut");
-    OutputRun(options, host).run();
-    AnalysisRun(options, host, outDir, QStringLiteral("False")).run();
-    return host.scripted().asked().size() == 2;
+    if (analysis)
+        AnalysisRun(options, host, outDir, QStringLiteral("False")).run();
+    else
+        OutputRun(options, host).run();
+    return host.scripted().asked().size() == 1;
 }
+
+// Answers Yes, after running something while the question is open.
+class CallbackPrompter : public Prompter
+{
+public:
+    std::function<void()> onAsk;
+    Answer ask(const Prompt &) override
+    {
+        if (onAsk)
+            onAsk();
+        return Answer::Yes;
+    }
+};
 
 } // namespace
 
@@ -123,6 +138,7 @@ private slots:
 
     void outputFromButton();
     void analysisFromButton();
+    void closeDuringJobWaitsForIt();
 
 private:
     void openImages();
@@ -509,20 +525,22 @@ void TestMainWindow::doubleClickPicksJobByComboText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("logLine");
+    QTest::addColumn<bool>("analysis");
     QTest::newRow("images: output") << 1 << QString() << QStringLiteral("a.gif")
-                                    << QStringLiteral("a.gif: GIF file :(300X200)");
-    QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm");
+                                    << QStringLiteral("a.gif: GIF file :(300X200)") << false;
+    QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm") << true;
     QTest::newRow("gif only: analysis skips the image")
-        << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...");
+        << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...") << true;
     QTest::newRow("typed image pattern: output on a page")
         << 0 << QStringLiteral("*.jpg;*.gif") << QStringLiteral("c.html")
-        << QStringLiteral("c.html: Unknown format. Skipped...");
+        << QStringLiteral("c.html: Unknown format. Skipped...") << false;
 }
 
 void TestMainWindow::doubleClickPicksJobByComboText()
 {
-    if (!jobsBuilt())
-        QSKIP("the jobs are not built on this branch yet");
+    QFETCH(bool, analysis);
+    if (!jobBuilt(analysis))
+        QSKIP("the job is not built on this branch yet");
     QFETCH(int, entry);
     QFETCH(QString, typed);
     QFETCH(QString, clicked);
@@ -547,8 +565,6 @@ void TestMainWindow::doubleClickPicksJobByComboText()
 
 void TestMainWindow::outputFromButton()
 {
-    if (!jobsBuilt())
-        QSKIP("the jobs are not built on this branch yet");
     openImages();
     writeFile(m_images->filePath(QStringLiteral("out.html")), "old page");
     m_window->findChild<QLineEdit *>(QStringLiteral("TxtOutHTML"))->setText(QStringLiteral("out.html"));
@@ -567,7 +583,10 @@ void TestMainWindow::outputFromButton()
     button->click();
     QCOMPARE(bar->maximum(), 4);
     QCOMPARE(bar->value(), 4);
-    QCOMPARE(steps.size(), 5); // back to 0, then two steps for each image
+    QList<int> values;
+    for (const QList<QVariant> &step : std::as_const(steps))
+        values.append(step.at(0).toInt());
+    QCOMPARE(values, (QList<int>{1, 2, 3, 4})); // two steps for each image, each one shown
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
     const QString page = m_window->htmlBox()->toPlainText();
     QVERIFY(page.contains(QStringLiteral("WIDTH=\"640\"")));
@@ -579,8 +598,8 @@ void TestMainWindow::outputFromButton()
 
 void TestMainWindow::analysisFromButton()
 {
-    if (!jobsBuilt())
-        QSKIP("the jobs are not built on this branch yet");
+    if (!jobBuilt(true))
+        QSKIP("the analysis job is not built on this branch yet");
     openImages();
     m_window->filePanel().choosePattern(0);
     select({QStringLiteral("c.html")});
@@ -591,6 +610,31 @@ void TestMainWindow::analysisFromButton()
     // One page: the rewritten page is shown too.
     QVERIFY(m_window->htmlBox()->toPlainText().contains(QStringLiteral("HEIGHT=\"200\"")));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
+}
+
+void TestMainWindow::closeDuringJobWaitsForIt()
+{
+    openImages();
+    writeFile(m_images->filePath(QStringLiteral("out.html")), "old page");
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtOutHTML"))->setText(QStringLiteral("out.html"));
+    select({QStringLiteral("a.gif")});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    CallbackPrompter prompter;
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    bool closedMeanwhile = true;
+    prompter.onAsk = [&] {
+        m_window->close();
+        closedMeanwhile = !m_window->isVisible() || !finished.isEmpty();
+    };
+    m_window->setPrompter(&prompter);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdShowInfo"))->click();
+    QVERIFY(!closedMeanwhile);
+    // The job went to its end, then the window closed.
+    QVERIFY(m_window->logBox()->toPlainText().contains(QStringLiteral("a.gif: GIF file")));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!m_window->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)
