@@ -1,5 +1,6 @@
 // Pictures of the main window, and a look at a long run.
-//   window_screenshots FOLDER [START-FOLDER]      saves tab0.png .. tab5.png into FOLDER
+//   window_screenshots FOLDER [START-FOLDER]      saves tab0.png .. tab5.png into FOLDER (after an
+//                                                  output run over START-FOLDER, when given)
 //   window_screenshots --run FOLDER START-FOLDER   selects every file of START-FOLDER, runs the HTML
 //                                                  output from its button, and reports the times,
 //                                                  the progress steps and the repaints seen meanwhile;
@@ -33,8 +34,13 @@ public:
     }
 };
 
-int saveTabs(sorvane::MainWindow &window, const QString &out)
+// With a start folder, the pictures show a finished output run over all of its images.
+int saveTabs(sorvane::MainWindow &window, const QString &out, bool runFirst)
 {
+    if (runFirst) {
+        window.findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
+        window.findChild<QPushButton *>(QStringLiteral("CmdShowInfo"))->click();
+    }
     for (int i = 0; i < window.tabs()->count(); ++i) {
         window.tabs()->setCurrentIndex(i);
         QCoreApplication::processEvents();
@@ -100,5 +106,5 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "window " << window.width() << "x" << window.height() << ", stretch "
                         << window.twipsLayout().stretchX() << " across, " << window.twipsLayout().stretchY()
                         << " down\n";
-    return run ? runOutput(window, out) : saveTabs(window, out);
+    return run ? runOutput(window, out) : saveTabs(window, out, args.size() > 1);
 }
