@@ -1,5 +1,9 @@
 #include "CliOptions.h"
 
+#include "settings/Startup.h"
+
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace sorvane::cli {
@@ -54,13 +58,33 @@ std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &
     return parsed;
 }
 
+namespace {
+
+// The options as the program would have them after starting with this settings file.
+bool takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &strings, QString &error)
+{
+    SavedOptions record;
+    QString why;
+    const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    switch (loadSettingsLikeStartup(path, programDir, options, strings, record, &why)) {
+    case SettingsLoad::Applied:
+        return true;
+    case SettingsLoad::FellBack:
+        printError(u"警告: 設定ファイル " + path + u": " + why);
+        return true;
+    case SettingsLoad::NotOpened:
+        break;
+    }
+    error = u"設定ファイルを開けません: " + path + u" (" + why + u')';
+    return false;
+}
+
+} // namespace
+
 bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error)
 {
-    Q_UNUSED(strings);
-    if (!args.settingsFile.isEmpty()) {
-        error = QStringLiteral("--settings はまだ使えません。");
+    if (!args.settingsFile.isEmpty() && !takeSettingsFile(args.settingsFile, options, strings, error))
         return false;
-    }
     for (const auto &[option, value] : args.sets) {
         OptionSet::SetResult result = OptionSet::SetResult::Rejected;
         if (isTextOption(option)) {
@@ -76,6 +100,8 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
             return false;
         }
     }
+    // Where no window binds the analysis output controls to their strings, --set must still reach them.
+    syncAnalysisOutput(options, strings);
     return true;
 }
 

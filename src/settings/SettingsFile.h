@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ProgramStrings.h"
+#include "SavedOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sorvane {
+
+inline constexpr int SettingsFileLines = 45;
+
+// Lines 1 to 6 of the settings file, as read; start-up checks them and assigns them.
+struct SettingsFileStrings {
+    QString EditorPath;
+    QString StartDir;
+    QString StartDirMode;
+    QString StartFilter;
+    QString AnalysisOutDir;
+    QString ReplaceInPlace;
+};
+
+// Reads the 45 lines. Line 7 goes into `settingsMode` and lines 8 to 45 into the record as each is
+// read; lines 1 to 6 are handed back only when all 45 were there. On a failure (the file cannot be
+// opened, or it ends early) what was stored so far stays stored and `failure` says why.
+// The file is UTF-8; one that is not valid UTF-8 is read as Shift_JIS (CP932). LF line ends are
+// accepted as well as CR LF, and a byte-order mark is skipped.
+std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
+                                                    SavedOptions &record, QString *failure = nullptr);
+
+// Writes the seven strings and the record, UTF-8 without a byte-order mark, CR LF after every
+// line. The whole file is replaced or, on a failure, left as it was; returns the reason.
+std::optional<QString> WriteSettingsFile(const QString &path, const ProgramStrings &strings,
+                                         const SavedOptions &record);
+
+// One line of the file: how a value is written and how a line is read.
+QString settingsLine(const SavedValue &value);
+QString settingsTextLine(const QString &text);
+SavedValue parseSettingsLine(const QString &line);
+
+// Text from a file of ours: UTF-8 when the bytes are valid UTF-8, otherwise Shift_JIS (CP932).
+QString decodeLocalText(const QByteArray &bytes);
+
+} // namespace sorvane

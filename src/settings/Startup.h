@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ProgramStrings.h"
+#include "SavedOptions.h"
+#include "SettingsFile.h"
+
+#include "core/OptionSet.h"
+#include "core/Prompter.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace sorvane {
+
+// What start-up touches on the main window. The window implements it with its real widgets,
+// tests with a fake. Before start-up the folder list shows the process's current folder, as a
+// fresh one does. Centring the window is the window's own business, before it calls runStartup;
+// the option controls are reached through the OptionSet, which the window mirrors, and CurrentDir
+// is kept by the folder list's own change handler once start-up has set it.
+class StartupHost
+{
+public:
+    virtual ~StartupHost() = default;
+
+    // Moves the folder list (DirList), and the file list with it, to `folder`. False when the
+    // folder cannot be entered; the lists then stay where they were.
+    virtual bool setFolder(const QString &folder) = 0;
+    // The folder the folder list shows now.
+    virtual QString shownFolder() const = 0;
+    // The text of the pattern box (CmbFileName) and the pattern of the file list both become
+    // `pattern`.
+    virtual void applyStartFilter(const QString &pattern) = 0;
+    // Replaces the whole text of the log box (TextLog) with the read-me, line ends as in the file.
+    virtual void showReadMe(const QString &text) = 0;
+    // For the message about a missing read-me.
+    virtual Prompter &prompter() = 0;
+};
+
+struct StartupOutcome {
+    bool recovered = false; // StartupRecovery ran instead of the remaining steps
+    QString failure;        // why, for the curious; the user is never told
+};
+
+// The window's load: program-wide strings from their defaults and the settings file, the file
+// panel in the start folder with the start pattern, the analysis output controls, the read-me in
+// the log, and, unless the settings mode is exactly "Default", the saved options put back into
+// the controls. Any failure on the way runs StartupRecovery instead of the remaining steps.
+// The process's current folder follows the start folder, except when the start folder or the
+// program's folder is a network path; the folder list then stays where it stands.
+//
+// The analysis output controls are set through the option set (ChkAnlyzeOutDir, TxtSorvaneOut).
+// Whoever owns the binding between them and AnalysisOutDir/ReplaceInPlace may have connected it;
+// either way the two strings are taken from the controls afterwards (an emptied TxtSorvaneOut
+// refilled first), so they agree with the controls whether or not a binding is connected.
+StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
+                          ProgramStrings &strings, SavedOptions &record);
+
+// Falls back to the program's folder and the default analysis output, sets the pattern again and
+// shows the read-me again. Saved options already applied stay applied.
+void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &options,
+                     ProgramStrings &strings);
+
+// The window's closing steps: the start folder brought up to date, the snapshot taken in mode
+// "LastExit", the settings file written, then `closeHelp` (may be empty). Returns the message to
+// show when the file could not be written; the program ends either way.
+std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+                                   const std::function<void()> &closeHelp);
+
+// "即保存" after the dialog has set its strings (named apart from MenuHost::saveSettingsNow, which a
+// window implements by calling it): the start folder brought up to date, the snapshot
+// taken whatever the settings mode, and the file written. Returns the message to show on a failure.
+std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
+
+// Checks the analysis output controls into their strings as their handlers would: an emptied
+// TxtSorvaneOut becomes "SorvaneOut", AnalysisOutDir takes its text, ReplaceInPlace "True" or
+// "False" from ChkAnlyzeOutDir. A no-op where a binding already keeps them in step.
+void syncAnalysisOutput(OptionSet &options, ProgramStrings &strings);
+
+// A path that begins with two separators: a network share.
+bool isNetworkPath(const QString &path);
+
+// What start-up makes of the options and the strings with the settings file at `path`, for the
+// command-line tool: the record applied unless the mode is exactly "Default", AnalysisOutDir and
+// ReplaceInPlace always, and on a short file or a bad value the same fallback as start-up.
+enum class SettingsLoad { Applied, FellBack, NotOpened };
+SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
+                                     ProgramStrings &strings, SavedOptions &record, QString *failure = nullptr);
+
+namespace StartupMessages {
+QString readMeMissing();
+QString readMeUnreadable(const QString &reason);
+QString settingsNotWritten(const QString &path, const QString &reason);
+} // namespace StartupMessages
+
+} // namespace sorvane

@@ -1,0 +1,491 @@
+#include "SettingsFixture.h"
+
+#include "core/Interlocks.h"
+#include "settings/SettingsFile.h"
+
+#include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using namespace sorvane;
+
+Q_DECLARE_METATYPE(sorvane::SavedValue::Form)
+
+namespace {
+
+QStringList lines(const QByteArray &bytes)
+{
+    QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out;
+}
+
+ProgramStrings stringsFrom(const SettingsFileStrings &read, const QString &mode)
+{
+    ProgramStrings strings;
+    strings.EditorPath = read.EditorPath;
+    strings.StartDir = read.StartDir;
+    strings.StartDirMode = read.StartDirMode;
+    strings.StartFilter = read.StartFilter;
+    strings.AnalysisOutDir = read.AnalysisOutDir;
+    strings.ReplaceInPlace = read.ReplaceInPlace;
+    strings.SettingsMode = mode;
+    return strings;
+}
+
+SavedOptions capturedInitialOptions()
+{
+    OptionSet options;
+    SavedOptions record;
+    CaptureOptions(options, record);
+    return record;
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void textLines_data();
+    void textLines();
+    void readLine_data();
+    void readLine();
+
+    void writtenBackUnchanged_data();
+    void writtenBackUnchanged();
+    void firstRunWritesEmptyRecord();
+    void unsetAndEmptyTextDifferOnDiskOnly();
+    void shortFile_data();
+    void shortFile();
+    void linesAfterTheLastAreIgnored();
+    void encodingsAndLineEnds_data();
+    void encodingsAndLineEnds();
+    void failedWrite();
+
+    void applyUnsetRecord();
+    void applyRunsTheRulesInTableOrder();
+    void tableAlignmentFollowsOrder_data();
+    void tableAlignmentFollowsOrder();
+    void applyStopsAtBadValue_data();
+    void applyStopsAtBadValue();
+    void captureTakesEveryControl();
+
+private:
+    QString path(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSettingsFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSettingsFile::textLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("plain") << "Image Collection" << "\"Image Collection\"";
+    QTest::newRow("empty") << "" << "\"\"";
+    QTest::newRow("comma stays inside the quotes") << "C:\\My Pages, old\\" << "\"C:\\My Pages, old\\\"";
+    QTest::newRow("backslashes are plain without quotes") << "\\r\\n\\\\" << "\"\\r\\n\\\\\"";
+    QTest::newRow("Japanese") << "写真集　その１" << "\"写真集　その１\"";
+    QTest::newRow("double quote") << "<A HREF=\"x.htm\">" << "E\"<A HREF=\\\"x.htm\\\">\"";
+    QTest::newRow("CR LF") << "<H1>写真</H1>\r\n<HR>\r\n" << "E\"<H1>写真</H1>\\r\\n<HR>\\r\\n\"";
+    QTest::newRow("lone LF and CR") << "a\nb\rc" << "E\"a\\nb\\rc\"";
+    QTest::newRow("backslash beside a quote") << "C:\\\"x\"\\\r\n" << "E\"C:\\\\\\\"x\\\"\\\\\\r\\n\"";
+    QTest::newRow("starts like the escaped form") << "E\"" << "E\"E\\\"\"";
+}
+
+void TestSettingsFile::textLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    QCOMPARE(settingsTextLine(text), line);
+    const SavedValue back = parseSettingsLine(line);
+    QVERIFY(back.isText());
+    QCOMPARE(back.textValue(), text);
+}
+
+void TestSettingsFile::readLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<SavedValue::Form>("form");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<qint64>("number");
+
+    using F = SavedValue::Form;
+    QTest::newRow("empty line is unset") << "" << F::Unset << "" << qint64(0);
+    QTest::newRow("bare number") << "3" << F::Number << "3" << qint64(3);
+    QTest::newRow("number keeps its spelling") << "007" << F::Number << "007" << qint64(7);
+    QTest::newRow("negative number") << "-1" << F::Number << "-1" << qint64(-1);
+    QTest::newRow("quoted number is a text") << "\"0\"" << F::Text << "0" << qint64(0);
+    QTest::newRow("text ends at the next quote") << "\"abc\"def" << F::Text << "abc" << qint64(0);
+    QTest::newRow("unclosed text") << "\"abc" << F::Text << "abc" << qint64(0);
+    QTest::newRow("bare word is a text") << "Default" << F::Text << "Default" << qint64(0);
+    QTest::newRow("fraction is a text") << "1.5" << F::Text << "1.5" << qint64(0);
+    QTest::newRow("too long for a number") << "99999999999999999999" << F::Text << "99999999999999999999"
+                                           << qint64(0);
+    QTest::newRow("unknown escape kept") << "E\"a\\tb\"" << F::Text << "a\\tb" << qint64(0);
+    QTest::newRow("escaped form unclosed") << "E\"a\\\"b" << F::Text << "a\"b" << qint64(0);
+}
+
+void TestSettingsFile::readLine()
+{
+    QFETCH(QString, line);
+    const SavedValue value = parseSettingsLine(line);
+    QTEST(value.form(), "form");
+    QTEST(value.textValue(), "value");
+    QTEST(value.numberValue(), "number");
+    QCOMPARE(settingsLine(value).isEmpty(), value.isUnset());
+    if (value.isNumber())
+        QCOMPARE(settingsLine(value), line);
+}
+
+void TestSettingsFile::writtenBackUnchanged_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("emptyRecord");
+    QTest::newRow("Default") << "Default" << false;
+    QTest::newRow("Now") << "Now" << false;
+    QTest::newRow("Now, record never saved") << "Now" << true;
+    QTest::newRow("edited mode word") << "lastexit" << false;
+}
+
+void TestSettingsFile::writtenBackUnchanged()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, emptyRecord);
+    QStringList file = fixture::savedFile();
+    file[1] = QStringLiteral("\"C:\\Web\\\"");
+    file[6] = u'"' + mode + u'"';
+    if (emptyRecord) {
+        for (int i = 7; i < file.size(); ++i)
+            file[i].clear();
+    }
+    const QByteArray bytes = fixture::crlfLines(file);
+    QVERIFY(fixture::put(path("Sorvane.ini"), bytes));
+
+    QString readMode;
+    SavedOptions record;
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), readMode, record);
+    QVERIFY(read);
+    QCOMPARE(readMode, mode);
+    QCOMPARE(read->StartDir, QStringLiteral("C:\\Web\\"));
+
+    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, readMode), record));
+    QCOMPARE(lines(fixture::contents(path("again.ini"))), file);
+    QCOMPARE(fixture::contents(path("again.ini")), bytes);
+}
+
+void TestSettingsFile::firstRunWritesEmptyRecord()
+{
+    ProgramStrings strings;
+    strings.EditorPath = QStringLiteral("notepad.exe");
+    strings.StartDir = QStringLiteral("/home/user/写真");
+    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), strings, SavedOptions()));
+
+    QByteArray expected = "\"notepad.exe\"\r\n\"/home/user/写真\"\r\n\"Current\"\r\n\"*.jpg;*.gif\"\r\n"
+                          "\"SorvaneOut\"\r\n\"False\"\r\n\"Default\"\r\n";
+    for (int i = 0; i < 38; ++i)
+        expected += "\r\n";
+    QCOMPARE(fixture::contents(path("Sorvane.ini")), expected);
+}
+
+void TestSettingsFile::unsetAndEmptyTextDifferOnDiskOnly()
+{
+    SavedOptions unset = capturedInitialOptions();
+    unset[Option::TxtAlt] = SavedValue();
+    SavedOptions empty = unset;
+    empty[Option::TxtAlt] = SavedValue::text(QString());
+    QCOMPARE(settingsLine(unset[Option::TxtAlt]), QString());
+    QCOMPARE(settingsLine(empty[Option::TxtAlt]), QStringLiteral("\"\""));
+
+    for (const SavedOptions *record : {&unset, &empty}) {
+        QVERIFY(!WriteSettingsFile(path("x.ini"), ProgramStrings(), *record));
+        QString mode;
+        SavedOptions back;
+        QVERIFY(ReadSettingsFile(path("x.ini"), mode, back));
+        QCOMPARE(back, *record);
+
+        OptionSet options;
+        options.setText(Option::TxtAlt, QStringLiteral("before"));
+        QVERIFY(!ApplySavedOptions(back, options));
+        QCOMPARE(options.text(Option::TxtAlt), QString());
+    }
+}
+
+void TestSettingsFile::shortFile_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("44 lines") << 44;
+    QTest::newRow("20 lines") << 20;
+    QTest::newRow("7 lines") << 7;
+    QTest::newRow("6 lines") << 6;
+    QTest::newRow("empty file") << 0;
+}
+
+void TestSettingsFile::shortFile()
+{
+    QFETCH(int, lineCount);
+    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(fixture::savedFile().mid(0, lineCount))));
+
+    QString mode = QStringLiteral("Default");
+    SavedOptions record;
+    const SavedValue earlier = SavedValue::text(QStringLiteral("from before"));
+    for (const OptionInfo &info : optionTable()) {
+        if (info.settingsLine)
+            record[info.id] = earlier;
+    }
+    QString failure;
+    QVERIFY(!ReadSettingsFile(path("Sorvane.ini"), mode, record, &failure));
+    QVERIFY(!failure.isEmpty());
+
+    QCOMPARE(mode, lineCount >= 7 ? QStringLiteral("LastExit") : QStringLiteral("Default"));
+    for (const OptionInfo &info : optionTable()) {
+        if (!info.settingsLine)
+            continue;
+        const SavedValue expected = info.settingsLine <= lineCount
+                                        ? parseSettingsLine(fixture::savedFile().at(info.settingsLine - 1))
+                                        : earlier;
+        QCOMPARE(record[info.id], expected);
+    }
+}
+
+void TestSettingsFile::linesAfterTheLastAreIgnored()
+{
+    QStringList file = fixture::savedFile();
+    file[1] = QStringLiteral("\"/srv\"");
+    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file + QStringList{QStringLiteral("\"46\""), QStringLiteral("junk")})));
+    QString mode;
+    SavedOptions record;
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QVERIFY(read);
+    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record));
+    QCOMPARE(lines(fixture::contents(path("Sorvane.ini"))), file);
+}
+
+void TestSettingsFile::encodingsAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+
+    QStringList file = fixture::savedFile();
+    file[16] = QStringLiteral("\"写真～①\"");
+    const QByteArray crlf = fixture::crlfLines(file);
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    QByteArray noFinalBreak = crlf;
+    noFinalBreak.chop(2);
+
+    // The same title as a Shift_JIS editor saves it; the wave dash and circled digit are CP932's.
+    QByteArray sjis = crlf;
+    sjis.replace(QStringLiteral("写真～①").toUtf8(), QByteArray("\x8e\xca\x90\x5e\x81\x60\x87\x40"));
+    sjis.replace(QStringLiteral("写真").toUtf8(), QByteArray("\x8e\xca\x90\x5e"));
+    sjis.replace(QStringLiteral("見る").toUtf8(), QByteArray("\x8c\xa9\x82\xe9"));
+
+    QTest::newRow("UTF-8, CR LF") << crlf << "写真～①";
+    QTest::newRow("byte-order mark skipped") << QByteArray("\xEF\xBB\xBF") + crlf << "写真～①";
+    QTest::newRow("LF line ends") << lf << "写真～①";
+    QTest::newRow("no line break after the last line") << noFinalBreak << "写真～①";
+    QTest::newRow("Shift_JIS") << sjis << "写真～①";
+}
+
+void TestSettingsFile::encodingsAndLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(fixture::put(path("Sorvane.ini"), bytes));
+    QString mode;
+    SavedOptions record;
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QVERIFY(read);
+    QCOMPARE(read->EditorPath, QStringLiteral("my-editor --new"));
+    QCOMPARE(mode, QStringLiteral("LastExit"));
+    QTEST(record[Option::TextTagTitle].textValue(), "title");
+    QCOMPARE(record[Option::TxtAlt].textValue(), QStringLiteral("写真"));
+    QCOMPARE(record[Option::TxtJavaButton].textValue(), QStringLiteral("見る"));
+    QCOMPARE(record[Option::TxtHeader].textValue(), QStringLiteral("<H1 ALIGN=\"CENTER\">写真</H1>\r\n<HR>"));
+    QCOMPARE(record[Option::TxtFooter].textValue(), QStringLiteral("<HR>"));
+}
+
+void TestSettingsFile::failedWrite()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Sorvane.ini")));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(QFileInfo(path("Sorvane.ini")).isDir());
+    QVERIFY(WriteSettingsFile(path("no/such/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        QSKIP("a read-only folder does not stop root");
+#endif
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ro")));
+    QVERIFY(fixture::put(path("ro/Sorvane.ini"), "old"));
+    QVERIFY(QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(WriteSettingsFile(path("ro/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QCOMPARE(fixture::contents(path("ro/Sorvane.ini")), QByteArray("old"));
+    QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestSettingsFile::applyUnsetRecord()
+{
+    OptionSet options;
+    QVERIFY(!ApplySavedOptions(SavedOptions(), options));
+    for (const OptionInfo &info : optionTable()) {
+        if (!info.settingsLine)
+            continue;
+        if (info.kind == OptionKind::Text)
+            QCOMPARE(options.text(info.id), QString());
+        else
+            QCOMPARE(options.value(info.id), 0);
+    }
+    QCOMPARE(options.text(Option::TxtSorvaneOut), QStringLiteral("SorvaneOut"));
+    QCOMPARE(options.borderAttr(), QString());
+    QCOMPARE(options.altAttr(), QString());
+}
+
+void TestSettingsFile::applyRunsTheRulesInTableOrder()
+{
+    SavedOptions record;
+    for (const OptionInfo &info : optionTable()) {
+        if (info.settingsLine)
+            record[info.id] = parseSettingsLine(fixture::savedFile().at(info.settingsLine - 1));
+    }
+    record[Option::OptBorder] = SavedValue::number(1);
+
+    OptionSet options;
+    Interlocks interlocks(options);
+    QVERIFY(!ApplySavedOptions(record, options));
+    // Each group is set before its text box, so the fragments see the saved texts.
+    QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"2\""));
+    QCOMPARE(options.altAttr(), QStringLiteral(" ALT=\"写真\""));
+    QCOMPARE(options.afterTagText(), QStringLiteral("<BR CLEAR=ALL>"));
+    QCOMPARE(options.outHtmlName(), QStringLiteral("index.html"));
+    QVERIFY(interlocks.isEnabled(QStringLiteral("TxtAlt")));
+    QVERIFY(interlocks.isEnabled(QStringLiteral("TxtJavaButton")));
+    QVERIFY(interlocks.isEnabled(QStringLiteral("TextTblApart")));
+    QVERIFY(!interlocks.isEnabled(QStringLiteral("OptTblAlign")));
+    QVERIFY(interlocks.isEnabled(QStringLiteral("OptAspect")));
+
+    CaptureOptions(options, record);
+    QSignalSpy changes(&options, &OptionSet::optionChanged);
+    QVERIFY(!ApplySavedOptions(record, options));
+    QCOMPARE(changes.size(), 0);
+}
+
+void TestSettingsFile::tableAlignmentFollowsOrder_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("rowAlign");
+    QTest::addColumn<bool>("buttonsEnabled");
+    QTest::addColumn<int>("handlersRun");
+    QTest::newRow("both as the window starts: nothing runs") << 0 << 1 << false << 0;
+    QTest::newRow("table ticked enables the row buttons") << 1 << 1 << true << 1;
+    QTest::newRow("row alignment cleared after the table") << 1 << 0 << false << 2;
+    QTest::newRow("row alignment cleared without the table") << 0 << 0 << false << 1;
+}
+
+void TestSettingsFile::tableAlignmentFollowsOrder()
+{
+    QFETCH(int, table);
+    QFETCH(int, rowAlign);
+    SavedOptions record = capturedInitialOptions();
+    record[Option::ChkTable] = SavedValue::number(table);
+    record[Option::ChkTblAlign] = SavedValue::number(rowAlign);
+
+    OptionSet options;
+    Interlocks interlocks(options);
+    QSignalSpy changes(&options, &OptionSet::optionChanged);
+    QVERIFY(!ApplySavedOptions(record, options));
+    QTEST(interlocks.isEnabled(QStringLiteral("OptTblAlign")), "buttonsEnabled");
+    QTEST(int(changes.size()), "handlersRun");
+    QCOMPARE(interlocks.isEnabled(QStringLiteral("LblTblAlign")), table == 1);
+}
+
+void TestSettingsFile::applyStopsAtBadValue_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("fails");
+
+    QTest::newRow("OptAspect 4") << 43 << "4" << true;
+    QTest::newRow("OptBorder 2") << 8 << "2" << true;
+    QTest::newRow("ChkDQwh 3") << 10 << "3" << true;
+    QTest::newRow("ChkLink -1") << 19 << "-1" << true;
+    QTest::newRow("group given a word") << 11 << "\"three\"" << true;
+    QTest::newRow("group given a quoted number") << 11 << "\"3\"" << false;
+    QTest::newRow("check box in its grey state") << 37 << "2" << false;
+    QTest::newRow("bare word for a text box") << 17 << "Photos" << false;
+    QTest::newRow("number for a text box") << 41 << "0150" << false;
+}
+
+void TestSettingsFile::applyStopsAtBadValue()
+{
+    QFETCH(int, line);
+    QFETCH(QString, value);
+    QFETCH(bool, fails);
+    SavedOptions record;
+    for (const OptionInfo &info : optionTable()) {
+        if (info.settingsLine)
+            record[info.id] = parseSettingsLine(fixture::savedFile().at(info.settingsLine - 1));
+    }
+    const Option bad = Option(line - 8);
+    record[bad] = parseSettingsLine(value);
+
+    OptionSet options;
+    const OptionSet initial;
+    const auto failure = ApplySavedOptions(record, options);
+    QCOMPARE(bool(failure), fails);
+    if (!fails) {
+        if (line == 41)
+            QCOMPARE(options.text(bad), QStringLiteral("150"));
+        return;
+    }
+    QCOMPARE(failure->option, bad);
+    QCOMPARE(failure->value, parseSettingsLine(value).textValue());
+    // The lines before the bad one are in the controls, the rest keep the window's start state.
+    const auto shown = [](const OptionSet &set, Option option) {
+        return isTextOption(option) ? set.text(option) : QString::number(set.value(option));
+    };
+    for (const OptionInfo &info : optionTable()) {
+        if (!info.settingsLine)
+            continue;
+        const SavedValue &saved = record[info.id];
+        const QString expected = info.settingsLine >= line ? shown(initial, info.id)
+                                 : saved.isNumber()        ? QString::number(saved.numberValue())
+                                                           : saved.textValue();
+        QCOMPARE(shown(options, info.id), expected);
+    }
+}
+
+void TestSettingsFile::captureTakesEveryControl()
+{
+    OptionSet options;
+    options.setValue(Option::OptAspect, 1);
+    options.setText(Option::TxtHeader, QStringLiteral("<P>\r\n"));
+    SavedOptions record;
+    CaptureOptions(options, record);
+    QCOMPARE(record[Option::OptAspect], SavedValue::number(1));
+    QCOMPARE(record[Option::ChkDQwh], SavedValue::number(1));
+    QCOMPARE(record[Option::TxtBorder], SavedValue::text(QStringLiteral("0")));
+    QCOMPARE(record[Option::TxtHeader], SavedValue::text(QStringLiteral("<P>\r\n")));
+    QCOMPARE(settingsLine(record[Option::TxtBorder]), QStringLiteral("\"0\""));
+    QCOMPARE(settingsLine(record[Option::OptAspect]), QStringLiteral("1"));
+    QCOMPARE(savedFieldName(Option::OptAspect), QStringLiteral("OptAspectIndex"));
+    QCOMPARE(savedFieldName(Option::ChkDQwh), QStringLiteral("ChkDQwhValue"));
+    QCOMPARE(savedFieldName(Option::TxtFooter), QStringLiteral("TxtFooterText"));
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "TestSettingsFile.moc"
