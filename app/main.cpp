@@ -1,4 +1,5 @@
 #include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -8,7 +9,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
     sorvane::ProgramStrings strings;
-    sorvane::MainWindow window(strings, QCoreApplication::applicationDirPath());
+    sorvane::SavedOptions record;
+    sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());
     QObject::connect(&window, &sorvane::MainWindow::shutDownFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.startUp();
     window.show();

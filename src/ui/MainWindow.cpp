@@ -5,13 +5,10 @@
 #include "WindowJobHost.h"
 #include "WindowPages.h"
 #include "analyze/AnalysisRun.h"
-#include "core/ImageProbe.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 
 #include <QCloseEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -39,9 +36,10 @@ double screenDpi(const QWidget *widget)
 
 } // namespace
 
-MainWindow::MainWindow(ProgramStrings &strings, QString programDir, QWidget *parent)
+MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString programDir, QWidget *parent)
     : QMainWindow(parent)
     , m_strings(strings)
+    , m_record(record)
     , m_programDir(std::move(programDir))
     , m_interlocks(m_options)
     , m_layout(screenDpi(this))
@@ -174,29 +172,20 @@ void MainWindow::centre()
     move(area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2);
 }
 
-void MainWindow::showReadMe()
+bool MainWindow::setFolder(const QString &folder)
 {
-    QFile readMe(JoinPath(QStringLiteral("Sorvane.txt"), m_programDir));
-    if (readMe.exists() && readMe.open(QIODevice::ReadOnly)) {
-        logBox()->setPlainText(QString::fromUtf8(readMe.readAll()));
-        return;
-    }
-    m_prompter->ask({QStringLiteral("Sorvane.txtがありません。"), QString(), Buttons::Ok, Icon::Information, Answer::Ok});
+    return m_files->setFolder(folder);
 }
 
-void MainWindow::startUp()
+void MainWindow::showReadMe(const QString &text)
+{
+    logBox()->setPlainText(text);
+}
+
+StartupOutcome MainWindow::startUp()
 {
     centre();
-    m_options.resetFragments();
-    m_strings.SettingsPath = JoinPath(QStringLiteral("Sorvane.ini"), m_programDir);
-    m_strings.HelpFilePath = JoinPath(QStringLiteral("Sorvane.hlp"), m_programDir);
-    if (m_strings.StartDir.isEmpty() || !QFileInfo(m_strings.StartDir).isDir())
-        m_strings.StartDir = m_programDir;
-    if (!m_files->setFolder(m_strings.StartDir))
-        m_files->setFolder(m_programDir);
-    m_strings.CurrentDir = shownFolder();
-    applyStartFilter(m_strings.StartFilter);
-    showReadMe();
+    return runStartup(*this, m_programDir, m_options, m_strings, m_record);
 }
 
 void MainWindow::shutDown()
@@ -206,7 +195,7 @@ void MainWindow::shutDown()
 
 std::optional<QString> MainWindow::saveSettingsNow()
 {
-    return QStringLiteral("設定を保存できませんでした。");
+    return saveAtOnce(m_options, m_strings, m_record);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -219,8 +208,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (!m_shutDownDone) {
         m_shutDownDone = true;
-        if (m_strings.StartDirMode == u"Current")
-            m_strings.StartDir = m_strings.CurrentDir;
+        syncAnalysisOutput(m_options, m_strings);
+        const std::optional<QString> failure =
+            runShutdown(m_options, m_strings, m_record, {});
+        // The program ends all the same; the user learns the settings were not kept.
+        if (failure)
+            m_prompter->ask({*failure, QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
         emit shutDownFinished();
     }
     event->accept();

@@ -5,6 +5,8 @@
 #include "TwipsLayout.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
+#include "settings/SavedOptions.h"
+#include "settings/Startup.h"
 
 #include <QMainWindow>
 
@@ -19,20 +21,22 @@ class WindowJobHost;
 
 // The program's one main window: six tab pages of options, the file panel, the two job buttons,
 // the progress display and the result boxes.
-class MainWindow : public QMainWindow, public MenuHost
+class MainWindow : public QMainWindow, public MenuHost, public StartupHost
 {
     Q_OBJECT
 
 public:
-    MainWindow(ProgramStrings &strings, QString programDir, QWidget *parent = nullptr);
+    // The program owns the shared strings and the saved options; both outlive the window.
+    MainWindow(ProgramStrings &strings, SavedOptions &record, QString programDir, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Questions go to message boxes unless a prompter is given (tests answer them); nullptr
     // goes back to message boxes.
     void setPrompter(Prompter *prompter);
 
-    // The window's loading steps: centre, fragments, folder, pattern, read-me.
-    void startUp();
+    // The window's loading steps: centred, then the settings file, the start folder and pattern,
+    // the read-me and the saved options.
+    StartupOutcome startUp();
     // Fixes the window's size to its contents; call again when a menu bar is added.
     void fixSize();
 
@@ -51,6 +55,9 @@ public:
     void shutDown() override;
     QString shownFolder() const override;
     void applyStartFilter(const QString &pattern) override;
+    // StartupHost
+    bool setFolder(const QString &folder) override;
+    void showReadMe(const QString &text) override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
     Prompter &prompter() override { return *m_prompter; }
@@ -68,13 +75,13 @@ private:
     void buildWindow();
     void connectCommands();
     void runFileDoubleClick();
-    void showReadMe();
     void centre();
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
 
     ProgramStrings &m_strings;
+    SavedOptions &m_record;
     QString m_programDir;
     OptionSet m_options;
     Interlocks m_interlocks;

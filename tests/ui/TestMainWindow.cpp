@@ -4,6 +4,7 @@
 #include "core/Options.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionBinding.h"
@@ -96,6 +97,39 @@ bool jobBuilt(bool analysis)
     return host.scripted().asked().size() == 1;
 }
 
+QStringList settingsLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// A settings file as the program writes it, with the options at their initial values but for
+// the changes given by settings line.
+QByteArray settingsFile(const QString &startDir, const QString &mode, const QHash<int, QString> &changes)
+{
+    QStringList lines{quoted(QStringLiteral("editor")), quoted(startDir), quoted(QStringLiteral("Current")),
+                      quoted(QStringLiteral("*.htm;*.html")), quoted(QStringLiteral("Out")),
+                      quoted(QStringLiteral("True")), quoted(mode)};
+    for (const OptionInfo &info : optionTable()) {
+        if (info.settingsLine == 0)
+            continue;
+        const QString value = info.kind == OptionKind::Text ? quoted(QString::fromUtf8(info.initialText))
+                                                             : QString::number(info.initialValue);
+        lines.append(changes.value(info.settingsLine, value));
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
 // Answers Yes, after running something while the question is open.
 class CallbackPrompter : public Prompter
 {
@@ -139,6 +173,9 @@ private slots:
     void outputFromButton();
     void analysisFromButton();
     void closeDuringJobWaitsForIt();
+    void firstStartAndCloseWriteSettings();
+    void savedOptionsComeBackWithInterlocks();
+    void missingReadMeIsSaid();
 
 private:
     void openImages();
@@ -150,6 +187,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_program;
     std::unique_ptr<QTemporaryDir> m_images;
     std::unique_ptr<ProgramStrings> m_strings;
+    std::unique_ptr<SavedOptions> m_record;
     std::unique_ptr<MainWindow> m_window;
     ScriptedPrompter m_prompter;
 };
@@ -170,7 +208,8 @@ void TestMainWindow::init()
 
     m_prompter = ScriptedPrompter();
     m_strings = std::make_unique<ProgramStrings>();
-    m_window = std::make_unique<MainWindow>(*m_strings, m_program->path());
+    m_record = std::make_unique<SavedOptions>();
+    m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
     m_window->setPrompter(&m_prompter);
 }
 
@@ -635,6 +674,69 @@ void TestMainWindow::closeDuringJobWaitsForIt()
     QVERIFY(m_window->logBox()->toPlainText().contains(QStringLiteral("a.gif: GIF file")));
     QCOMPARE(finished.size(), 1);
     QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::firstStartAndCloseWriteSettings()
+{
+    const StartupOutcome outcome = m_window->startUp();
+    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    QCOMPARE(m_window->logBox()->toPlainText(), QStringLiteral("Sorvane の説明\n"));
+    QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_program->path()));
+    QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.jpg;*.gif"));
+    QCOMPARE(m_window->tabs()->currentIndex(), 3);
+
+    QVERIFY(m_window->filePanel().setFolder(m_images->path()));
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    m_window->show();
+    QVERIFY(m_window->close());
+    QCOMPARE(finished.size(), 1);
+
+    const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
+    QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
+    QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
+    QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut")));
+    QCOMPARE(lines[5], quoted(QStringLiteral("False")));
+    QCOMPARE(lines[6], quoted(QStringLiteral("Default")));
+    for (int line = 7; line < 45; ++line)
+        QVERIFY2(lines[line].isEmpty(), qPrintable(QString::number(line + 1)));
+}
+
+void TestMainWindow::savedOptionsComeBackWithInterlocks()
+{
+    // The table on with its row alignment off, as the window stood when it was closed.
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")),
+              settingsFile(m_images->path(), QStringLiteral("LastExit"), {{26, QStringLiteral("1")}, {33, QStringLiteral("0")}}));
+    const StartupOutcome outcome = m_window->startUp();
+    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_images->path()));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")}));
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkTable"))->isChecked());
+    QVERIFY(!m_window->findChild<QCheckBox *>(QStringLiteral("ChkTblAlign"))->isChecked());
+    verifyEnabled(m_window.get(), {QStringLiteral("ChkTblAlign"), QStringLiteral("TextBorder")}, true);
+    verifyEnabled(m_window.get(), {QStringLiteral("OptTblAlign")}, false);
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkAnlyzeOutDir"))->isChecked());
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->text(), QStringLiteral("Out"));
+
+    clickControl(m_window.get(), QStringLiteral("ChkLink"));
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
+    QVERIFY(m_window->close());
+    const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
+    QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
+    QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
+    QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut"))); // an emptied output folder comes back
+    QCOMPARE(lines[5], quoted(QStringLiteral("True")));
+}
+
+void TestMainWindow::missingReadMeIsSaid()
+{
+    QFile::remove(m_program->filePath(QStringLiteral("Sorvane.txt")));
+    m_window->startUp();
+    QCOMPARE(m_prompter.askedTexts(), QStringList{QStringLiteral("Sorvane.txtがありません。")});
+    QCOMPARE(m_prompter.asked().first().icon, Icon::Information);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -7,6 +7,7 @@
 //                                                  saves mid-run.png halfway through
 // The pictures in the README are made with it, under Xvfb with a Japanese font installed.
 #include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
 #include "ui/MainWindow.h"
 
@@ -98,10 +99,11 @@ int main(int argc, char *argv[])
     const QString out = args.at(0);
     QDir().mkpath(out);
     sorvane::ProgramStrings strings;
-    if (args.size() > 1)
-        strings.StartDir = args.at(1);
-    sorvane::MainWindow window(strings, QCoreApplication::applicationDirPath());
+    sorvane::SavedOptions record;
+    sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());
     window.startUp();
+    if (args.size() > 1)
+        window.filePanel().setFolder(args.at(1));
     window.show();
     QTextStream(stdout) << "window " << window.width() << "x" << window.height() << ", stretch "
                         << window.twipsLayout().stretchX() << " across, " << window.twipsLayout().stretchY()
