@@ -71,7 +71,6 @@ void MainWindow::buildWindow()
     m_files = pages.filePanel();
     setCentralWidget(client);
 
-    m_layout.apply();
     m_layout.fit();
     m_tabs->setCurrentIndex(OpeningTab);
 

@@ -189,7 +189,7 @@ void WindowPages::buildFilePage()
     QGroupBox *output = frame(page, "Frame10", QStringLiteral("画像を選択した場合"), 4920, 420, 1932, 972);
     auto *showInfo = new QPushButton(QStringLiteral("HTML出力(&O)"), output);
     showInfo->setObjectName(QStringLiteral("CmdShowInfo"));
-    showInfo->setDefault(true);
+    showInfo->setAutoDefault(false);
     m_layout.place(showInfo, 240, 300, 1452, 492);
 
     QGroupBox *analysis = frame(page, "Frame11", QStringLiteral("HTMLを選択した場合"), 4920, 1620, 1932, 972);
