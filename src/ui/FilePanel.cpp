@@ -185,8 +185,9 @@ void FilePanel::showDrive(const QString &path)
 
 bool FilePanel::chooseDrive(const QString &root)
 {
+    // The folder last shown on that drive, or its root when that folder has gone since.
     const QString target = m_lastFolderOfDrive.value(QDir::cleanPath(root), root);
-    if (setFolder(target))
+    if (setFolder(target) || (target != root && setFolder(root)))
         return true;
     showDrive(m_folderPath.isEmpty() ? QDir::currentPath() : m_folderPath);
     return false;
