@@ -166,6 +166,7 @@ private slots:
     void patterns();
     void typedPatternLeavesList();
     void selectAll();
+    void accessKeys();
     void failedFolderChangesLeaveListsAgreeing();
     void doubleClickPicksJobByComboText_data();
     void doubleClickPicksJobByComboText();
@@ -530,6 +531,22 @@ void TestMainWindow::selectAll()
     QCOMPARE(m_window->filePanel().entryCount(), 0);
     m_window->findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
     QVERIFY(fileList()->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindow::accessKeys()
+{
+    openImages();
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(0);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), m_window->findChild<QWidget *>(QStringLiteral("DrvList")));
+    QTest::keyClick(m_window.get(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmbFileName"));
+    // An access key presses its button the way a click does, after the button is seen pressed.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(fileList()->selectionModel()->selectedIndexes().size(), 3);
 }
 
 void TestMainWindow::failedFolderChangesLeaveListsAgreeing()
