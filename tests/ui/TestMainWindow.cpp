@@ -177,6 +177,7 @@ private slots:
     void firstStartAndCloseWriteSettings();
     void savedOptionsComeBackWithInterlocks();
     void missingReadMeIsSaid();
+    void unwritableSettingsAreSaidAndTheProgramEnds();
 
 private:
     void openImages();
@@ -754,6 +755,20 @@ void TestMainWindow::missingReadMeIsSaid()
     m_window->startUp();
     QCOMPARE(m_prompter.askedTexts(), QStringList{QStringLiteral("Sorvane.txtがありません。")});
     QCOMPARE(m_prompter.asked().first().icon, Icon::Information);
+}
+
+void TestMainWindow::unwritableSettingsAreSaidAndTheProgramEnds()
+{
+    // A folder where the file should be: nothing can be written there, whoever runs the test.
+    QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Sorvane.ini")));
+    m_window->startUp();
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    m_window->show();
+    QVERIFY(m_window->close());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_prompter.asked().size(), 1);
+    QCOMPARE(m_prompter.asked().first().icon, Icon::Exclamation);
+    QVERIFY(m_prompter.asked().first().text.contains(QStringLiteral("Sorvane.ini")));
 }
 
 QTEST_MAIN(TestMainWindow)
