@@ -1,0 +1,429 @@
+#include "RewriteImgTags.h"
+
+#include "AnalysisMessages.h"
+#include "core/HtmlText.h"
+#include "core/ImageProbe.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace sorvane {
+
+namespace {
+
+bool isHtmlSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// One attribute as the tokenizer reads it; positions index the page text.
+struct Attribute {
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueStart = 0; // the value without its quotes
+    qsizetype valueEnd = 0;
+    qsizetype end = 0; // after the value as written, closing quote included
+    QChar quote;       // '"' or '\'', null for an unquoted value or none
+    bool hasValue = false;
+};
+
+struct TagScan {
+    qsizetype end = -1; // the closing '>'
+    bool openQuote = false;
+};
+
+// The attributes from `i` up to the tag's '>', which is looked for before `limit` only.
+TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attribute> &attributes)
+{
+    attributes.clear();
+    while (true) {
+        while (i < limit && (isHtmlSpace(t[i]) || t[i] == u'/'))
+            ++i;
+        if (i >= limit)
+            return {};
+        if (t[i] == u'>')
+            return {i, false};
+        Attribute a;
+        a.nameStart = i++; // a leading '=' belongs to the name
+        while (i < limit && !isHtmlSpace(t[i]) && t[i] != u'/' && t[i] != u'>' && t[i] != u'=')
+            ++i;
+        a.nameEnd = a.valueStart = a.valueEnd = a.end = i;
+        qsizetype j = i;
+        while (j < limit && isHtmlSpace(t[j]))
+            ++j;
+        if (j < limit && t[j] == u'=') {
+            ++j;
+            while (j < limit && isHtmlSpace(t[j]))
+                ++j;
+            a.hasValue = true;
+            if (j < limit && (t[j] == u'"' || t[j] == u'\'')) {
+                a.quote = t[j];
+                const qsizetype close = t.first(limit).indexOf(a.quote, j + 1);
+                if (close < 0) {
+                    attributes.append(a);
+                    return {-1, true};
+                }
+                a.valueStart = j + 1;
+                a.valueEnd = close;
+                a.end = close + 1;
+            } else {
+                a.valueStart = j;
+                while (j < limit && !isHtmlSpace(t[j]) && t[j] != u'>')
+                    ++j;
+                a.valueEnd = a.end = j;
+            }
+            i = a.end;
+        }
+        attributes.append(a);
+    }
+}
+
+bool isImgOpener(QStringView t, qsizetype at)
+{
+    if (at + 4 >= t.size())
+        return false;
+    const QStringView name = t.sliced(at + 1, 3);
+    if (name != u"IMG" && name != u"img" && name != u"Img")
+        return false;
+    const QChar next = t[at + 4];
+    return isHtmlSpace(next) || next == u'/' || next == u'>';
+}
+
+// Past the end tag of an element whose content is not markup (a script writing IMG tags must
+// not be rewritten); -1 when `at` opens no such element or it is never closed.
+qsizetype rawTextEnd(QStringView t, qsizetype at)
+{
+    static constexpr std::array<QLatin1StringView, 5> Names = {
+        QLatin1StringView("script"), QLatin1StringView("style"), QLatin1StringView("textarea"),
+        QLatin1StringView("title"), QLatin1StringView("xmp")};
+    for (const QLatin1StringView name : Names) {
+        const qsizetype after = at + 1 + name.size();
+        if (after >= t.size() || t.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isHtmlSpace(t[after]) && t[after] != u'/' && t[after] != u'>')
+            continue;
+        const QString endTag = u"</" + name;
+        const qsizetype close = t.indexOf(endTag, after, Qt::CaseInsensitive);
+        return close < 0 ? -1 : close + 2 + name.size();
+    }
+    return -1;
+}
+
+QString decodeCharacterReferences(QStringView value)
+{
+    if (!value.contains(u'&'))
+        return value.toString();
+    static constexpr std::array<std::pair<QLatin1StringView, char16_t>, 5> Named = {{
+        {QLatin1StringView("&amp;"), u'&'},
+        {QLatin1StringView("&lt;"), u'<'},
+        {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&quot;"), u'"'},
+        {QLatin1StringView("&apos;"), u'\''},
+    }};
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'&') {
+            out += value[i];
+            continue;
+        }
+        const QStringView rest = value.sliced(i);
+        const auto named = std::find_if(Named.begin(), Named.end(), [&](const auto &entry) {
+            return rest.startsWith(entry.first, Qt::CaseInsensitive);
+        });
+        if (named != Named.end()) {
+            out += QChar(named->second);
+            i += named->first.size() - 1;
+            continue;
+        }
+        const qsizetype semicolon = rest.indexOf(u';');
+        if (rest.startsWith(u"&#") && semicolon > 2) {
+            const bool hex = rest[2] == u'x' || rest[2] == u'X';
+            bool ok = false;
+            const uint code = rest.sliced(hex ? 3 : 2, semicolon - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+                i += semicolon;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+// Where the image a SRC names is looked up: the folder part (relative to the page's folder,
+// possibly empty) and the file name.
+struct ImagePath {
+    QString folder;
+    QString fileName;
+};
+
+enum class PathProblem { Absolute, Unusable };
+
+std::variant<ImagePath, PathProblem> lookupPath(QStringView src)
+{
+    QString path = decodeCharacterReferences(src);
+    for (const QChar mark : {u'?', u'#'}) {
+        if (const qsizetype cut = path.indexOf(mark); cut >= 0)
+            path.truncate(cut);
+    }
+    path = QUrl::fromPercentEncoding(path.toUtf8());
+    if (path.startsWith(u"./") || path.startsWith(u".\\"))
+        path.remove(0, 2);
+    if (path.startsWith(u'/') || path.startsWith(u'\\'))
+        return PathProblem::Absolute;
+    if (path.isEmpty() || path == u"NULL")
+        return PathProblem::Unusable;
+    path.replace(u'\\', u'/');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return ImagePath{QString(), path};
+    return ImagePath{path.left(slash), path.mid(slash + 1)};
+}
+
+} // namespace
+
+struct ImgTag {
+    QStringView page;
+    qsizetype start = 0; // the '<'
+    qsizetype end = 0;   // the '>'
+    QList<Attribute> attributes;
+    bool openQuote = false;
+
+    QStringView text() const { return page.sliced(start, end + 1 - start); }
+
+    const Attribute *exact(QStringView name) const
+    {
+        for (const Attribute &a : attributes) {
+            if (page.sliced(a.nameStart, a.nameEnd - a.nameStart) == name)
+                return &a;
+        }
+        return nullptr;
+    }
+    const Attribute *anyCase(QStringView name) const
+    {
+        for (const Attribute &a : attributes) {
+            if (page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
+                return &a;
+        }
+        return nullptr;
+    }
+    // An attribute goes with the separator in front of it, never with a closing quote.
+    qsizetype startWithSeparator(const Attribute &a) const
+    {
+        const QChar before = page[a.nameStart - 1];
+        return isHtmlSpace(before) || before == u'/' ? a.nameStart - 1 : a.nameStart;
+    }
+    QStringView withSeparator(const Attribute *a) const
+    {
+        if (!a)
+            return {};
+        const qsizetype from = startWithSeparator(*a);
+        return page.sliced(from, a->end - from);
+    }
+    // ALT, BORDER and ALIGN leave the separator before them and take a blank after them.
+    std::pair<qsizetype, qsizetype> spanWithBlankAfter(const Attribute &a) const
+    {
+        const bool blank = a.end < end && isHtmlSpace(page[a.end]);
+        return {a.nameStart, a.end + (blank ? 1 : 0)};
+    }
+};
+
+namespace {
+
+QString sizeText(const ProbeResult &probe, bool quoted)
+{
+    const QString w = QString::number(probe.width);
+    const QString h = QString::number(probe.height);
+    if (quoted)
+        return u" WIDTH=\"" + w + u"\" HEIGHT=\"" + h + u'"';
+    return u" WIDTH=" + w + u" HEIGHT=" + h;
+}
+
+// The attribute text with the given spans taken out.
+QString leftOver(const ImgTag &tag, QList<std::pair<qsizetype, qsizetype>> spans)
+{
+    std::sort(spans.begin(), spans.end());
+    QString left;
+    qsizetype at = tag.start + 4;
+    for (const auto &[from, to] : spans) {
+        if (from > at)
+            left += tag.page.sliced(at, from - at);
+        at = std::max(at, to);
+    }
+    if (tag.end > at)
+        left += tag.page.sliced(at, tag.end - at);
+    return left;
+}
+
+} // namespace
+
+RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
+    : m_options(options)
+    , m_host(host)
+{
+}
+
+QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
+{
+    m_splices.clear();
+    m_pageFolder = pageFolder;
+    m_alignAttr = alignAttr;
+
+    const QStringView page(pageText);
+    QString output;
+    output.reserve(page.size() + page.size() / 16);
+    ImgTag tag;
+    tag.page = page;
+    qsizetype copied = 0;
+    qsizetype commentEnd = 0; // within a comment only IMG tags count, as they always have
+    qsizetype at = 0;
+    while ((at = page.indexOf(u'<', at)) >= 0) {
+        if (isImgOpener(page, at)) {
+            TagScan scan = readAttributes(page, at + 4, page.size(), tag.attributes);
+            if (scan.end < 0) {
+                // A quote never closed: the tag ends at the first '>' and stays as it is.
+                const qsizetype gt = page.indexOf(u'>', at + 4);
+                if (gt < 0)
+                    break;
+                readAttributes(page, at + 4, gt, tag.attributes);
+                scan = {gt, true};
+            }
+            output += page.sliced(copied, at - copied);
+            tag.start = at;
+            tag.end = scan.end;
+            tag.openQuote = scan.openQuote;
+            rewriteTag(tag, output);
+            copied = at = scan.end + 1;
+            continue;
+        }
+        if (at >= commentEnd && page.sliced(at).startsWith(u"<!--")) {
+            const qsizetype close = page.indexOf(u"-->", at + 4);
+            commentEnd = close < 0 ? page.size() : close + 3;
+            at += 4;
+            continue;
+        }
+        if (at >= commentEnd) {
+            if (const qsizetype end = rawTextEnd(page, at); end > 0) {
+                at = end;
+                continue;
+            }
+        }
+        ++at;
+    }
+    output += page.sliced(copied);
+    return output;
+}
+
+bool RewriteImgTags::askToUpdateSize(QStringView tagText)
+{
+    Prompter &prompter = m_host.prompter();
+    const Answer answer = prompter.ask({AnalysisMessages::updateSizeQuestion(tagText), {}, Buttons::YesNoCancel,
+                                        Icon::None, Answer::Yes});
+    if (answer == Answer::No)
+        return false;
+    if (answer == Answer::Cancel) {
+        prompter.ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        m_options.setValue(Option::ChkQuerySize, 0);
+    }
+    return true;
+}
+
+void RewriteImgTags::rewriteTag(const ImgTag &tag, QString &output)
+{
+    const QStringView tagText = tag.text();
+    const Attribute *src = tag.exact(u"SRC");
+    if (!src)
+        src = tag.exact(u"src");
+    if (!src)
+        src = tag.exact(u"Src");
+    if (!src) {
+        output += tagText;
+        return;
+    }
+    const auto keepAsItIs = [&] {
+        output += tagText;
+        m_host.appendLog(AnalysisMessages::tagPair(tagText, tagText.toString()));
+    };
+    if (tag.openQuote || src->valueEnd == src->valueStart) {
+        keepAsItIs();
+        return;
+    }
+    const QStringView srcValue = tag.page.sliced(src->valueStart, src->valueEnd - src->valueStart);
+    const auto path = lookupPath(srcValue);
+    if (const PathProblem *problem = std::get_if<PathProblem>(&path)) {
+        if (*problem == PathProblem::Absolute)
+            m_host.appendLog(AnalysisMessages::absolutePath());
+        keepAsItIs();
+        return;
+    }
+    const ImagePath &image = std::get<ImagePath>(path);
+
+    const Attribute *width = tag.anyCase(u"WIDTH");
+    const Attribute *height = tag.anyCase(u"HEIGHT");
+    bool keepSize = width || height;
+    QString existingSize;
+    if (width && height && height->nameStart < width->nameStart)
+        existingSize = tag.withSeparator(height) + tag.withSeparator(width);
+    else
+        existingSize = tag.withSeparator(width) + tag.withSeparator(height);
+
+    if (m_options.isChecked(Option::ChkQuerySize))
+        keepSize = !askToUpdateSize(tagText);
+
+    const Attribute *alt = tag.anyCase(u"ALT");
+    const Attribute *border = tag.anyCase(u"BORDER");
+    const Attribute *align = tag.anyCase(u"ALIGN");
+    const bool force = m_options.isChecked(Option::ChkSizeForce);
+
+    const ProbeResult probe = ProbeImage(image.fileName, image.folder.isEmpty() ? m_pageFolder
+                                                                                : JoinPath(image.folder, m_pageFolder));
+    QString size;
+    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
+        size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
+    else
+        m_host.appendLog(AnalysisMessages::imageNotFound());
+    if (keepSize)
+        size = existingSize;
+
+    QString newAlt;
+    if (force || !alt) {
+        if (m_options.value(Option::OptAlt) == 1)
+            m_options.setAltAttr(u" ALT=\"" + htmlEscaped(image.fileName) + u'"');
+        newAlt = m_options.altAttr();
+    }
+    const QString newBorder = force || !border ? m_options.borderAttr() : QString();
+    const QString newAlign = force || !align ? m_alignAttr : QString();
+
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    for (const Attribute *a : {src, width, height}) {
+        if (a)
+            spans.append({tag.startWithSeparator(*a), a->end});
+    }
+    for (const Attribute *a : {alt, border, align}) {
+        if (a)
+            spans.append(tag.spanWithBlankAfter(*a));
+    }
+    QString left = leftOver(tag, spans);
+    if (left == u" ")
+        left.clear();
+
+    QString srcOut = srcValue.toString();
+    srcOut.replace(QChar(u'"'), QStringLiteral("&quot;"));
+    const auto found = [&](const Attribute *a) { return force ? QStringView() : tag.withSeparator(a); };
+    QString newTag = u"<IMG SRC=\"" + srcOut + u'"' + size + found(alt) + newAlt + found(border) + newBorder
+        + found(align) + newAlign + left + u'>';
+    if (m_fitter)
+        newTag = m_fitter(newTag);
+
+    output += newTag;
+    m_splices.append({tag.start, tag.end + 1 - tag.start, newTag});
+    m_host.appendLog(AnalysisMessages::tagPair(tagText, newTag));
+}
+
+} // namespace sorvane
