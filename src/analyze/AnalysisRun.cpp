@@ -17,6 +17,12 @@ namespace {
 
 const QString DefaultOutDir = QStringLiteral("SorvaneOut");
 
+// An encoder does its work, and moves its state on, only when its result is converted.
+QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
+{
+    return encoder.encode(text);
+}
+
 } // namespace
 
 AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOutDir,
@@ -173,8 +179,8 @@ bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const
         if (length < 0 || to + length + splice.newTag.size() > target.size() || !samePiece(length, {})
             || target.sliced(to + length, splice.newTag.size()) != splice.newTag)
             return false;
-        before.encode(source.sliced(splice.sourceStart, splice.sourceLength));
-        after.encode(QStringView(splice.newTag));
+        encodeNow(before, source.sliced(splice.sourceStart, splice.sourceLength));
+        encodeNow(after, splice.newTag);
         from = splice.sourceStart + splice.sourceLength;
         to += length + splice.newTag.size();
     }

@@ -4,12 +4,14 @@
 #include "core/HtmlText.h"
 #include "core/ImageProbe.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace sorvane {
 
@@ -186,6 +188,20 @@ std::variant<ImagePath, PathProblem> lookupPath(QStringView src)
     return ImagePath{path.left(slash), path.mid(slash + 1)};
 }
 
+// The JPEG reader's plain byte scan finds a "frame" in nearly any file of another kind (in a
+// PNG's compressed data, say), so its size is taken only from a file that is named or starts
+// like a JPEG.
+bool trustJpegSize(const QString &fileName, const QString &folder)
+{
+    if (fileName.contains(u".jpe", Qt::CaseInsensitive) || fileName.contains(u".jpg", Qt::CaseInsensitive)
+        || fileName.contains(u".jfif", Qt::CaseInsensitive))
+        return true;
+    QFile file(JoinPath(fileName, folder));
+    char start[2] = {};
+    return file.open(QIODevice::ReadOnly) && file.read(start, 2) == 2 && uchar(start[0]) == 0xFF
+        && uchar(start[1]) == 0xD8;
+}
+
 } // namespace
 
 struct ImgTag {
@@ -226,12 +242,6 @@ struct ImgTag {
         const qsizetype from = startWithSeparator(*a);
         return page.sliced(from, a->end - from);
     }
-    // ALT, BORDER and ALIGN leave the separator before them and take a blank after them.
-    std::pair<qsizetype, qsizetype> spanWithBlankAfter(const Attribute &a) const
-    {
-        const bool blank = a.end < end && isHtmlSpace(page[a.end]);
-        return {a.nameStart, a.end + (blank ? 1 : 0)};
-    }
 };
 
 namespace {
@@ -245,19 +255,49 @@ QString sizeText(const ProbeResult &probe, bool quoted)
     return u" WIDTH=" + w + u" HEIGHT=" + h;
 }
 
-// The attribute text with the given spans taken out.
-QString leftOver(const ImgTag &tag, QList<std::pair<qsizetype, qsizetype>> spans)
+bool isLineBreak(QChar c)
 {
-    std::sort(spans.begin(), spans.end());
-    QString left;
-    qsizetype at = tag.start + 4;
-    for (const auto &[from, to] : spans) {
-        if (from > at)
-            left += tag.page.sliced(at, from - at);
-        at = std::max(at, to);
+    return c == u'\r' || c == u'\n';
+}
+
+// The attribute text without the attributes the new tag places itself. SRC and the sizes go
+// with the separator before them; ALT, BORDER and ALIGN, one after another, with the blank after
+// them, or the one before when a line break follows, so that the tag's lines stay as they were.
+QString leftOver(const ImgTag &tag, std::initializer_list<const Attribute *> placed,
+                 std::initializer_list<const Attribute *> found)
+{
+    const qsizetype from = tag.start + 4;
+    std::vector<char> removed(size_t(tag.end - from), 0);
+    const auto isRemoved = [&](qsizetype at) { return removed[size_t(at - from)] != 0; };
+    const auto remove = [&](qsizetype a, qsizetype b) { std::fill(removed.begin() + (a - from), removed.begin() + (b - from), 1); };
+    for (const Attribute *a : placed) {
+        if (a)
+            remove(tag.startWithSeparator(*a), a->end);
     }
-    if (tag.end > at)
-        left += tag.page.sliced(at, tag.end - at);
+    for (const Attribute *a : found) {
+        if (!a)
+            continue;
+        remove(a->nameStart, a->end);
+        qsizetype next = a->end;
+        while (next < tag.end && isRemoved(next))
+            ++next;
+        if (next >= tag.end || !isHtmlSpace(tag.page[next]))
+            continue;
+        if (!isLineBreak(tag.page[next])) {
+            remove(next, next + 1);
+            continue;
+        }
+        qsizetype previous = a->nameStart - 1;
+        while (previous >= from && isRemoved(previous))
+            --previous;
+        if (previous >= from && isHtmlSpace(tag.page[previous]))
+            remove(previous, previous + 1);
+    }
+    QString left;
+    for (qsizetype at = from; at < tag.end; ++at) {
+        if (!isRemoved(at))
+            left += tag.page[at];
+    }
     return left;
 }
 
@@ -381,10 +421,11 @@ void RewriteImgTags::rewriteTag(const ImgTag &tag, QString &output)
     const Attribute *align = tag.anyCase(u"ALIGN");
     const bool force = m_options.isChecked(Option::ChkSizeForce);
 
-    const ProbeResult probe = ProbeImage(image.fileName, image.folder.isEmpty() ? m_pageFolder
-                                                                                : JoinPath(image.folder, m_pageFolder));
+    const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
+    const ProbeResult probe = ProbeImage(image.fileName, imageFolder);
     QString size;
-    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
+    if (probe.kind == ImageKind::Gif
+        || (probe.kind == ImageKind::Jpg && trustJpegSize(image.fileName, imageFolder)))
         size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
     else
         m_host.appendLog(AnalysisMessages::imageNotFound());
@@ -400,16 +441,7 @@ void RewriteImgTags::rewriteTag(const ImgTag &tag, QString &output)
     const QString newBorder = force || !border ? m_options.borderAttr() : QString();
     const QString newAlign = force || !align ? m_alignAttr : QString();
 
-    QList<std::pair<qsizetype, qsizetype>> spans;
-    for (const Attribute *a : {src, width, height}) {
-        if (a)
-            spans.append({tag.startWithSeparator(*a), a->end});
-    }
-    for (const Attribute *a : {alt, border, align}) {
-        if (a)
-            spans.append(tag.spanWithBlankAfter(*a));
-    }
-    QString left = leftOver(tag, spans);
+    QString left = leftOver(tag, {src, width, height}, {alt, border, align});
     if (left == u" ")
         left.clear();
 

@@ -9,6 +9,12 @@ namespace {
 
 constexpr qsizetype MetaWindow = 1024;
 
+// An encoder does its work only when its result is converted.
+QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
+{
+    return encoder.encode(text);
+}
+
 bool isAsciiSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -98,7 +104,7 @@ bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text
         return false;
     // A sequence cut off at the end is held back silently rather than reported.
     QStringEncoder encoder(encoding);
-    if (encoder.encode(decoded) != bytes)
+    if (QByteArray(encoder.encode(decoded)) != bytes)
         return false;
     if (text)
         *text = std::move(decoded);
@@ -208,8 +214,7 @@ PageText decodePage(const QByteArray &bytes)
 QString fitToEncoding(const QString &text, const QByteArray &encoding)
 {
     QStringEncoder whole(encoding.constData());
-    whole.encode(text);
-    if (!whole.isValid() || !whole.hasError())
+    if (!whole.isValid() || (encodeNow(whole, text), !whole.hasError()))
         return text;
     QString out;
     out.reserve(text.size());
@@ -217,7 +222,7 @@ QString fitToEncoding(const QString &text, const QByteArray &encoding)
         const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const QString one = text.mid(i, pair ? 2 : 1);
         QStringEncoder encoder(encoding.constData());
-        encoder.encode(one);
+        encodeNow(encoder, one);
         if (encoder.hasError()) {
             const char32_t code = pair ? QChar::surrogateToUcs4(one.at(0), one.at(1)) : one.at(0).unicode();
             out += u"&#" + QString::number(uint(code)) + u';';
