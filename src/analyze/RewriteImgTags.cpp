@@ -312,6 +312,7 @@ RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
+    m_measured.clear();
     m_pageFolder = pageFolder;
     m_alignAttr = alignAttr;
 
@@ -358,6 +359,19 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
     }
     output += page.sliced(copied);
     return output;
+}
+
+ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &folder)
+{
+    // A page names the same few images over and over; the files do not change while it is read.
+    const QString path = JoinPath(fileName, folder);
+    if (const auto known = m_measured.constFind(path); known != m_measured.cend())
+        return *known;
+    ProbeResult probe = ProbeImage(fileName, folder);
+    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, folder))
+        probe = {ImageKind::Unknown, 0, 0};
+    m_measured.insert(path, probe);
+    return probe;
 }
 
 bool RewriteImgTags::askToUpdateSize(QStringView tagText)
@@ -422,10 +436,9 @@ void RewriteImgTags::rewriteTag(const ImgTag &tag, QString &output)
     const bool force = m_options.isChecked(Option::ChkSizeForce);
 
     const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
-    const ProbeResult probe = ProbeImage(image.fileName, imageFolder);
+    const ProbeResult probe = measure(image.fileName, imageFolder);
     QString size;
-    if (probe.kind == ImageKind::Gif
-        || (probe.kind == ImageKind::Jpg && trustJpegSize(image.fileName, imageFolder)))
+    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
         size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
     else
         m_host.appendLog(AnalysisMessages::imageNotFound());

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ImageProbe.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -38,11 +40,13 @@ public:
 private:
     void rewriteTag(const ImgTag &tag, QString &output);
     bool askToUpdateSize(QStringView tagText);
+    ProbeResult measure(const QString &fileName, const QString &folder);
 
     OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
+    QHash<QString, ProbeResult> m_measured; // for the page being read
     QString m_pageFolder;
     QString m_alignAttr;
 };

@@ -251,12 +251,12 @@ void TestRewriteImgTags::queryMode()
 
     const QList<Prompt> asked = host.scripted().asked();
     QCOMPARE(asked.size(), questions);
-    QCOMPARE(asked.at(0).text, first + u"\r\nサイズ情報を更新しますか？");
+    QCOMPARE(asked.at(0).text, QString(first + u"\r\nサイズ情報を更新しますか？"));
     QCOMPARE(asked.at(0).buttons, Buttons::YesNoCancel);
     QCOMPARE(asked.at(0).icon, Icon::None);
     QCOMPARE(asked.at(0).defaultButton, Answer::Yes);
     if (stillQuerying) {
-        QCOMPARE(asked.at(1).text, second + u"\r\nサイズ情報を更新しますか？");
+        QCOMPARE(asked.at(1).text, QString(second + u"\r\nサイズ情報を更新しますか？"));
     } else {
         QCOMPARE(asked.at(1).text, u"Query モードを解除して続行します。"_qs);
         QCOMPARE(asked.at(1).buttons, Buttons::Ok);
