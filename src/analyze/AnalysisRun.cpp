@@ -50,10 +50,11 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
+    RewriteImgTags rewrite(m_options, m_host);
     for (const QString &name : pages) {
         m_host.setProgressValue(m_host.progressValue() + 1);
         m_host.appendLog(AnalysisMessages::fileHeader(name));
-        analysePage(name, *outputFolder, alignAttr, pages.size() == 1);
+        analysePage(rewrite, name, *outputFolder, alignAttr, pages.size() == 1);
         m_host.setProgressValue(m_host.progressValue() + 1);
     }
     m_host.setProgressCaption(AnalysisMessages::finished());
@@ -96,8 +97,8 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
     return folder;
 }
 
-void AnalysisRun::analysePage(const QString &name, const QString &outputFolder, const QString &alignAttr,
-                              bool onlyPage)
+void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
+                              const QString &alignAttr, bool onlyPage)
 {
     const QString pagePath = JoinPath(name, m_host.folder());
     if (!QFileInfo(pagePath).isFile()) {
@@ -118,7 +119,6 @@ void AnalysisRun::analysePage(const QString &name, const QString &outputFolder, 
         m_host.appendLog(AnalysisMessages::notWritten(page.error));
         return;
     }
-    RewriteImgTags rewrite(m_options, m_host);
     rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
     const QString rewritten = rewrite(page.text, m_host.folder(), alignAttr);
     if (onlyPage)
@@ -159,8 +159,15 @@ void AnalysisRun::message(const QString &text, Icon icon)
 
 bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices)
 {
-    // Both texts go through one encoder each, piece by piece, so that a stateful encoding sees
-    // each piece in the state the whole text would put it in.
+    // These write each character on its own, so a text that is the same outside the tags is the
+    // same bytes there; any other encoding may carry a state from piece to piece and is checked.
+    static const QList<QByteArray> Stateless = {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
+                                                "Shift_JIS", "EUC-JP"};
+    if (Stateless.contains(page.encoding))
+        return true;
+
+    // Both texts go through one encoder each, piece by piece, so that each piece is written in
+    // the state the whole text would put it in.
     QStringEncoder before(page.encoding.constData());
     QStringEncoder after(page.encoding.constData());
     const QStringView source(page.text);

@@ -9,6 +9,7 @@
 
 namespace sorvane {
 
+class RewriteImgTags;
 struct PageText;
 struct TagSplice;
 
@@ -25,7 +26,8 @@ public:
 private:
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
-    void analysePage(const QString &name, const QString &outputFolder, const QString &alignAttr, bool onlyPage);
+    void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
+                     const QString &alignAttr, bool onlyPage);
     void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                    const PageText &page, const QString &rewritten);
     void message(const QString &text, Icon icon);

@@ -312,7 +312,6 @@ RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
-    m_measured.clear();
     m_pageFolder = pageFolder;
     m_alignAttr = alignAttr;
 
@@ -363,7 +362,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
 
 ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &folder)
 {
-    // A page names the same few images over and over; the files do not change while it is read.
+    // Pages name the same few images over and over, and the files do not change during a run.
     const QString path = JoinPath(fileName, folder);
     if (const auto known = m_measured.constFind(path); known != m_measured.cend())
         return *known;

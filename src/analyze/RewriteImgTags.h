@@ -23,7 +23,8 @@ struct TagSplice {
 
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
-// is copied as it stands. Logs each tag as an old/new pair and asks in query mode.
+// is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
+// serves one run: it measures each image once.
 class RewriteImgTags
 {
 public:
@@ -46,7 +47,7 @@ private:
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
-    QHash<QString, ProbeResult> m_measured; // for the page being read
+    QHash<QString, ProbeResult> m_measured;
     QString m_pageFolder;
     QString m_alignAttr;
 };

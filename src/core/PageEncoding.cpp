@@ -96,19 +96,18 @@ bool isSevenBitWithJisEscapes(const QByteArray &bytes)
         || bytes.contains("\x1B(I") || bytes.contains("\x1B$(D");
 }
 
-bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text = nullptr)
+bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    QString decoded = decoder.decode(bytes);
-    if (decoder.hasError())
-        return false;
+    *text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QString text;
     // A sequence cut off at the end is held back silently rather than reported.
-    QStringEncoder encoder(encoding);
-    if (QByteArray(encoder.encode(decoded)) != bytes)
-        return false;
-    if (text)
-        *text = std::move(decoded);
-    return true;
+    return decodesCleanly(bytes, "UTF-8", &text) && text.toUtf8() == bytes;
 }
 
 // How much a decoding looks like Japanese prose: kana count double, ideographs once, and
@@ -163,7 +162,7 @@ QByteArray detectPageEncoding(const QByteArray &bytes)
         return meta;
     if (isSevenBitWithJisEscapes(bytes))
         return QByteArrayLiteral("ISO-2022-JP");
-    if (decodesCleanly(bytes, "UTF-8"))
+    if (isValidUtf8(bytes))
         return QByteArrayLiteral("UTF-8");
     return likeliestJapanese(bytes);
 }
