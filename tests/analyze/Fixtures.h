@@ -24,7 +24,7 @@ inline QByteArray jpeg(int width, int height)
 // A PNG whose compressed data happens to hold FF C0, as real ones often do.
 inline QByteArray pngWithStrayMarker()
 {
-    return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 29) + QByteArray(40, '\7');
+    return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 25) + QByteArray(40, '\7');
 }
 
 inline void write(const QString &path, const QByteArray &bytes)

@@ -174,6 +174,8 @@ void TestAnalysisRun::pageKeepsItsBytes_data()
                                                        << "<p>" + EucProse + "\n" + NewTag + EucProse + "</p>\n";
     QTest::newRow("ISO-2022-JP page") << QByteArray("<p>\x1b$BF|K\\\x1b(B") + Tag + "\x1b$B8l\x1b(B</p>\r\n"
                                       << QByteArray("<p>\x1b$BF|K\\\x1b(B") + NewTag + "\x1b$B8l\x1b(B</p>\r\n";
+    QTest::newRow("ISO-8859-1 page named by its meta") << "<meta charset=iso-8859-1><p>caf\xE9\xA0" + Tag + "\xFF</p>\r\n"
+                                                       << "<meta charset=iso-8859-1><p>caf\xE9\xA0" + NewTag + "\xFF</p>\r\n";
     QTest::newRow("LF page stays LF and gets LF at the end") << "<p>\n" + Tag + "\n</p>"
                                                              << "<p>\n" + NewTag + "\n</p>\n";
     QTest::newRow("CR page") << "<p>\r" + Tag + "\r" << "<p>\r" + NewTag + "\r";
