@@ -1,6 +1,7 @@
 // Pages and megabytes per second for rewriting every page of a folder tree in memory (read,
 // decode, rewrite, check, encode; nothing is written), then one generated page at a few sizes up
-// to 10 MB with 20,000 tags, to show that the cost grows with the page and nothing faster.
+// to 10 MB with 20,000 tags, to show that the cost grows with the page and nothing faster, and
+// two broken pages that must not cost more.
 #include "analyze/AnalysisRun.h"
 #include "analyze/RewriteImgTags.h"
 #include "core/PageEncoding.h"
@@ -137,6 +138,25 @@ void generatedPages()
     }
 }
 
+// Pages a careless editor might leave: every tag with a quote that is never closed, or a script
+// opened over and over and never closed. Each must still cost one pass.
+void brokenPages()
+{
+    std::printf("broken page:       what                          size      best of 3\n");
+    const std::pair<const char *, QString> kinds[] = {
+        {"20,000 tags with an open quote", QStringLiteral("<p>text <img src=\"a.gif alt=x> more text</p>\r\n")},
+        {"20,000 scripts never closed", QStringLiteral("<p>text <script>x = 1; <img src=a.gif></p>\r\n")},
+    };
+    for (const auto &[what, piece] : kinds) {
+        QString page;
+        for (int i = 0; i < 20000; ++i)
+            page += piece;
+        const QByteArray bytes = page.toUtf8();
+        const double seconds = bestSeconds(3, [&] { analyse(bytes, QStringLiteral(".")); });
+        std::printf("                   %-30s %5.2f MB  %8.1f ms\n", what, double(bytes.size()) / 1e6, seconds * 1e3);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -147,5 +167,6 @@ int main(int argc, char *argv[])
     }
     realPages(QString::fromLocal8Bit(argv[1]));
     generatedPages();
+    brokenPages();
     return 0;
 }

@@ -38,8 +38,51 @@ struct TagScan {
     bool openQuote = false;
 };
 
+// Searches that reach the end of the page without a find, remembered so that a page full of
+// unclosed quotes or scripts costs one pass, not one pass per tag.
+class Lookahead
+{
+public:
+    explicit Lookahead(QStringView page)
+        : m_page(page)
+    {
+    }
+
+    qsizetype quote(QChar quote, qsizetype from)
+    {
+        return find(quote == u'"' ? m_noDoubleQuote : m_noSingleQuote, from,
+                    [&] { return m_page.indexOf(quote, from); });
+    }
+
+    qsizetype endTag(const QString &tag, qsizetype from)
+    {
+        auto known = m_noEndTag.find(tag);
+        if (known == m_noEndTag.end())
+            known = m_noEndTag.insert(tag, -1);
+        return find(*known, from, [&] { return m_page.indexOf(tag, from, Qt::CaseInsensitive); });
+    }
+
+private:
+    template <typename Search>
+    static qsizetype find(qsizetype &missingFrom, qsizetype from, Search &&search)
+    {
+        if (missingFrom >= 0 && from >= missingFrom)
+            return -1;
+        const qsizetype at = search();
+        if (at < 0)
+            missingFrom = from;
+        return at;
+    }
+
+    QStringView m_page;
+    qsizetype m_noDoubleQuote = -1;
+    qsizetype m_noSingleQuote = -1;
+    QHash<QString, qsizetype> m_noEndTag;
+};
+
 // The attributes from `i` up to the tag's '>', which is looked for before `limit` only.
-TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attribute> &attributes)
+TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attribute> &attributes,
+                       Lookahead &lookahead)
 {
     attributes.clear();
     while (true) {
@@ -64,7 +107,8 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
             a.hasValue = true;
             if (j < limit && (t[j] == u'"' || t[j] == u'\'')) {
                 a.quote = t[j];
-                const qsizetype close = t.first(limit).indexOf(a.quote, j + 1);
+                const qsizetype close = limit == t.size() ? lookahead.quote(a.quote, j + 1)
+                                                          : t.first(limit).indexOf(a.quote, j + 1);
                 if (close < 0) {
                     attributes.append(a);
                     return {-1, true};
@@ -97,7 +141,7 @@ bool isImgOpener(QStringView t, qsizetype at)
 
 // Past the end tag of an element whose content is not markup (a script writing IMG tags must
 // not be rewritten); -1 when `at` opens no such element or it is never closed.
-qsizetype rawTextEnd(QStringView t, qsizetype at)
+qsizetype rawTextEnd(QStringView t, qsizetype at, Lookahead &lookahead)
 {
     static constexpr std::array<QLatin1StringView, 5> Names = {
         QLatin1StringView("script"), QLatin1StringView("style"), QLatin1StringView("textarea"),
@@ -109,7 +153,7 @@ qsizetype rawTextEnd(QStringView t, qsizetype at)
         if (!isHtmlSpace(t[after]) && t[after] != u'/' && t[after] != u'>')
             continue;
         const QString endTag = u"</" + name;
-        const qsizetype close = t.indexOf(endTag, after, Qt::CaseInsensitive);
+        const qsizetype close = lookahead.endTag(endTag, after);
         return close < 0 ? -1 : close + 2 + name.size();
     }
     return -1;
@@ -320,18 +364,19 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
     output.reserve(page.size() + page.size() / 16);
     ImgTag tag;
     tag.page = page;
+    Lookahead lookahead(page);
     qsizetype copied = 0;
     qsizetype commentEnd = 0; // within a comment only IMG tags count, as they always have
     qsizetype at = 0;
     while ((at = page.indexOf(u'<', at)) >= 0) {
         if (isImgOpener(page, at)) {
-            TagScan scan = readAttributes(page, at + 4, page.size(), tag.attributes);
+            TagScan scan = readAttributes(page, at + 4, page.size(), tag.attributes, lookahead);
             if (scan.end < 0) {
                 // A quote never closed: the tag ends at the first '>' and stays as it is.
                 const qsizetype gt = page.indexOf(u'>', at + 4);
                 if (gt < 0)
                     break;
-                readAttributes(page, at + 4, gt, tag.attributes);
+                readAttributes(page, at + 4, gt, tag.attributes, lookahead);
                 scan = {gt, true};
             }
             output += page.sliced(copied, at - copied);
@@ -349,7 +394,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
             continue;
         }
         if (at >= commentEnd) {
-            if (const qsizetype end = rawTextEnd(page, at); end > 0) {
+            if (const qsizetype end = rawTextEnd(page, at, lookahead); end > 0) {
                 at = end;
                 continue;
             }
