@@ -50,6 +50,9 @@ QByteArray encodingForLabel(const QByteArray &label)
     // A page whose <meta> can be read as ASCII is not UTF-16, whatever it claims.
     if (l == "utf-8" || l == "utf8" || l.startsWith("utf-16") || l == "unicode-1-1-utf-8")
         return QByteArrayLiteral("UTF-8");
+    // Pages that claim ASCII often hold other bytes; Latin-1 reads every byte and writes it back.
+    if (l == "us-ascii" || l == "ascii" || l == "iso-8859-1" || l == "iso_8859-1" || l == "latin1" || l == "l1")
+        return QByteArrayLiteral("ISO-8859-1");
     if (!l.isEmpty() && QStringDecoder(l.constData()).isValid())
         return label;
     return {};

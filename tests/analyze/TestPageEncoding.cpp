@@ -45,6 +45,7 @@ void TestPageEncoding::detect_data()
     QTest::newRow("meta names UTF-16 but reads as ASCII") << QByteArray("<meta charset=utf-16>") << QByteArray("UTF-8");
     QTest::newRow("meta beyond the first 1024 bytes") << QByteArray(1100, ' ') + "<meta charset=\"EUC-JP\">"
             << QByteArray("UTF-8");
+    QTest::newRow("ASCII label reads every byte") << QByteArray("<meta charset=US-ASCII>\xE9") << QByteArray("ISO-8859-1");
     QTest::newRow("unknown label is passed over") << "<meta charset=\"no-such\">" + EucHiragana << QByteArray("EUC-JP");
     QTest::newRow("ISO-2022-JP escapes") << "<p>" + JisNihongo + "</p>" << QByteArray("ISO-2022-JP");
     QTest::newRow("plain ASCII") << QByteArray("<p>abc</p>") << QByteArray("UTF-8");
