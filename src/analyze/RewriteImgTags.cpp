@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -30,7 +29,6 @@ struct Attribute {
     qsizetype valueEnd = 0;
     qsizetype end = 0; // after the value as written, closing quote included
     QChar quote;       // '"' or '\'', null for an unquoted value or none
-    bool hasValue = false;
 };
 
 struct TagScan {
@@ -104,7 +102,6 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
             ++j;
             while (j < limit && isHtmlSpace(t[j]))
                 ++j;
-            a.hasValue = true;
             if (j < limit && (t[j] == u'"' || t[j] == u'\'')) {
                 a.quote = t[j];
                 const qsizetype close = limit == t.size() ? lookahead.quote(a.quote, j + 1)
