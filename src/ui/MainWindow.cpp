@@ -4,6 +4,7 @@
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
 #include "WindowPages.h"
+#include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString pr
     buildWindow();
     new OptionBinding(this, m_options, this);
     OptionBinding::mirror(this, m_interlocks);
+    bindAnalysisOutput(m_options, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
     connectCommands();
 }
 
@@ -207,7 +209,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (!m_shutDownDone) {
         m_shutDownDone = true;
-        syncAnalysisOutput(m_options, m_strings);
         const std::optional<QString> failure =
             runShutdown(m_options, m_strings, m_record, {});
         // The program ends all the same; the user learns the settings were not kept.

@@ -1,8 +1,5 @@
-#include "analyze/AnalysisRun.h"
 #include "core/Interlocks.h"
-#include "core/JobHost.h"
 #include "core/Options.h"
-#include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
@@ -82,19 +79,6 @@ void verifyEnabled(QWidget *root, const QStringList &controls, bool enabled)
         for (QWidget *widget : widgets)
             QVERIFY2(widget->isEnabled() == enabled, qPrintable(control + (enabled ? u" enabled" : u" disabled")));
     }
-}
-
-// Whether the job does anything yet on this build: with nothing selected it has a message.
-bool jobBuilt(bool analysis)
-{
-    OptionSet options;
-    RecordingJobHost host(QDir::tempPath(), {});
-    QString outDir = QStringLiteral("SorvaneOut");
-    if (analysis)
-        AnalysisRun(options, host, outDir, QStringLiteral("False")).run();
-    else
-        OutputRun(options, host).run();
-    return host.scripted().asked().size() == 1;
 }
 
 QStringList settingsLines(const QString &path)
@@ -582,22 +566,18 @@ void TestMainWindow::doubleClickPicksJobByComboText_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("clicked");
     QTest::addColumn<QString>("logLine");
-    QTest::addColumn<bool>("analysis");
     QTest::newRow("images: output") << 1 << QString() << QStringLiteral("a.gif")
-                                    << QStringLiteral("a.gif: GIF file :(300X200)") << false;
-    QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm") << true;
+                                    << QStringLiteral("a.gif: GIF file :(300X200)");
+    QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm");
     QTest::newRow("gif only: analysis skips the image")
-        << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...") << true;
+        << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...");
     QTest::newRow("typed image pattern: output on a page")
         << 0 << QStringLiteral("*.jpg;*.gif") << QStringLiteral("c.html")
-        << QStringLiteral("c.html: Unknown format. Skipped...") << false;
+        << QStringLiteral("c.html: Unknown format. Skipped...");
 }
 
 void TestMainWindow::doubleClickPicksJobByComboText()
 {
-    QFETCH(bool, analysis);
-    if (!jobBuilt(analysis))
-        QSKIP("the job is not built on this branch yet");
     QFETCH(int, entry);
     QFETCH(QString, typed);
     QFETCH(QString, clicked);
@@ -655,8 +635,6 @@ void TestMainWindow::outputFromButton()
 
 void TestMainWindow::analysisFromButton()
 {
-    if (!jobBuilt(true))
-        QSKIP("the analysis job is not built on this branch yet");
     openImages();
     m_window->filePanel().choosePattern(0);
     select({QStringLiteral("c.html")});
