@@ -1,3 +1,5 @@
+#include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
 #include "ui/MainWindow.h"
 
 #include <QApplication>
@@ -5,7 +7,12 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    sorvane::MainWindow window;
+    QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    sorvane::ProgramStrings strings;
+    sorvane::SavedOptions record;
+    sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());
+    QObject::connect(&window, &sorvane::MainWindow::shutDownFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.startUp();
     window.show();
     return app.exec();
 }

@@ -9,6 +9,11 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 using namespace sorvane;
 
 namespace {
@@ -65,12 +70,26 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The baseline takes the cheapest way the platform offers, so the ratio is not flattered.
+    QList<QByteArray> paths;
+    for (const Image &image : images)
+        paths.append(QFile::encodeName(image.path));
     qint64 sink = 0;
-    const double openRate = bestRate(images, [&](const Image &image) {
-        QFile file(image.path);
+    int index = 0;
+    const double openRate = bestRate(images, [&](const Image &) {
+        const QByteArray &path = paths[index++ % paths.size()];
         char bytes[64];
+#ifdef Q_OS_UNIX
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            sink += ::read(fd, bytes, sizeof bytes);
+            ::close(fd);
+        }
+#else
+        QFile file(QFile::decodeName(path));
         if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             sink += file.read(bytes, sizeof bytes);
+#endif
     });
     int recognised = 0;
     const double probeRate = bestRate(images, [&](const Image &image) {

@@ -27,7 +27,10 @@ def main():
     cli, root = sys.argv[1], sys.argv[2]
     files = [os.path.join(d, f) for d, _, names in os.walk(root) for f in names
              if any(e in f for e in EXTS)]
-    out = subprocess.run([cli, "probe", *files], capture_output=True, text=True, check=True).stdout
+    out = ""
+    for start in range(0, len(files), 2000):  # within the system's argument limit
+        out += subprocess.run([cli, "probe", *files[start:start + 2000]], capture_output=True,
+                              text=True, check=True).stdout
     same = differ = undecodable = 0
     for line in out.splitlines():
         kind, w, h, path = line.split("\t", 3)

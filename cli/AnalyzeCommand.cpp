@@ -1,14 +1,64 @@
 #include "Commands.h"
 
+#include "CliHost.h"
 #include "CliOptions.h"
+#include "analyze/AnalysisOutput.h"
+#include "analyze/AnalysisRun.h"
+
+#include <QDir>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace sorvane::cli {
 
+namespace {
+
+// The named pages grouped by folder, the folders in the order they first appear.
+QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
+{
+    QList<std::pair<QString, QStringList>> folders;
+    for (const QString &file : files) {
+        auto [folder, name] = splitPath(file);
+        folder = QDir::cleanPath(folder);
+        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto &entry) { return entry.first == folder; });
+        if (it == folders.end())
+            folders.append({folder, {name}});
+        else
+            it->second.append(name);
+    }
+    return folders;
+}
+
+} // namespace
+
 int analyzeCommand(const QStringList &args)
 {
-    Q_UNUSED(args);
-    printError(QStringLiteral("analyze はまだ使えません。"));
-    return 2;
+    QString error;
+    const std::optional<JobArguments> parsed = parseJobArguments(args, error);
+    if (!parsed) {
+        printError(error);
+        return 2;
+    }
+    OptionSet options;
+    ProgramStrings strings;
+    bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
+    if (!applyJobArguments(*parsed, options, strings, error)) {
+        printError(error);
+        return 2;
+    }
+
+    // A log read by a script or a file need not cost a write per line.
+    if (!isatty(STDERR_FILENO))
+        std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+
+    bool wentToEnd = true;
+    for (const auto &[folder, names] : pagesByFolder(parsed->files)) {
+        CliHost host(folder, names, parsed->answerAll);
+        AnalysisRun run(options, host, strings.AnalysisOutDir, strings.ReplaceInPlace);
+        wentToEnd = run.run() && wentToEnd;
+    }
+    return wentToEnd ? 0 : 1;
 }
 
 } // namespace sorvane::cli

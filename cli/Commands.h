@@ -5,7 +5,7 @@
 namespace sorvane::cli {
 
 // Each returns the exit status: 0 ran to its end, 1 ended early, 2 usage error.
-int probeCommand(const QStringList &files);
+int probeCommand(int count, char **files);
 int outputCommand(const QStringList &args);
 int analyzeCommand(const QStringList &args);
 

@@ -4,53 +4,58 @@
 #include "CliOptions.h"
 #include "core/ImageProbe.h"
 
+#include <QFile>
+
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace sorvane::cli {
 
 namespace {
 
-void appendNumber(QByteArray &out, int value)
+void appendNumber(std::string &out, int value)
 {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
+    out.append(digits, size_t(end - digits));
 }
 
-// kind TAB width TAB height TAB file
-void appendLine(QByteArray &out, const ProbeResult &result, const QString &file)
+// kind TAB width TAB height TAB file, the file exactly as it was given
+void appendLine(std::string &out, const ProbeResult &result, const char *file)
 {
     for (QChar c : result.kind)
-        out.append(char(c.unicode()));
-    out.append('\t');
+        out.push_back(char(c.unicode()));
+    out.push_back('\t');
     appendNumber(out, result.width);
-    out.append('\t');
+    out.push_back('\t');
     appendNumber(out, result.height);
-    out.append('\t');
-    out.append(file.toUtf8());
-    out.append('\n');
+    out.push_back('\t');
+    out.append(file);
+    out.push_back('\n');
 }
 
 } // namespace
 
-int probeCommand(const QStringList &files)
+int probeCommand(int count, char **files)
 {
-    if (files.isEmpty()) {
+    if (count == 0) {
         printError(QStringLiteral("使い方: sorvane-cli probe FILE..."));
         return 2;
     }
-    QByteArray out;
-    for (const QString &file : files) {
-        const auto [folder, name] = splitPath(file);
-        const ProbeResult result = ProbeImage(name, folder);
-        appendLine(out, result, file);
-        if (out.size() > 1 << 16) {
-            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    // Probing thousands of files is a tight loop: the names stay in the bytes they came in.
+    std::string out;
+    out.reserve(1 << 17);
+    for (int i = 0; i < count; ++i) {
+        const auto [folder, name] = splitPath(QFile::decodeName(files[i]));
+        appendLine(out, ProbeImage(name, folder), files[i]);
+        if (out.size() > (1 << 16)) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
         }
     }
-    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
 

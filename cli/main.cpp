@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include <cstring>
+
 namespace {
 
 const char Usage[] = "使い方:\n"
@@ -14,12 +16,14 @@ const char Usage[] = "使い方:\n"
 
 int main(int argc, char *argv[])
 {
+    // The probe needs no application object; sparing it keeps a run over many files quick.
+    if (argc >= 2 && std::strcmp(argv[1], "probe") == 0)
+        return sorvane::cli::probeCommand(argc - 2, argv + 2);
+
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     const QStringList rest = args.mid(1);
-    if (command == u"probe")
-        return sorvane::cli::probeCommand(rest);
     if (command == u"output")
         return sorvane::cli::outputCommand(rest);
     if (command == u"analyze")

@@ -1,14 +1,222 @@
 #include "MainWindow.h"
 
+#include "FilePanel.h"
+#include "OptionBinding.h"
+#include "WindowJobHost.h"
+#include "WindowPages.h"
+#include "analyze/AnalysisOutput.h"
+#include "analyze/AnalysisRun.h"
+#include "generate/OutputRun.h"
+#include "settings/ProgramStrings.h"
+
+#include <QCloseEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace sorvane {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+namespace {
+
+constexpr int ClientWidthTwips = 6972;
+constexpr int ClientHeightTwips = 5136;
+constexpr int TabsHeightTwips = 5112;
+constexpr int OpeningTab = 3; // "設定3"
+
+double screenDpi(const QWidget *widget)
 {
+    const QScreen *screen = widget->screen();
+    return screen ? screen->logicalDotsPerInch() : 96.0;
+}
+
+} // namespace
+
+MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString programDir, QWidget *parent)
+    : QMainWindow(parent)
+    , m_strings(strings)
+    , m_record(record)
+    , m_programDir(std::move(programDir))
+    , m_interlocks(m_options)
+    , m_layout(screenDpi(this))
+    , m_messageBoxes(this)
+    , m_prompter(&m_messageBoxes)
+{
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Sorvane"));
-    setCentralWidget(new QLabel(QStringLiteral("準備中"), this));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFont(layoutFont(9));
+    buildWindow();
+    new OptionBinding(this, m_options, this);
+    OptionBinding::mirror(this, m_interlocks);
+    bindAnalysisOutput(m_options, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+    connectCommands();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildWindow()
+{
+    auto *client = new QWidget(this);
+    m_tabs = new QTabWidget(client);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->tabBar()->setFont(layoutFont(9));
+    m_tabs->tabBar()->setExpanding(false);
+    m_tabs->tabBar()->setUsesScrollButtons(false);
+    WindowPages pages(*m_tabs, m_layout);
+    m_files = pages.filePanel();
+    setCentralWidget(client);
+
+    m_layout.fit();
+    m_tabs->setCurrentIndex(OpeningTab);
+
+    m_host = std::make_unique<WindowJobHost>(*m_files, *logBox(), *htmlBox(), *findChild<QProgressBar *>(QStringLiteral("PrBar")),
+                                             *findChild<QLabel *>(QStringLiteral("LblProcess")), *m_prompter);
+    fixSize();
+}
+
+void MainWindow::fixSize()
+{
+    // The pages start below the tab strip, whatever height the font gives the strip.
+    const int pageWidth = m_layout.x(ClientWidthTwips);
+    const int pageHeight = m_layout.y(TabsHeightTwips - WindowPages::TabStripTwips);
+    const int stripHeight = m_tabs->tabBar()->sizeHint().height();
+    const int frame = m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
+    m_tabs->setGeometry(0, 0, pageWidth, stripHeight + pageHeight + 2 * frame);
+    const int clientHeight = m_tabs->height() + m_layout.y(ClientHeightTwips - TabsHeightTwips);
+    centralWidget()->setFixedSize(pageWidth, clientHeight);
+    const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
+    setFixedSize(pageWidth, clientHeight + menuHeight);
+}
+
+void MainWindow::connectCommands()
+{
+    connect(findChild<QPushButton *>(QStringLiteral("CmdShowInfo")), &QPushButton::clicked, this, &MainWindow::runOutput);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML")), &QPushButton::clicked, this,
+            &MainWindow::runAnalysis);
+    connect(m_files, &FilePanel::fileDoubleClicked, this, &MainWindow::runFileDoubleClick);
+    connect(m_files, &FilePanel::folderChanged, this,
+            [this](const QString &path) { m_strings.CurrentDir = listedFolder(path); });
+}
+
+void MainWindow::setPrompter(Prompter *prompter)
+{
+    m_prompter = prompter ? prompter : &m_messageBoxes;
+    m_host->setPrompter(*m_prompter);
+}
+
+QPlainTextEdit *MainWindow::htmlBox()
+{
+    return findChild<QPlainTextEdit *>(QStringLiteral("TextHTML"));
+}
+
+QPlainTextEdit *MainWindow::logBox()
+{
+    return findChild<QPlainTextEdit *>(QStringLiteral("TextLog"));
+}
+
+template<typename Job>
+void MainWindow::runJob(Job job)
+{
+    if (m_jobRunning || m_shutDownDone)
+        return;
+    m_jobRunning = true;
+    job();
+    m_jobRunning = false;
+    if (m_closeWhenIdle)
+        close();
+}
+
+void MainWindow::runOutput()
+{
+    runJob([this] { OutputRun(m_options, *m_host).run(); });
+}
+
+void MainWindow::runAnalysis()
+{
+    runJob([this] { AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run(); });
+}
+
+void MainWindow::runFileDoubleClick()
+{
+    // The combo box's text decides, letter for letter, whatever the list's pattern is.
+    if (m_files->patternText() == u"*.jpg;*.gif")
+        runOutput();
+    else
+        runAnalysis();
+}
+
+QString MainWindow::shownFolder() const
+{
+    return listedFolder(m_files->folderPath());
+}
+
+void MainWindow::applyStartFilter(const QString &pattern)
+{
+    m_files->setPatternText(pattern);
+    m_files->setPattern(m_files->patternText());
+}
+
+void MainWindow::centre()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    move(area.left() + area.width() / 2 - size.width() / 2, area.top() + area.height() / 2 - size.height() / 2);
+}
+
+bool MainWindow::setFolder(const QString &folder)
+{
+    return m_files->setFolder(folder);
+}
+
+void MainWindow::showReadMe(const QString &text)
+{
+    logBox()->setPlainText(text);
+}
+
+StartupOutcome MainWindow::startUp()
+{
+    centre();
+    return runStartup(*this, m_programDir, m_options, m_strings, m_record);
+}
+
+void MainWindow::shutDown()
+{
+    close();
+}
+
+std::optional<QString> MainWindow::saveSettingsNow()
+{
+    return saveAtOnce(m_options, m_strings, m_record);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_jobRunning) {
+        // The job owns the window until it returns; the close follows it.
+        m_closeWhenIdle = true;
+        event->ignore();
+        return;
+    }
+    if (!m_shutDownDone) {
+        m_shutDownDone = true;
+        const std::optional<QString> failure =
+            runShutdown(m_options, m_strings, m_record, {});
+        // The program ends all the same; the user learns the settings were not kept.
+        if (failure)
+            m_prompter->ask({*failure, QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        emit shutDownFinished();
+    }
+    event->accept();
 }
 
 } // namespace sorvane

@@ -1,15 +1,99 @@
 #pragma once
 
+#include "MenuHost.h"
+#include "MessageBoxPrompter.h"
+#include "TwipsLayout.h"
+#include "core/Interlocks.h"
+#include "core/OptionSet.h"
+#include "settings/SavedOptions.h"
+#include "settings/Startup.h"
+
 #include <QMainWindow>
+
+#include <memory>
+
+class QTabWidget;
 
 namespace sorvane {
 
-class MainWindow : public QMainWindow
+class FilePanel;
+class WindowJobHost;
+
+// The program's one main window: six tab pages of options, the file panel, the two job buttons,
+// the progress display and the result boxes.
+class MainWindow : public QMainWindow, public MenuHost, public StartupHost
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // The program owns the shared strings and the saved options; both outlive the window.
+    MainWindow(ProgramStrings &strings, SavedOptions &record, QString programDir, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Questions go to message boxes unless a prompter is given (tests answer them); nullptr
+    // goes back to message boxes.
+    void setPrompter(Prompter *prompter);
+
+    // The window's loading steps: centred, then the settings file, the start folder and pattern,
+    // the read-me and the saved options.
+    StartupOutcome startUp();
+    // Fixes the window's size to its contents; call again when a menu bar is added.
+    void fixSize();
+
+    FilePanel &filePanel() { return *m_files; }
+    Interlocks &interlocks() { return m_interlocks; }
+    const TwipsLayout &twipsLayout() const { return m_layout; }
+    QTabWidget *tabs() const { return m_tabs; }
+    bool isJobRunning() const { return m_jobRunning; }
+
+    // MenuHost
+    QMainWindow *window() override { return this; }
+    QPlainTextEdit *htmlBox() override;
+    QPlainTextEdit *logBox() override;
+    void runOutput() override;
+    void runAnalysis() override;
+    void shutDown() override;
+    QString shownFolder() const override;
+    void applyStartFilter(const QString &pattern) override;
+    // StartupHost
+    bool setFolder(const QString &folder) override;
+    void showReadMe(const QString &text) override;
+    OptionSet &options() override { return m_options; }
+    ProgramStrings &strings() override { return m_strings; }
+    Prompter &prompter() override { return *m_prompter; }
+    QString programDir() const override { return m_programDir; }
+    std::optional<QString> saveSettingsNow() override;
+
+signals:
+    // The closing steps have run; the program may end.
+    void shutDownFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWindow();
+    void connectCommands();
+    void runFileDoubleClick();
+    void centre();
+    // Runs a job from its button; a close asked for meanwhile waits until it returns.
+    template<typename Job>
+    void runJob(Job job);
+
+    ProgramStrings &m_strings;
+    SavedOptions &m_record;
+    QString m_programDir;
+    OptionSet m_options;
+    Interlocks m_interlocks;
+    TwipsLayout m_layout;
+    QTabWidget *m_tabs = nullptr;
+    FilePanel *m_files = nullptr;
+    MessageBoxPrompter m_messageBoxes;
+    Prompter *m_prompter;
+    std::unique_ptr<WindowJobHost> m_host;
+    bool m_jobRunning = false;
+    bool m_closeWhenIdle = false;
+    bool m_shutDownDone = false;
 };
 
 } // namespace sorvane

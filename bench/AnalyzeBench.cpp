@@ -1,0 +1,172 @@
+// Pages and megabytes per second for rewriting every page of a folder tree in memory (read,
+// decode, rewrite, check, encode; nothing is written), then one generated page at a few sizes up
+// to 10 MB with 20,000 tags, to show that the cost grows with the page and nothing faster, and
+// two broken pages that must not cost more.
+#include "analyze/AnalysisRun.h"
+#include "analyze/RewriteImgTags.h"
+#include "core/PageEncoding.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace sorvane;
+
+namespace {
+
+struct Page {
+    QString folder;
+    QString path;
+};
+
+QList<Page> findPages(const QString &root)
+{
+    QList<Page> pages;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.fileName().contains(u".htm"))
+            pages.append({info.path(), info.filePath()});
+    }
+    return pages;
+}
+
+// One page the way the run treats it, short of placing it; the bytes it would write.
+qsizetype analyse(const QByteArray &bytes, const QString &folder)
+{
+    const PageText page = decodePage(bytes);
+    if (!page.ok())
+        return 0;
+    OptionSet options;
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
+    const QString rewritten = rewrite(page.text, folder, options.alignAttr());
+    if (!keepsBytesOutsideTags(page, rewritten, rewrite.splices()))
+        return 0;
+    QStringEncoder encoder(page.encoding.constData());
+    return QByteArray(encoder.encode(rewritten + page.lineBreak)).size();
+}
+
+template <typename Fn>
+double bestSeconds(int rounds, Fn &&fn)
+{
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        fn();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+    }
+    return best;
+}
+
+void realPages(const QString &root)
+{
+    const QList<Page> pages = findPages(root);
+    qint64 bytes = 0;
+    for (const Page &page : pages)
+        bytes += QFileInfo(page.path).size();
+    qsizetype written = 0;
+    int refused = 0;
+    const double seconds = bestSeconds(5, [&] {
+        written = 0;
+        refused = 0;
+        for (const Page &page : pages) {
+            QFile file(page.path);
+            const qsizetype out = file.open(QIODevice::ReadOnly) ? analyse(file.readAll(), page.folder) : 0;
+            written += out;
+            refused += out == 0;
+        }
+    });
+    const double mb = double(bytes) / 1e6;
+    std::printf("real pages:        %lld pages, %.1f MB under %s\n", static_cast<long long>(pages.size()), mb,
+                qPrintable(root));
+    std::printf("                   %.0f pages/s, %.1f MB/s (%.1f MB would be written; %d pages not)\n",
+                double(pages.size()) / seconds, mb / seconds, double(written) / 1e6, refused);
+}
+
+// A page of `megabytes` MB of prose and lists with 2,000 tags a megabyte, over three images.
+QString generatedPage(double megabytes)
+{
+    const int tags = int(megabytes * 2000);
+    const QString tagsCycle[] = {
+        QStringLiteral("<img src=\"a.gif\" alt=\"a picture\">"),
+        QStringLiteral("<IMG SRC=\"./pics/b.jpg\" WIDTH=\"20\" HEIGHT=\"10\">"),
+        QStringLiteral("<img class=\"x\" src='missing.gif'>"),
+    };
+    const qsizetype perTag = qsizetype(megabytes * 1e6 / tags);
+    QString page;
+    page.reserve(qsizetype(megabytes * 1e6) + 64);
+    const QString filler = QStringLiteral("<p>Some text about the picture, <b>with</b> markup &amp; more.</p>\r\n");
+    for (int i = 0; i < tags; ++i) {
+        const QString &tag = tagsCycle[i % 3];
+        qsizetype room = perTag - tag.size();
+        while (room > filler.size()) {
+            page += filler;
+            room -= filler.size();
+        }
+        page += QString(room, u' ') + tag;
+    }
+    return page;
+}
+
+void generatedPages()
+{
+    QTemporaryDir dir;
+    QFile gif(dir.filePath(QStringLiteral("a.gif")));
+    if (gif.open(QIODevice::WriteOnly))
+        gif.write(QByteArray("GIF89a\x20\x00\x10\x00", 10) + QByteArray(16, '\0'));
+    gif.close();
+    QDir(dir.path()).mkpath(QStringLiteral("pics"));
+    QFile jpg(dir.filePath(QStringLiteral("pics/b.jpg")));
+    if (jpg.open(QIODevice::WriteOnly))
+        jpg.write(QByteArray("\xFF\xD8\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 11) + QByteArray(12, '\1'));
+    jpg.close();
+
+    std::printf("generated page:    size      tags     best of 3   MB/s   ns/byte\n");
+    for (const double megabytes : {1.25, 2.5, 5.0, 10.0}) {
+        const QByteArray bytes = generatedPage(megabytes).toUtf8();
+        const double seconds = bestSeconds(3, [&] { analyse(bytes, dir.path()); });
+        std::printf("                   %5.2f MB  %6d  %8.1f ms  %6.1f  %6.1f\n", megabytes, int(megabytes * 2000),
+                    seconds * 1e3, double(bytes.size()) / 1e6 / seconds, seconds * 1e9 / double(bytes.size()));
+    }
+}
+
+// Pages a careless editor might leave: every tag with a quote that is never closed, or a script
+// opened over and over and never closed. Each must still cost one pass.
+void brokenPages()
+{
+    std::printf("broken page:       what                          size      best of 3\n");
+    const std::pair<const char *, QString> kinds[] = {
+        {"20,000 tags with an open quote", QStringLiteral("<p>text <img src=\"a.gif alt=x> more text</p>\r\n")},
+        {"20,000 scripts never closed", QStringLiteral("<p>text <script>x = 1; <img src=a.gif></p>\r\n")},
+    };
+    for (const auto &[what, piece] : kinds) {
+        QString page;
+        for (int i = 0; i < 20000; ++i)
+            page += piece;
+        const QByteArray bytes = page.toUtf8();
+        const double seconds = bestSeconds(3, [&] { analyse(bytes, QStringLiteral(".")); });
+        std::printf("                   %-30s %5.2f MB  %8.1f ms\n", what, double(bytes.size()) / 1e6, seconds * 1e3);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_analyze FOLDER\n");
+        return 2;
+    }
+    realPages(QString::fromLocal8Bit(argv[1]));
+    generatedPages();
+    brokenPages();
+    return 0;
+}

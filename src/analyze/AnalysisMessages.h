@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace sorvane::AnalysisMessages {
+
+// Log lines; each carries its own CR LF. The English ones are the words the logs have always had.
+inline QString absolutePath() { return QStringLiteral("Follows image path is ABSOLUTE one. Skipped...\r\n"); }
+inline QString imageNotFound() { return QStringLiteral("Image File not found or enpty file. No size info written.\r\n"); }
+inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
+inline QString fileHeader(const QString &name) { return u"\r\nFile: " + name + u"\r\n"; }
+inline QString tagPair(QStringView oldTag, const QString &newTag)
+{
+    return u"<<::" + oldTag + u"\r\n>>::" + newTag + u"\r\n";
+}
+inline QString unreadable(const QString &reason)
+{
+    return u"ページを読めないため、飛ばしました: " + reason + u"\r\n";
+}
+inline QString missingPageSkipped() { return QStringLiteral("ページがないため、何も書き込みませんでした。\r\n"); }
+inline QString notWritten(const QString &reason) { return reason + u"\r\n"; }
+inline QString bytesWouldChange()
+{
+    return QStringLiteral("タグの外のバイト列が元のままにならないため、書き込みませんでした。\r\n");
+}
+inline QString copyFailed(const QString &reason)
+{
+    return u"元のページを出力先にコピーできないため、ページを置き換えませんでした: " + reason + u"\r\n";
+}
+inline QString writeFailed(const QString &path) { return u"書き込めませんでした: " + path + u"\r\n"; }
+inline QString unchangedLeftAlone()
+{
+    return QStringLiteral("書き換える所がないため、ページとその控えはそのままにしました。\r\n");
+}
+
+// Message boxes.
+inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
+inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }
+inline QString noPages() { return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。"); }
+inline QString pageMissing(const QString &name) { return name + u"がありません。"; }
+inline QString outputIsPageFolder(const QString &path)
+{
+    return u"出力先フォルダがページのあるフォルダと同じです。別の名前を指定してください。\r\n" + path;
+}
+inline QString outputNotCreated(const QString &path)
+{
+    return u"出力先フォルダを作成できません。名前を確かめてください。\r\n" + path;
+}
+
+// Progress captions.
+inline QString processing() { return QStringLiteral("処理中"); }
+inline QString finished() { return QStringLiteral("処理完了"); }
+
+} // namespace sorvane::AnalysisMessages

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/ImageProbe.h"
+#include "core/JobHost.h"
+#include "core/OptionSet.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace sorvane {
+
+struct ImgTag;
+
+// One tag the rewrite replaced: where it stood in the page text, and what stands there now.
+struct TagSplice {
+    qsizetype sourceStart = 0;
+    qsizetype sourceLength = 0;
+    QString newTag;
+};
+
+// Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
+// browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
+// is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
+// serves one run: it measures each image once.
+class RewriteImgTags
+{
+public:
+    RewriteImgTags(OptionSet &options, JobHost &host);
+
+    // Applied to each new tag before it is used, so that it fits the page's encoding.
+    void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
+
+    QString operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
+
+    // The tags replaced by the last call, in page order.
+    const QList<TagSplice> &splices() const { return m_splices; }
+
+private:
+    void rewriteTag(const ImgTag &tag, QString &output);
+    bool askToUpdateSize(QStringView tagText);
+    ProbeResult measure(const QString &fileName, const QString &folder);
+
+    OptionSet &m_options;
+    JobHost &m_host;
+    std::function<QString(const QString &)> m_fitter;
+    QList<TagSplice> m_splices;
+    QHash<QString, ProbeResult> m_measured;
+    QString m_pageFolder;
+    QString m_alignAttr;
+};
+
+} // namespace sorvane

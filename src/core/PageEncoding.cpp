@@ -1,0 +1,245 @@
+#include "PageEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace sorvane {
+
+namespace {
+
+constexpr qsizetype MetaWindow = 1024;
+
+// An encoder does its work only when its result is converted.
+QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
+{
+    return encoder.encode(text);
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+QByteArray byteOrderMarkEncoding(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QByteArrayLiteral("UTF-8");
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
+        return QByteArrayLiteral("UTF-32LE");
+    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return QByteArrayLiteral("UTF-32BE");
+    if (bytes.startsWith("\xFF\xFE"))
+        return QByteArrayLiteral("UTF-16LE");
+    if (bytes.startsWith("\xFE\xFF"))
+        return QByteArrayLiteral("UTF-16BE");
+    return {};
+}
+
+// The encoding a charset label names, in the spelling the converters know; nothing for a label
+// that names none.
+QByteArray encodingForLabel(const QByteArray &label)
+{
+    const QByteArray l = label.toLower();
+    if (l == "shift_jis" || l == "shift-jis" || l == "sjis" || l == "x-sjis" || l == "ms_kanji"
+        || l == "csshiftjis" || l == "windows-31j" || l == "cp932" || l == "ms932")
+        return QByteArrayLiteral("Shift_JIS");
+    if (l == "euc-jp" || l == "x-euc-jp" || l == "cseucpkdfmtjapanese")
+        return QByteArrayLiteral("EUC-JP");
+    if (l == "iso-2022-jp" || l == "csiso2022jp")
+        return QByteArrayLiteral("ISO-2022-JP");
+    // A page whose <meta> can be read as ASCII is not UTF-16, whatever it claims.
+    if (l == "utf-8" || l == "utf8" || l.startsWith("utf-16") || l == "unicode-1-1-utf-8")
+        return QByteArrayLiteral("UTF-8");
+    // Pages that claim ASCII often hold other bytes; Latin-1 reads every byte and writes it back.
+    if (l == "us-ascii" || l == "ascii" || l == "iso-8859-1" || l == "iso_8859-1" || l == "latin1" || l == "l1")
+        return QByteArrayLiteral("ISO-8859-1");
+    if (!l.isEmpty() && QStringDecoder(l.constData()).isValid())
+        return label;
+    return {};
+}
+
+QByteArray metaCharset(const QByteArray &bytes)
+{
+    const QByteArray head = bytes.left(MetaWindow).toLower();
+    qsizetype at = 0;
+    while ((at = head.indexOf("<meta", at)) >= 0) {
+        const qsizetype end = head.indexOf('>', at);
+        const QByteArray tag = head.mid(at, end < 0 ? -1 : end - at);
+        at += 5;
+        qsizetype c = tag.indexOf("charset");
+        if (c < 0)
+            continue;
+        c += 7;
+        while (c < tag.size() && isAsciiSpace(tag.at(c)))
+            ++c;
+        if (c >= tag.size() || tag.at(c) != '=')
+            continue;
+        ++c;
+        while (c < tag.size() && (isAsciiSpace(tag.at(c)) || tag.at(c) == '"' || tag.at(c) == '\''))
+            ++c;
+        qsizetype e = c;
+        while (e < tag.size() && !isAsciiSpace(tag.at(e)) && tag.at(e) != '"' && tag.at(e) != '\''
+               && tag.at(e) != ';' && tag.at(e) != '/')
+            ++e;
+        // The label is read from the original bytes: the converters want its own spelling.
+        const QByteArray encoding = encodingForLabel(bytes.mid(at - 5 + c, e - c));
+        if (!encoding.isEmpty())
+            return encoding;
+    }
+    return {};
+}
+
+bool isSevenBitWithJisEscapes(const QByteArray &bytes)
+{
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return bytes.contains("\x1B$B") || bytes.contains("\x1B$@") || bytes.contains("\x1B(J")
+        || bytes.contains("\x1B(I") || bytes.contains("\x1B$(D");
+}
+
+bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    *text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+bool isValidUtf8(const QByteArray &bytes)
+{
+    QString text;
+    // A sequence cut off at the end is held back silently rather than reported.
+    return decodesCleanly(bytes, "UTF-8", &text) && text.toUtf8() == bytes;
+}
+
+// How much a decoding looks like Japanese prose: kana count double, ideographs once, and
+// half-width kana, which a misread of the other encoding mostly yields, count against it.
+qsizetype japaneseScore(const QString &text)
+{
+    qsizetype score = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3040 && u <= 0x30FF) || (u >= 0x3000 && u <= 0x303F))
+            score += 2;
+        else if (u >= 0x4E00 && u <= 0x9FFF)
+            score += 1;
+        else if (u >= 0xFF61 && u <= 0xFF9F)
+            score -= 1;
+    }
+    return score;
+}
+
+QByteArray likeliestJapanese(const QByteArray &bytes)
+{
+    QString sjis;
+    QString euc;
+    const bool sjisOk = decodesCleanly(bytes, "Shift_JIS", &sjis);
+    const bool eucOk = decodesCleanly(bytes, "EUC-JP", &euc);
+    if (sjisOk && eucOk)
+        return japaneseScore(euc) > japaneseScore(sjis) ? QByteArrayLiteral("EUC-JP")
+                                                         : QByteArrayLiteral("Shift_JIS");
+    if (eucOk)
+        return QByteArrayLiteral("EUC-JP");
+    return QByteArrayLiteral("Shift_JIS");
+}
+
+QString firstLineBreak(const QString &text)
+{
+    const qsizetype at = text.indexOf(u'\n');
+    const qsizetype cr = text.indexOf(u'\r');
+    if (cr >= 0 && (at < 0 || cr < at))
+        return text.mid(cr, 1) + (cr + 1 < text.size() && text.at(cr + 1) == u'\n' ? u"\n" : u"");
+    if (at >= 0)
+        return QStringLiteral("\n");
+    return {};
+}
+
+} // namespace
+
+QByteArray detectPageEncoding(const QByteArray &bytes)
+{
+    if (QByteArray bom = byteOrderMarkEncoding(bytes); !bom.isEmpty())
+        return bom;
+    if (QByteArray meta = metaCharset(bytes); !meta.isEmpty())
+        return meta;
+    if (isSevenBitWithJisEscapes(bytes))
+        return QByteArrayLiteral("ISO-2022-JP");
+    if (isValidUtf8(bytes))
+        return QByteArrayLiteral("UTF-8");
+    return likeliestJapanese(bytes);
+}
+
+QString trailingLineBreak(const QString &text)
+{
+    if (text.endsWith(u"\r\n"))
+        return QStringLiteral("\r\n");
+    if (text.endsWith(u'\n'))
+        return QStringLiteral("\n");
+    if (text.endsWith(u'\r'))
+        return QStringLiteral("\r");
+    return {};
+}
+
+PageText decodePage(const QByteArray &bytes)
+{
+    PageText page;
+    page.encoding = detectPageEncoding(bytes);
+    QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
+    if (!decoder.isValid()) {
+        page.error = u"文字コード " + QString::fromLatin1(page.encoding) + u" を扱えないため、書き込みませんでした。";
+        return page;
+    }
+    page.text = decoder.decode(bytes);
+    const bool decodeError = decoder.hasError();
+
+    const QString ending = trailingLineBreak(page.text);
+    page.text.chop(ending.size());
+    page.lineBreak = !ending.isEmpty() ? ending : firstLineBreak(page.text);
+    if (page.lineBreak.isEmpty())
+        page.lineBreak = QStringLiteral("\r\n");
+
+    // What an unchanged page would be written as must be the file as it is, plus the line break
+    // a file without one gets.
+    QStringEncoder encoder(page.encoding.constData());
+    const QByteArray written = encoder.encode(page.text + page.lineBreak);
+    QByteArray expected = bytes;
+    if (ending.isEmpty())
+        expected += QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
+    if (decodeError || encoder.hasError() || written != expected) {
+        page.error = u"文字コード " + QString::fromLatin1(page.encoding)
+            + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+    }
+    return page;
+}
+
+QString fitToEncoding(const QString &text, const QByteArray &encoding)
+{
+    QStringEncoder whole(encoding.constData());
+    if (!whole.isValid() || (encodeNow(whole, text), !whole.hasError()))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString one = text.mid(i, pair ? 2 : 1);
+        QStringEncoder encoder(encoding.constData());
+        encodeNow(encoder, one);
+        if (encoder.hasError()) {
+            const char32_t code = pair ? QChar::surrogateToUcs4(one.at(0), one.at(1)) : one.at(0).unicode();
+            out += u"&#" + QString::number(uint(code)) + u';';
+        } else {
+            out += one;
+        }
+        if (pair)
+            ++i;
+    }
+    return out;
+}
+
+SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter)
+{
+    return SaveTextFile(path, text, QStringLiteral("Force"), prompter, page.encoding, page.lineBreak);
+}
+
+} // namespace sorvane

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Prompter.h"
+#include "TextFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace sorvane {
+
+// A page as read from disk: its text in its own encoding and its own line ends. The text keeps a
+// byte-order mark as U+FEFF, so that writing it back writes the mark too; the one line break at
+// the very end of the file is taken off, to be added back on writing.
+struct PageText {
+    QString text;
+    QByteArray encoding; // a name QStringEncoder knows
+    QString lineBreak;   // the page's own kind: what it ended with, else its first, else CR LF
+    QString error;       // why the page cannot be rewritten safely; empty when it can
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Byte-order mark, then a charset in a <meta> within the first 1024 bytes, then a 7-bit page with
+// ISO-2022-JP escapes, then valid UTF-8, else the likelier of Shift_JIS and EUC-JP.
+QByteArray detectPageEncoding(const QByteArray &bytes);
+
+// Decodes the page and checks that writing it back unchanged would give the same bytes (plus the
+// line break that a file without one gets); a page that fails that check has an error.
+PageText decodePage(const QByteArray &bytes);
+
+// The line break a text ends with, or an empty string.
+QString trailingLineBreak(const QString &text);
+
+// Characters the encoding cannot hold become numeric character references.
+QString fitToEncoding(const QString &text, const QByteArray &encoding);
+
+// Writes the page back through SaveTextFile in mode "Force", in its own encoding and line break.
+SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter);
+
+} // namespace sorvane

@@ -1,0 +1,373 @@
+#include "FilePanel.h"
+
+#include "TwipsLayout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+namespace sorvane {
+
+namespace {
+
+constexpr int DepthRole = Qt::UserRole + 1;
+constexpr int PathRole = Qt::UserRole;
+constexpr int IndentPixels = 10;
+
+const char *const Patterns[] = {"*.htm;*.html", "*.jpg;*.gif", "*.gif", "*.jpg", "*.html", "*.htm", "*.*"};
+
+// Indents each folder by its depth, as a folder list draws the path down to the open folder.
+class FolderDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem indented = option;
+        indented.rect.adjust(index.data(DepthRole).toInt() * IndentPixels, 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(index.data(DepthRole).toInt() * IndentPixels, 0);
+    }
+};
+
+QString cleanFolder(const QString &path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+QString rootOf(const QString &path)
+{
+    return QDir::cleanPath(QStorageInfo(path).rootPath());
+}
+
+} // namespace
+
+QString listedFolder(const QString &path)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(path));
+}
+
+QStringList patternList(const QString &pattern)
+{
+    QStringList list;
+    for (const QString &part : pattern.split(u';', Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            list.append(trimmed == u"*.*" ? QStringLiteral("*") : trimmed);
+    }
+    if (list.isEmpty())
+        list.append(QStringLiteral("*"));
+    return list;
+}
+
+FilePanel::FilePanel(TwipsLayout &layout, QWidget *parent)
+    : QGroupBox(QStringLiteral("ファイル選択"), parent)
+{
+    setObjectName(QStringLiteral("FrmFileSelect"));
+    buildControls(layout);
+    fillDrives();
+}
+
+void FilePanel::buildControls(TwipsLayout &layout)
+{
+    m_dirList = new QListWidget(this);
+    m_dirList->setObjectName(QStringLiteral("DirList"));
+    m_dirList->setItemDelegate(new FolderDelegate(m_dirList));
+    m_dirList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(m_dirList, &QListWidget::itemActivated, this, &FilePanel::onFolderActivated);
+
+    auto *lblDrive = new QLabel(QStringLiteral("ドライブ(&D)"), this);
+    lblDrive->setObjectName(QStringLiteral("LblDrive"));
+    m_drvList = new QComboBox(this);
+    m_drvList->setObjectName(QStringLiteral("DrvList"));
+    // Long mount points scroll in the list instead of widening the panel.
+    m_drvList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_drvList->setMinimumContentsLength(8);
+    lblDrive->setBuddy(m_drvList);
+    connect(m_drvList, &QComboBox::activated, this, &FilePanel::onDriveActivated);
+
+    auto *lblFileAttr = new QLabel(QStringLiteral("ファイル形式(&C)"), this);
+    lblFileAttr->setObjectName(QStringLiteral("LblFileAttr"));
+    m_cmbFileName = new QComboBox(this);
+    m_cmbFileName->setObjectName(QStringLiteral("CmbFileName"));
+    m_cmbFileName->setEditable(true);
+    m_cmbFileName->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbFileName->setCompleter(nullptr);
+    m_cmbFileName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cmbFileName->setMinimumContentsLength(8);
+    for (const char *pattern : Patterns)
+        m_cmbFileName->addItem(QString::fromLatin1(pattern));
+    m_cmbFileName->setCurrentIndex(1);
+    lblFileAttr->setBuddy(m_cmbFileName);
+    m_cmbFileName->installEventFilter(this);
+    m_cmbFileName->lineEdit()->installEventFilter(this);
+    m_cmbFileName->view()->installEventFilter(this);
+    m_cmbFileName->view()->viewport()->installEventFilter(this);
+    connect(m_cmbFileName, &QComboBox::activated, this, &FilePanel::onPatternActivated);
+
+    m_files = new QStringListModel(this);
+    m_fileList = new QListView(this);
+    m_fileList->setObjectName(QStringLiteral("FileList"));
+    m_fileList->setModel(m_files);
+    m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fileList->setUniformItemSizes(true);
+    connect(m_fileList, &QListView::doubleClicked, this, [this] { emit fileDoubleClicked(); });
+
+    m_selectAll = new QPushButton(QStringLiteral("全ファイル選択(&A)"), this);
+    m_selectAll->setObjectName(QStringLiteral("CmdSelectAll"));
+    m_selectAll->setAutoDefault(false);
+    connect(m_selectAll, &QPushButton::clicked, this, &FilePanel::selectAll);
+
+    setTabOrder(m_dirList, m_drvList);
+    setTabOrder(m_drvList, m_cmbFileName);
+    setTabOrder(m_cmbFileName, m_fileList);
+    setTabOrder(m_fileList, m_selectAll);
+
+    layout.place(m_dirList, 120, 240, 2292, 2676);
+    layout.place(lblDrive, 120, 3060);
+    layout.place(m_drvList, 120, 3300, 2292);
+    layout.place(lblFileAttr, 120, 3780);
+    layout.place(m_cmbFileName, 120, 4020, 2292);
+    layout.place(m_fileList, 2520, 240, 2052, 3288);
+    layout.place(m_selectAll, 2760, 3840, 1572, 492);
+}
+
+void FilePanel::fillDrives()
+{
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        const QString root = QDir::cleanPath(volume.rootPath());
+        if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() && !roots.contains(root))
+            roots.append(root);
+    }
+    roots.sort();
+    m_drvList->clear();
+    for (const QString &root : std::as_const(roots))
+        m_drvList->addItem(QDir::toNativeSeparators(root), root);
+}
+
+QStringList FilePanel::drives() const
+{
+    QStringList roots;
+    for (int i = 0; i < m_drvList->count(); ++i)
+        roots.append(m_drvList->itemData(i).toString());
+    return roots;
+}
+
+void FilePanel::showDrive(const QString &path)
+{
+    const QString root = rootOf(path);
+    int index = m_drvList->findData(root);
+    if (index < 0) {
+        m_drvList->addItem(QDir::toNativeSeparators(root), root);
+        index = m_drvList->count() - 1;
+    }
+    m_drvList->setCurrentIndex(index);
+}
+
+bool FilePanel::chooseDrive(const QString &root)
+{
+    // The folder last shown on that drive, or its root when that folder has gone since.
+    const QString target = m_lastFolderOfDrive.value(QDir::cleanPath(root), root);
+    if (setFolder(target) || (target != root && setFolder(root)))
+        return true;
+    showDrive(m_folderPath.isEmpty() ? QDir::currentPath() : m_folderPath);
+    return false;
+}
+
+void FilePanel::onDriveActivated(int index)
+{
+    chooseDrive(m_drvList->itemData(index).toString());
+}
+
+bool FilePanel::setFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString folder = cleanFolder(path);
+    if (!QFileInfo(folder).isDir())
+        return false;
+    if (!listFiles(folder)) {
+        // The file list could not follow: the folder list goes back to where the files are.
+        if (!m_filePath.isEmpty() && m_folderPath != m_filePath) {
+            m_folderPath = m_filePath;
+            showFolders();
+            showDrive(m_folderPath);
+            emit folderChanged(m_folderPath);
+        }
+        return false;
+    }
+    m_folderPath = folder;
+    showFolders();
+    showDrive(folder);
+    m_lastFolderOfDrive.insert(rootOf(folder), folder);
+    emit folderChanged(m_folderPath);
+    return true;
+}
+
+bool FilePanel::listFiles(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists() || !dir.isReadable())
+        return false;
+    dir.setNameFilters(patternList(m_pattern));
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList();
+    m_filePath = path;
+    m_files->setStringList(names);
+    return true;
+}
+
+void FilePanel::showFolders()
+{
+    m_dirList->clear();
+    const QStyle *style = m_dirList->style();
+    const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style->standardIcon(QStyle::SP_DirClosedIcon);
+
+    QStringList chain;
+    for (QDir dir(m_folderPath);; ) {
+        chain.prepend(dir.absolutePath());
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString &folder : std::as_const(chain)) {
+        const QString name = QDir(folder).isRoot() ? QDir::toNativeSeparators(folder) : QFileInfo(folder).fileName();
+        auto *item = new QListWidgetItem(open, name, m_dirList);
+        item->setData(PathRole, folder);
+        item->setData(DepthRole, depth++);
+    }
+    QListWidgetItem *current = m_dirList->item(m_dirList->count() - 1);
+    QDir dir(m_folderPath);
+    const QStringList children = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &child : children) {
+        auto *item = new QListWidgetItem(closed, child, m_dirList);
+        item->setData(PathRole, dir.absoluteFilePath(child));
+        item->setData(DepthRole, depth);
+    }
+    m_dirList->setCurrentItem(current);
+    m_dirList->scrollToItem(current);
+}
+
+void FilePanel::onFolderActivated(QListWidgetItem *item)
+{
+    if (item)
+        setFolder(item->data(PathRole).toString());
+}
+
+QString FilePanel::patternText() const
+{
+    return m_cmbFileName->currentText();
+}
+
+void FilePanel::setPatternText(const QString &text)
+{
+    m_cmbFileName->setEditText(text);
+}
+
+void FilePanel::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    if (!m_filePath.isEmpty())
+        listFiles(m_filePath);
+}
+
+void FilePanel::choosePattern(int index)
+{
+    if (index < 0 || index >= m_cmbFileName->count())
+        return;
+    m_cmbFileName->setCurrentIndex(index);
+    setPattern(m_cmbFileName->itemText(index));
+}
+
+void FilePanel::onPatternActivated(int index)
+{
+    if (!m_choosingPattern)
+        return;
+    m_choosingPattern = false;
+    setPattern(m_cmbFileName->itemText(index));
+}
+
+bool FilePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    bool choosing = false;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        choosing = watched == m_cmbFileName->view()->viewport();
+        break;
+    case QEvent::Wheel:
+        choosing = watched == m_cmbFileName || watched == m_cmbFileName->lineEdit();
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Select:
+            choosing = watched == m_cmbFileName->view();
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            choosing = watched == m_cmbFileName || watched == m_cmbFileName->lineEdit();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    if (choosing) {
+        // Only for the event at hand: the combo box activates within it or not at all.
+        m_choosingPattern = true;
+        QTimer::singleShot(0, this, [this] { m_choosingPattern = false; });
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+int FilePanel::entryCount() const
+{
+    return m_files->rowCount();
+}
+
+QString FilePanel::entryName(int index) const
+{
+    return m_files->index(index).data().toString();
+}
+
+bool FilePanel::isSelected(int index) const
+{
+    return m_fileList->selectionModel()->isSelected(m_files->index(index));
+}
+
+void FilePanel::selectAll()
+{
+    const int count = m_files->rowCount();
+    if (count == 0)
+        return;
+    m_fileList->selectionModel()->select(QItemSelection(m_files->index(0), m_files->index(count - 1)),
+                                         QItemSelectionModel::Select);
+}
+
+} // namespace sorvane

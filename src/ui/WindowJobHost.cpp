@@ -1,0 +1,100 @@
+#include "WindowJobHost.h"
+
+#include "FilePanel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace sorvane {
+
+QString crLfText(const QPlainTextEdit &box)
+{
+    return box.toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+WindowJobHost::WindowJobHost(FilePanel &files, QPlainTextEdit &log, QPlainTextEdit &html, QProgressBar &bar,
+                             QLabel &caption, Prompter &prompter)
+    : m_files(files)
+    , m_log(log)
+    , m_html(html)
+    , m_bar(bar)
+    , m_caption(caption)
+    , m_prompter(&prompter)
+{
+}
+
+QString WindowJobHost::folder() const
+{
+    return listedFolder(m_files.filePath());
+}
+
+int WindowJobHost::entryCount() const
+{
+    return m_files.entryCount();
+}
+
+QString WindowJobHost::entryName(int index) const
+{
+    return m_files.entryName(index);
+}
+
+bool WindowJobHost::isSelected(int index) const
+{
+    return m_files.isSelected(index);
+}
+
+void WindowJobHost::clearLog()
+{
+    m_log.clear();
+}
+
+void WindowJobHost::appendLog(const QString &text)
+{
+    QTextCursor cursor(m_log.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+}
+
+QString WindowJobHost::resultText() const
+{
+    return crLfText(m_html);
+}
+
+void WindowJobHost::setResultText(const QString &text)
+{
+    m_html.setPlainText(text);
+}
+
+void WindowJobHost::setProgressMaximum(int maximum)
+{
+    m_bar.setMaximum(maximum);
+    repaintProgress();
+}
+
+void WindowJobHost::setProgressValue(int value)
+{
+    m_bar.setValue(value);
+    repaintProgress();
+}
+
+int WindowJobHost::progressValue() const
+{
+    return m_bar.value();
+}
+
+void WindowJobHost::setProgressCaption(const QString &caption)
+{
+    m_caption.setText(caption);
+    repaintProgress();
+}
+
+void WindowJobHost::repaintProgress()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace sorvane

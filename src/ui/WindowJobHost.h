@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/JobHost.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+
+namespace sorvane {
+
+class FilePanel;
+
+// The jobs' view of the main window: the file panel's selection, TextLog, TextHTML, PrBar and
+// LblProcess. The jobs run on the GUI thread, so every progress step repaints the progress
+// display while user input waits until the job has returned.
+class WindowJobHost : public JobHost
+{
+public:
+    WindowJobHost(FilePanel &files, QPlainTextEdit &log, QPlainTextEdit &html, QProgressBar &bar,
+                  QLabel &caption, Prompter &prompter);
+
+    void setPrompter(Prompter &prompter) { m_prompter = &prompter; }
+
+    QString folder() const override;
+    int entryCount() const override;
+    QString entryName(int index) const override;
+    bool isSelected(int index) const override;
+
+    void clearLog() override;
+    void appendLog(const QString &text) override;
+
+    QString resultText() const override;
+    void setResultText(const QString &text) override;
+
+    void setProgressMaximum(int maximum) override;
+    void setProgressValue(int value) override;
+    int progressValue() const override;
+    void setProgressCaption(const QString &caption) override;
+
+    Prompter &prompter() override { return *m_prompter; }
+
+private:
+    void repaintProgress();
+
+    FilePanel &m_files;
+    QPlainTextEdit &m_log;
+    QPlainTextEdit &m_html;
+    QProgressBar &m_bar;
+    QLabel &m_caption;
+    Prompter *m_prompter;
+};
+
+// Text boxes hold CR LF line ends as the program writes them; the widget keeps line feeds.
+QString crLfText(const QPlainTextEdit &box);
+
+} // namespace sorvane

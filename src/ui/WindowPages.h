@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QBoxLayout;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QTabWidget;
+class QWidget;
+
+namespace sorvane {
+
+class FilePanel;
+class TwipsLayout;
+
+// The font of the window, by the name the layout gives, with the Japanese families to fall back on.
+QFont layoutFont(double pointSize, bool bold = false);
+
+// Builds the six tab pages of SSTab1 with every control, caption and object name; where each
+// control goes is in twips, measured from the top of the tab control.
+class WindowPages
+{
+public:
+    WindowPages(QTabWidget &tabs, TwipsLayout &layout);
+
+    FilePanel *filePanel() const { return m_filePanel; }
+    // The height, in twips, that the tab strip takes from the top of every page.
+    static constexpr int TabStripTwips = 240;
+
+private:
+    QWidget *newPage(const QString &caption);
+    void buildFilePage();
+    void buildCommonPage();
+    void buildOutputPage1();
+    void buildLinkFrame(QWidget *page);
+    void buildTableFrame(QWidget *page);
+    void buildOutputPage2();
+    void buildHtmlPage();
+    void buildLogPage();
+
+    QGroupBox *frame(QWidget *page, const char *name, const QString &title, int left, int top, int width,
+                     int height);
+    QLabel *heading(QWidget *page, const char *name, const QString &text, int left, int top);
+    void placeOnPage(QWidget *widget, int left, int top, int width = 0, int height = 0);
+    // A check box that stands on the top edge of its frame, where the frame's caption would be.
+    QCheckBox *edgeCheck(QGroupBox *frame, const char *name, const QString &text);
+
+    QTabWidget &m_tabs;
+    TwipsLayout &m_layout;
+    FilePanel *m_filePanel = nullptr;
+};
+
+QLabel *newLabel(QWidget *parent, const char *name, const QString &text);
+QCheckBox *newCheck(QWidget *parent, const char *name, const QString &text);
+QRadioButton *newOption(QWidget *parent, const char *group, int index, const QString &text);
+QLineEdit *newEdit(QWidget *parent, const char *name, int minimumChars = 0);
+QPlainTextEdit *newTextBox(QWidget *parent, const char *name, bool wrap);
+
+} // namespace sorvane

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace fixtures {
+
+inline QByteArray gif(int width, int height)
+{
+    QByteArray b("GIF89a");
+    b.append(char(width & 0xFF)).append(char(width >> 8)).append(char(height & 0xFF)).append(char(height >> 8));
+    return b.append(QByteArray(16, '\0'));
+}
+
+inline QByteArray jpeg(int width, int height)
+{
+    QByteArray b("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
+    b.append(char(height >> 8)).append(char(height & 0xFF)).append(char(width >> 8)).append(char(width & 0xFF));
+    return b.append(QByteArray(12, '\1')).append("\xFF\xD9");
+}
+
+// A PNG whose compressed data happens to hold FF C0, as real ones often do.
+inline QByteArray pngWithStrayMarker()
+{
+    return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80", 25) + QByteArray(40, '\7');
+}
+
+inline void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+inline QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace fixtures

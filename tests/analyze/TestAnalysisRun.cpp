@@ -1,0 +1,293 @@
+#include "Fixtures.h"
+#include "analyze/AnalysisOutput.h"
+#include "analyze/AnalysisRun.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+const QByteArray Tag("<img src=\"a.gif\">");
+const QByteArray NewTag("<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">");
+
+// 表示 (its first character's second byte is a backslash) and ひらがな, byte by byte.
+const QByteArray SjisProse("\x95\x5c\x8e\xa6\x82\xd0\x82\xe7\x82\xaa\x82\xc8");
+const QByteArray EucProse("\xc9\xbd\xbc\xa8\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca");
+
+struct Run {
+    OptionSet options;
+    RecordingJobHost host;
+    QString outDir = QStringLiteral("SorvaneOut");
+    QString replace = QStringLiteral("False");
+
+    Run(const QString &folder, const QStringList &names) { host.setSelection(folder, names, QList<bool>(names.size(), true)); }
+    bool run() { return AnalysisRun(options, host, outDir, replace).run(); }
+};
+
+} // namespace
+
+class TestAnalysisRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void logAndProgress();
+    void nothingToDo();
+    void resultBoxOnlyForOnePage();
+    void outputFolder_data();
+    void outputFolder();
+    void missingPageWritesNothing();
+    void pageKeepsItsBytes_data();
+    void pageKeepsItsBytes();
+    void pageThatWouldNotComeBackIsNotWritten();
+    void altOutsideTheEncodingBecomesReferences();
+    void replacingMode();
+    void replacingModeWithFailingCopy();
+    void secondRunOverItsOutputChangesNothing();
+    void outputHandlers();
+
+private:
+    QString page(const QString &name) const { return m_site + u'/' + name; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_site;
+};
+
+void TestAnalysisRun::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_site = m_dir->filePath(QStringLiteral("site"));
+    fixtures::write(page(QStringLiteral("a.gif")), fixtures::gif(32, 16));
+}
+
+void TestAnalysisRun::logAndProgress()
+{
+    fixtures::write(page(QStringLiteral("one.html")), "<p>" + Tag + "</p>\r\n");
+    fixtures::write(page(QStringLiteral("two.htm")), "<img src=\"/x.gif\">\r\n");
+    Run r(m_site, {u"INDEX.HTM"_qs, u"one.html"_qs, u"a.gif"_qs, u"two.htm"_qs});
+    r.host.setLog(QStringLiteral("old log"));
+    QVERIFY(r.run());
+    QCOMPARE(r.host.log(), u"INDEX.HTM: Unknown HTML. Skipped...\r\n"
+                           u"a.gif: Unknown HTML. Skipped...\r\n"
+                           u"\r\nFile: one.html\r\n"
+                           u"<<::"_qs + QString::fromLatin1(Tag) + u"\r\n>>::" + QString::fromLatin1(NewTag) + u"\r\n"
+                           u"\r\nFile: two.htm\r\n"
+                           u"Follows image path is ABSOLUTE one. Skipped...\r\n"
+                           u"<<::<img src=\"/x.gif\">\r\n>>::<img src=\"/x.gif\">\r\n");
+    QCOMPARE(r.host.progressMaximum(), 4);
+    QCOMPARE(r.host.progressHistory(), (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(r.host.progressCaption(), u"処理完了"_qs);
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/one.html"))), "<p>" + NewTag + "</p>\r\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("one.html"))), "<p>" + Tag + "</p>\r\n");
+}
+
+void TestAnalysisRun::nothingToDo()
+{
+    Run r(m_site, {u"INDEX.HTM"_qs});
+    r.outDir.clear();
+    QVERIFY(!r.run());
+    QCOMPARE(r.host.scripted().askedTexts(), QStringList{u"有効な出力ファイルの数が０です。やり直してください。"_qs});
+    QCOMPARE(r.host.scripted().asked().at(0).icon, Icon::None);
+    QCOMPARE(r.host.log(), u"INDEX.HTM: Unknown HTML. Skipped...\r\n"_qs);
+    QVERIFY(r.outDir.isEmpty());
+    QVERIFY(r.host.progressHistory().isEmpty());
+    QVERIFY(!QFileInfo::exists(page(QStringLiteral("SorvaneOut"))));
+}
+
+void TestAnalysisRun::resultBoxOnlyForOnePage()
+{
+    fixtures::write(page(QStringLiteral("one.html")), "\xEF\xBB\xBF" + Tag);
+    fixtures::write(page(QStringLiteral("notes.htm.txt")), "x");
+    Run single(m_site, {u"one.html"_qs});
+    QVERIFY(single.run());
+    QCOMPARE(single.host.resultText(), QString::fromLatin1(NewTag));
+
+    Run two(m_site, {u"one.html"_qs, u"notes.htm.txt"_qs});
+    two.host.setResultText(QStringLiteral("earlier"));
+    QVERIFY(two.run());
+    QCOMPARE(two.host.resultText(), u"earlier"_qs);
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/notes.htm.txt"))), "x\r\n");
+}
+
+void TestAnalysisRun::outputFolder_data()
+{
+    QTest::addColumn<QString>("outDir");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty name becomes SorvaneOut") << QString() << u"SorvaneOut/p.html"_qs << QString();
+    QTest::newRow("nested folders are made") << u"out/deep"_qs << u"out/deep/p.html"_qs << QString();
+    QTest::newRow("existing folder is used") << u"kept"_qs << u"kept/p.html"_qs << QString();
+    QTest::newRow("the page folder itself") << u"."_qs << QString() << u"出力先フォルダがページのあるフォルダと同じです。"_qs;
+    QTest::newRow("back into the page folder") << u"../site"_qs << QString() << u"出力先フォルダがページのあるフォルダと同じです。"_qs;
+    QTest::newRow("a file of that name") << u"p.html"_qs << QString() << u"出力先フォルダを作成できません。"_qs;
+}
+
+void TestAnalysisRun::outputFolder()
+{
+    QFETCH(QString, outDir);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    QDir(m_site).mkpath(QStringLiteral("kept"));
+    fixtures::write(page(QStringLiteral("kept/p.html")), "old");
+    fixtures::write(page(QStringLiteral("p.html")), Tag + "\n");
+
+    Run r(m_site, {u"p.html"_qs});
+    r.outDir = outDir;
+    QCOMPARE(r.run(), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(r.host.scripted().asked().isEmpty());
+        QCOMPARE(fixtures::read(page(written)), NewTag + "\n");
+        QCOMPARE(r.outDir, outDir.isEmpty() ? u"SorvaneOut"_qs : outDir);
+    } else {
+        QCOMPARE(r.host.scripted().asked().size(), 1);
+        QVERIFY(r.host.scripted().asked().at(0).text.startsWith(message));
+        QVERIFY(r.host.progressHistory().isEmpty());
+    }
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), Tag + "\n");
+}
+
+void TestAnalysisRun::missingPageWritesNothing()
+{
+    fixtures::write(page(QStringLiteral("SorvaneOut/gone.html")), "earlier output");
+    Run r(m_site, {u"gone.html"_qs});
+    QVERIFY(r.run());
+    QCOMPARE(r.host.scripted().askedTexts(), QStringList{u"gone.htmlがありません。"_qs});
+    QCOMPARE(r.host.scripted().asked().at(0).icon, Icon::Information);
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/gone.html"))), "earlier output");
+    QCOMPARE(r.host.progressValue(), 2);
+}
+
+void TestAnalysisRun::pageKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray sjisHead("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></head>\r\n");
+    QTest::newRow("Shift_JIS page") << sjisHead + "<p>" + SjisProse + Tag + SjisProse + "\\</p>\r\n"
+                                    << sjisHead + "<p>" + SjisProse + NewTag + SjisProse + "\\</p>\r\n";
+    QTest::newRow("EUC-JP page without a declaration") << "<p>" + EucProse + "\n" + Tag + EucProse + "</p>\n"
+                                                       << "<p>" + EucProse + "\n" + NewTag + EucProse + "</p>\n";
+    QTest::newRow("ISO-2022-JP page") << QByteArray("<p>\x1b$BF|K\\\x1b(B") + Tag + "\x1b$B8l\x1b(B</p>\r\n"
+                                      << QByteArray("<p>\x1b$BF|K\\\x1b(B") + NewTag + "\x1b$B8l\x1b(B</p>\r\n";
+    QTest::newRow("ISO-8859-1 page named by its meta") << "<meta charset=iso-8859-1><p>caf\xE9\xA0" + Tag + "\xFF</p>\r\n"
+                                                       << "<meta charset=iso-8859-1><p>caf\xE9\xA0" + NewTag + "\xFF</p>\r\n";
+    QTest::newRow("LF page stays LF and gets LF at the end") << "<p>\n" + Tag + "\n</p>"
+                                                             << "<p>\n" + NewTag + "\n</p>\n";
+    QTest::newRow("CR page") << "<p>\r" + Tag + "\r" << "<p>\r" + NewTag + "\r";
+    QTest::newRow("mixed ends stay as they are") << "a\r\nb\nc\r" + Tag + "\r\n" << "a\r\nb\nc\r" + NewTag + "\r\n";
+    QTest::newRow("empty page gets CR LF") << QByteArray() << QByteArray("\r\n");
+    QTest::newRow("UTF-8 mark stays") << "\xEF\xBB\xBF" + Tag << "\xEF\xBB\xBF" + NewTag + "\r\n";
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16LE page") << QByteArray(utf16.encode(u"\uFEFF<p>日本"_qs + QString::fromLatin1(Tag) + u"\r\n"))
+                                   << QByteArray(utf16.encode(u"\uFEFF<p>日本"_qs + QString::fromLatin1(NewTag) + u"\r\n"));
+}
+
+void TestAnalysisRun::pageKeepsItsBytes()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    fixtures::write(page(QStringLiteral("p.html")), before);
+    Run r(m_site, {u"p.html"_qs});
+    QVERIFY(r.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), after);
+}
+
+void TestAnalysisRun::pageThatWouldNotComeBackIsNotWritten()
+{
+    fixtures::write(page(QStringLiteral("p.html")), "<meta charset=\"Shift_JIS\">\x87\x90" + Tag);
+    Run r(m_site, {u"p.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QVERIFY(r.host.log().contains(u"書き込みませんでした"_qs));
+    QVERIFY(!r.host.log().contains(u"<<::"_qs));
+    QVERIFY(!QFileInfo::exists(page(QStringLiteral("SorvaneOut/p.html"))));
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<meta charset=\"Shift_JIS\">\x87\x90" + Tag);
+}
+
+void TestAnalysisRun::altOutsideTheEncodingBecomesReferences()
+{
+    fixtures::write(page(QString::fromUtf8("caf\xC3\xA9.gif")), fixtures::gif(1, 2));
+    fixtures::write(page(QStringLiteral("p.html")), "<meta charset=Shift_JIS>" + SjisProse + "<img src=\"caf%C3%A9.gif\">");
+    Run r(m_site, {u"p.html"_qs});
+    QVERIFY(r.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))),
+             "<meta charset=Shift_JIS>" + SjisProse
+                 + "<IMG SRC=\"caf%C3%A9.gif\" WIDTH=\"1\" HEIGHT=\"2\" ALT=\"caf&#233;.gif\" BORDER=\"0\">\r\n");
+}
+
+void TestAnalysisRun::replacingMode()
+{
+    const QByteArray original = "<p>" + Tag + "</p>\n";
+    fixtures::write(page(QStringLiteral("p.html")), original);
+    fixtures::write(page(QStringLiteral("SorvaneOut/p.html")), "an older copy");
+    Run r(m_site, {u"p.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+
+    // A second run finds nothing to change and leaves the only copy of the original alone.
+    QVERIFY(r.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+}
+
+void TestAnalysisRun::replacingModeWithFailingCopy()
+{
+    const QByteArray original = Tag + "\r\n";
+    fixtures::write(page(QStringLiteral("p.html")), original);
+    QDir(m_site).mkpath(QStringLiteral("SorvaneOut/p.html")); // a folder where the copy should go
+    Run r(m_site, {u"p.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QVERIFY(r.host.log().contains(u"元のページを出力先にコピーできないため、ページを置き換えませんでした"_qs));
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), original);
+}
+
+void TestAnalysisRun::secondRunOverItsOutputChangesNothing()
+{
+    const QByteArray sjis = "<meta charset=Shift_JIS>\n" + SjisProse + "<img alt='x' src=a.gif class=k>\n"
+        + "<img src=\"none.gif\" width=3>\n";
+    fixtures::write(page(QStringLiteral("p.html")), sjis);
+    Run first(m_site, {u"p.html"_qs});
+    first.options.setValue(Option::OptAlign, 1);
+    QVERIFY(first.run());
+    const QByteArray once = fixtures::read(page(QStringLiteral("SorvaneOut/p.html")));
+    QVERIFY(once != sjis);
+
+    Run second(m_site + u"/SorvaneOut", {u"p.html"_qs});
+    second.options.setValue(Option::OptAlign, 1);
+    QVERIFY(second.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/SorvaneOut/p.html"))), once);
+}
+
+void TestAnalysisRun::outputHandlers()
+{
+    OptionSet options;
+    QString outDir = QStringLiteral("SorvaneOut");
+    QString replace = QStringLiteral("False");
+    bindAnalysisOutput(options, outDir, replace);
+
+    options.setText(Option::TxtSorvaneOut, QStringLiteral("Rewritten"));
+    QCOMPARE(outDir, u"Rewritten"_qs);
+    options.setText(Option::TxtSorvaneOut, QString());
+    QCOMPARE(options.text(Option::TxtSorvaneOut), u"SorvaneOut"_qs);
+    QCOMPARE(outDir, u"SorvaneOut"_qs);
+
+    options.setValue(Option::ChkAnlyzeOutDir, 1);
+    QCOMPARE(replace, u"True"_qs);
+    if (options.accepts(Option::ChkAnlyzeOutDir, 2)) {
+        options.setValue(Option::ChkAnlyzeOutDir, 2);
+        QCOMPARE(replace, u"True"_qs);
+    }
+    options.setValue(Option::ChkAnlyzeOutDir, 0);
+    QCOMPARE(replace, u"False"_qs);
+}
+
+QTEST_APPLESS_MAIN(TestAnalysisRun)
+#include "TestAnalysisRun.moc"

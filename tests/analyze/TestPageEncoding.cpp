@@ -1,0 +1,143 @@
+#include "core/PageEncoding.h"
+
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+// 日本語 and ひらがな in the legacy encodings, written out byte by byte.
+const QByteArray SjisNihongo("\x93\xfa\x96\x7b\x8c\xea");
+const QByteArray SjisHiragana("\x82\xd0\x82\xe7\x82\xaa\x82\xc8");
+const QByteArray SjisHyou("\x95\x5c"); // 表: its second byte is a backslash
+const QByteArray EucNihongo("\xc6\xfc\xcb\xdc\xb8\xec");
+const QByteArray EucHiragana("\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca");
+const QByteArray JisNihongo("\x1b$BF|K\\8l\x1b(B");
+
+} // namespace
+
+class TestPageEncoding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void detect_data();
+    void detect();
+    void roundTrip_data();
+    void roundTrip();
+    void lineBreaks_data();
+    void lineBreaks();
+    void fitToEncoding_data();
+    void fitToEncoding();
+};
+
+void TestPageEncoding::detect_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("encoding");
+
+    QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF<p>") << QByteArray("UTF-8");
+    QTest::newRow("UTF-16LE byte-order mark") << QByteArray("\xFF\xFE<\0p\0", 6) << QByteArray("UTF-16LE");
+    QTest::newRow("UTF-16BE byte-order mark") << QByteArray("\xFE\xFF\0<\0p", 6) << QByteArray("UTF-16BE");
+    QTest::newRow("meta charset") << "<meta charset=\"Shift_JIS\"><p>" + EucHiragana << QByteArray("Shift_JIS");
+    QTest::newRow("http-equiv content") << "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=x-euc-jp\">"
+            + SjisHiragana << QByteArray("EUC-JP");
+    QTest::newRow("meta names UTF-16 but reads as ASCII") << QByteArray("<meta charset=utf-16>") << QByteArray("UTF-8");
+    QTest::newRow("meta beyond the first 1024 bytes") << QByteArray(1100, ' ') + "<meta charset=\"EUC-JP\">"
+            << QByteArray("UTF-8");
+    QTest::newRow("ASCII label reads every byte") << QByteArray("<meta charset=US-ASCII>\xE9") << QByteArray("ISO-8859-1");
+    QTest::newRow("unknown label is passed over") << "<meta charset=\"no-such\">" + EucHiragana << QByteArray("EUC-JP");
+    QTest::newRow("ISO-2022-JP escapes") << "<p>" + JisNihongo + "</p>" << QByteArray("ISO-2022-JP");
+    QTest::newRow("plain ASCII") << QByteArray("<p>abc</p>") << QByteArray("UTF-8");
+    QTest::newRow("valid UTF-8") << QString(u"<p>日本語</p>"_qs).toUtf8() << QByteArray("UTF-8");
+    QTest::newRow("Shift_JIS prose") << "<p>" + SjisNihongo + SjisHiragana + SjisHyou + "</p>" << QByteArray("Shift_JIS");
+    QTest::newRow("EUC-JP prose") << "<p>" + EucNihongo + EucHiragana + "</p>" << QByteArray("EUC-JP");
+}
+
+void TestPageEncoding::detect()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, encoding);
+    QCOMPARE(detectPageEncoding(bytes), encoding);
+}
+
+void TestPageEncoding::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("Shift_JIS with a backslash trail byte") << SjisHyou + "\\a.gif\r\n" << u"表\\a.gif"_qs << true;
+    QTest::newRow("EUC-JP") << EucNihongo + "\n" << u"日本語"_qs << true;
+    QTest::newRow("ISO-2022-JP ending in ASCII") << "a" + JisNihongo + "b" << u"a日本語b"_qs << true;
+    QTest::newRow("UTF-8 mark stays a character") << QByteArray("\xEF\xBB\xBFx") << u"\uFEFFx"_qs << true;
+    QTest::newRow("UTF-16LE with mark") << QByteArray("\xFF\xFEx\0\r\0\n\0", 8) << u"\uFEFFx"_qs << true;
+    QTest::newRow("empty page") << QByteArray() << QString() << true;
+    QTest::newRow("declared UTF-8 with a stray byte") << QByteArray("<meta charset=utf-8>\xE9t\xE9") << QString() << false;
+    QTest::newRow("Shift_JIS lead byte cut off at the end") << "<meta charset=Shift_JIS>" + SjisNihongo + "\x82"
+            << QString() << false;
+    // NEC's row-13 ≒ has a twin in JIS X 0208, and encoding back picks the twin.
+    QTest::newRow("Shift_JIS character with two codes") << QByteArray("<meta charset=Shift_JIS>\x87\x90") << QString() << false;
+}
+
+void TestPageEncoding::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    const PageText page = decodePage(bytes);
+    QCOMPARE(page.ok(), ok);
+    if (ok)
+        QCOMPARE(page.text, text);
+    else
+        QVERIFY(page.error.contains(QString::fromLatin1(page.encoding)));
+}
+
+void TestPageEncoding::lineBreaks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lineBreak");
+
+    QTest::newRow("CR LF page") << QByteArray("a\r\nb\r\n") << u"a\r\nb"_qs << u"\r\n"_qs;
+    QTest::newRow("LF page") << QByteArray("a\nb\n") << u"a\nb"_qs << u"\n"_qs;
+    QTest::newRow("CR page") << QByteArray("a\rb\r") << u"a\rb"_qs << u"\r"_qs;
+    QTest::newRow("LF page without a last break") << QByteArray("a\nb") << u"a\nb"_qs << u"\n"_qs;
+    QTest::newRow("only the last break goes") << QByteArray("a\n\n") << u"a\n"_qs << u"\n"_qs;
+    QTest::newRow("one line without a break") << QByteArray("a") << u"a"_qs << u"\r\n"_qs;
+    QTest::newRow("empty page") << QByteArray() << QString() << u"\r\n"_qs;
+}
+
+void TestPageEncoding::lineBreaks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(QString, lineBreak);
+    const PageText page = decodePage(bytes);
+    QVERIFY(page.ok());
+    QCOMPARE(page.text, text);
+    QCOMPARE(page.lineBreak, lineBreak);
+}
+
+void TestPageEncoding::fitToEncoding_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fitted");
+
+    QTest::newRow("Shift_JIS holds kanji") << QByteArray("Shift_JIS") << u" ALT=\"日本.gif\""_qs << u" ALT=\"日本.gif\""_qs;
+    QTest::newRow("Shift_JIS lacks é") << QByteArray("Shift_JIS") << u"café"_qs << u"caf&#233;"_qs;
+    QTest::newRow("ISO-2022-JP lacks an emoji") << QByteArray("ISO-2022-JP") << u"a😀b"_qs << u"a&#128512;b"_qs;
+    QTest::newRow("UTF-8 holds all") << QByteArray("UTF-8") << u"a😀b"_qs << u"a😀b"_qs;
+}
+
+void TestPageEncoding::fitToEncoding()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, text);
+    QFETCH(QString, fitted);
+    QCOMPARE(sorvane::fitToEncoding(text, encoding), fitted);
+}
+
+QTEST_APPLESS_MAIN(TestPageEncoding)
+#include "TestPageEncoding.moc"

@@ -1,0 +1,292 @@
+#include "Fixtures.h"
+#include "analyze/RewriteImgTags.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+QString pair(const QString &oldTag, const QString &newTag)
+{
+    return u"<<::" + oldTag + u"\r\n>>::" + newTag + u"\r\n";
+}
+
+const QString NotFound = QStringLiteral("Image File not found or enpty file. No size info written.\r\n");
+const QString Absolute = QStringLiteral("Follows image path is ABSOLUTE one. Skipped...\r\n");
+
+// What the default options add to a tag with neither ALT nor BORDER.
+QString a32(const QString &name = QStringLiteral("a.gif"))
+{
+    return u" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"" + name + u"\" BORDER=\"0\"";
+}
+
+struct Settings {
+    bool force = false;
+    bool quoted = true;
+    int optAlt = 1;
+    int optAlign = 0;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Settings)
+
+class TestRewriteImgTags : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rewrite_data();
+    void rewrite();
+    void queryMode_data();
+    void queryMode();
+    void fileNameAltFollowsEachTag();
+    void tagFitterSeesEachNewTag();
+
+private:
+    QString rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host, const QString &align = {});
+
+    QTemporaryDir m_dir;
+    QString m_site;
+};
+
+void TestRewriteImgTags::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_site = m_dir.filePath(QStringLiteral("site"));
+    fixtures::write(m_site + u"/a.gif", fixtures::gif(32, 16));
+    fixtures::write(m_site + u"/pics/b.gif", fixtures::gif(10, 20));
+    fixtures::write(m_site + u"/c.jpg", fixtures::jpeg(640, 480));
+    fixtures::write(m_site + u"/photo.bin", fixtures::jpeg(300, 200));
+    fixtures::write(m_site + u"/my pic.gif", fixtures::gif(7, 8));
+    fixtures::write(m_site + u"/R&D.gif", fixtures::gif(3, 4));
+    fixtures::write(m_site + u"/x.png", fixtures::pngWithStrayMarker());
+    fixtures::write(m_site + u"/empty.gif", {});
+    fixtures::write(m_dir.filePath(QStringLiteral("up.gif")), fixtures::gif(5, 6));
+}
+
+QString TestRewriteImgTags::rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host,
+                                        const QString &align)
+{
+    RewriteImgTags rewrite(options, host);
+    return rewrite(page, m_site, align);
+}
+
+void TestRewriteImgTags::rewrite_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("log");
+
+    const Settings plain;
+    const auto row = [&](const char *name, const QString &page, const QString &expected, const QString &log,
+                         Settings settings = {}) {
+        QTest::newRow(name) << page << settings << expected << log;
+    };
+    const auto same = [&](const char *name, const QString &page, const QString &log = {}) {
+        row(name, page, page, log);
+    };
+    const auto one = [&](const char *name, const QString &tag, const QString &newTag, Settings settings = {},
+                         const QString &before = {}) {
+        row(name, tag, newTag, before + pair(tag, newTag), settings);
+    };
+
+    // Openers
+    same("page without an opener", QStringLiteral("<p>no images</p>\r\n<imgs>\r\n"));
+    one("lower-case tag comes out upper-case", u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    one("Img opener", u"<Img Src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    same("other mixed case is text", QStringLiteral("<iMg src=\"a.gif\"><IMg src=\"a.gif\">"));
+    same("longer tag names are text", QStringLiteral("<imgx src=\"a.gif\"><Image src=\"a.gif\">"));
+    one("opener closed by a slash", u"<img/src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    row("two tags on one line", u"x <img src=\"a.gif\"> y <IMG SRC=\"pics/b.gif\"> z"_qs,
+        u"x <IMG SRC=\"a.gif\""_qs + a32() + u"> y <IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\"> z",
+        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>')
+            + pair(u"<IMG SRC=\"pics/b.gif\">"_qs, u"<IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\">"_qs));
+    one("tag over several lines keeps its line breaks", u"<img\nsrc=\"a.gif\"\r\nclass=\"c\">"_qs,
+        u"<IMG SRC=\"a.gif\""_qs + a32() + u"\r\nclass=\"c\">");
+    one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
+    same("opener without a closing bracket", QStringLiteral("text <img src=\"a.gif\" and no end"));
+
+    // SRC
+    same("no SRC at all", QStringLiteral("<img alt=\"x\">"));
+    same("SRC in another case is no SRC", QStringLiteral("<img sRc=\"a.gif\">"));
+    one("SRC comes before src", u"<img src=\"none.gif\" SRC=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\""_qs + a32() + u" src=\"none.gif\">");
+    one("empty SRC is kept as it is", u"<img src=\"\" alt=\"x\">"_qs, u"<img src=\"\" alt=\"x\">"_qs);
+    one("absolute path is kept as it is", u"<img src=\"/a.gif\">"_qs, u"<img src=\"/a.gif\">"_qs, plain, Absolute);
+    one("SRC value NULL is kept as it is", u"<img src=\"./NULL\">"_qs, u"<img src=\"./NULL\">"_qs);
+    one("./pics path keeps its prefix", u"<img src=\"./pics/b.gif\">"_qs,
+        u"<IMG SRC=\"./pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\">"_qs);
+    one("backslash separates folders", u"<img src=\"pics\\b.gif\">"_qs,
+        u"<IMG SRC=\"pics\\b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\">"_qs);
+    one("parent folder", u"<img src=\"../up.gif\">"_qs,
+        u"<IMG SRC=\"../up.gif\" WIDTH=\"5\" HEIGHT=\"6\" ALT=\"up.gif\" BORDER=\"0\">"_qs);
+    one("jpeg", u"<img src=\"c.jpg\">"_qs, u"<IMG SRC=\"c.jpg\" WIDTH=\"640\" HEIGHT=\"480\" ALT=\"c.jpg\" BORDER=\"0\">"_qs);
+    one("jpeg data under another name", u"<img src=\"photo.bin\">"_qs,
+        u"<IMG SRC=\"photo.bin\" WIDTH=\"300\" HEIGHT=\"200\" ALT=\"photo.bin\" BORDER=\"0\">"_qs);
+    one("query, fragment and escapes are not part of the file", u"<img src=\"my%20pic.gif?v=2#top\">"_qs,
+        u"<IMG SRC=\"my%20pic.gif?v=2#top\" WIDTH=\"7\" HEIGHT=\"8\" ALT=\"my pic.gif\" BORDER=\"0\">"_qs);
+    one("character reference in SRC, escaped again in ALT", u"<img src=\"R&amp;D.gif\">"_qs,
+        u"<IMG SRC=\"R&amp;D.gif\" WIDTH=\"3\" HEIGHT=\"4\" ALT=\"R&amp;D.gif\" BORDER=\"0\">"_qs);
+    one("unquoted SRC", u"<img src=a.gif>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    one("quote inside a single-quoted SRC", u"<img src='no\"ne.gif'>"_qs,
+        u"<IMG SRC=\"no&quot;ne.gif\" ALT=\"no&quot;ne.gif\" BORDER=\"0\">"_qs, plain, NotFound);
+
+    // Sizes
+    one("size as written stays, moved after SRC", u"<img alt=\"x\" width=\"5\" src=\"a.gif\" height=\"6\">"_qs,
+        u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
+    one("force mode keeps a written size", u"<img src=\"a.gif\" width=\"5\" height=\"6\">"_qs,
+        u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" ALT=\"a.gif\" BORDER=\"0\">"_qs, Settings{true});
+    one("width alone stays alone", u"<img src=\"a.gif\" width=5>"_qs,
+        u"<IMG SRC=\"a.gif\" width=5 ALT=\"a.gif\" BORDER=\"0\">"_qs);
+    one("height before width keeps its order", u"<img src=\"a.gif\" height=\"6\" width=\"5\">"_qs,
+        u"<IMG SRC=\"a.gif\" height=\"6\" width=\"5\" ALT=\"a.gif\" BORDER=\"0\">"_qs);
+    one("measured size without quotes", u"<img src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=32 HEIGHT=16 ALT=\"a.gif\" BORDER=\"0\">"_qs, Settings{false, false});
+    one("missing image gets no size", u"<img src=\"none.gif\" alt=\"x\">"_qs,
+        u"<IMG SRC=\"none.gif\" alt=\"x\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("empty image file gets no size", u"<img src=\"empty.gif\" width=\"1\">"_qs,
+        u"<IMG SRC=\"empty.gif\" width=\"1\" ALT=\"empty.gif\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("stray frame marker in a PNG is no size", u"<img src=\"x.png\">"_qs,
+        u"<IMG SRC=\"x.png\" ALT=\"x.png\" BORDER=\"0\">"_qs, plain, NotFound);
+
+    // ALT, BORDER, ALIGN
+    one("found attributes stay, options fill the rest",
+        u"<img src=\"a.gif\" align=\"left\" border=\"2\" class=\"k\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" border=\"2\" align=\"left\" class=\"k\">"_qs);
+    one("force mode with no ALT removes the ALT", u"<img src=\"a.gif\" alt=\"x\" border=\"2\" align=\"left\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" BORDER=\"0\">"_qs, Settings{true, true, 0});
+    one("force mode puts the options' ALIGN", u"<img src=\"a.gif\" alt=\"x\" align=\"left\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\" ALIGN=\"TOP\">"_qs, Settings{true, true, 1, 1});
+    one("ALT choice Image", u"<img src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"Image\" BORDER=\"0\">"_qs, Settings{false, true, 2});
+    row("ALIGN is added again after a tag that had its own",
+        u"<img src=\"a.gif\" align=\"left\"><img src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\""_qs + a32() + u" align=\"left\"><IMG SRC=\"a.gif\"" + a32() + u" ALIGN=\"MIDDLE\">",
+        pair(u"<img src=\"a.gif\" align=\"left\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" align=\"left\">")
+            + pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" ALIGN=\"MIDDLE\">"),
+        Settings{false, true, 1, 2});
+
+    // Tags read as a browser reads them
+    one("srcset is not src", u"<img srcset=\"pics/b.gif 2x\" src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\""_qs + a32() + u" srcset=\"pics/b.gif 2x\">");
+    one("width inside a style is no size", u"<img style=\"width:10px\" src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\""_qs + a32() + u" style=\"width:10px\">");
+    one("names inside an ALT text are not attributes", u"<img alt=\"width src=none height\" src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"width src=none height\" BORDER=\"0\">"_qs);
+    one("bracket inside an ALT does not end the tag", u"<img alt=\"a > b\" src=\"a.gif\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"a > b\" BORDER=\"0\">"_qs);
+    one("ALT between WIDTH and HEIGHT stays whole", u"<img src=\"a.gif\" width=\"5\" alt=\"x\" height=\"6\">"_qs,
+        u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
+    one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\"border=\"1\">"_qs);
+    one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
+    row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
+        pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
+    same("tags written by a script are left to it",
+         QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
+    row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
+        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u"> <script> -->",
+        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
+}
+
+void TestRewriteImgTags::rewrite()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    QFETCH(QString, log);
+
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, settings.force ? 1 : 0);
+    options.setValue(Option::ChkDQwh, settings.quoted ? 1 : 0);
+    options.setValue(Option::OptAlt, settings.optAlt);
+    options.setValue(Option::OptAlign, settings.optAlign);
+    RecordingJobHost host;
+    QCOMPARE(rewritePage(page, options, host, options.alignAttr()), expected);
+    QCOMPARE(host.log(), log);
+    QVERIFY(host.scripted().asked().isEmpty());
+
+    // The job's own output is left as it is by a second run.
+    RecordingJobHost again;
+    QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
+}
+
+void TestRewriteImgTags::queryMode_data()
+{
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("stillQuerying");
+
+    const QString sized = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
+    const QString kept = u"<IMG SRC=\"a.gif\" width=\"1\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
+    const QString unsized = u"<IMG SRC=\"a.gif\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
+    QTest::newRow("yes measures, no keeps") << QList<Answer>{Answer::Yes, Answer::No} << sized + unsized << 2 << true;
+    QTest::newRow("no keeps, yes measures") << QList<Answer>{Answer::No, Answer::Yes} << kept + sized << 2 << true;
+    QTest::newRow("cancel measures and asks no more") << QList<Answer>{Answer::Cancel} << sized + sized << 2 << false;
+}
+
+void TestRewriteImgTags::queryMode()
+{
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QString, expected);
+    QFETCH(int, questions);
+    QFETCH(bool, stillQuerying);
+
+    OptionSet options;
+    options.setValue(Option::ChkQuerySize, 1);
+    options.setValue(Option::ChkSizeForce, 1);
+    RecordingJobHost host;
+    for (Answer answer : answers)
+        host.scripted().queue(answer);
+    const QString first = QStringLiteral("<img src=\"a.gif\" width=\"1\">");
+    const QString second = QStringLiteral("<img src=\"a.gif\">");
+    QCOMPARE(rewritePage(first + u"<img src=\"\">" + second, options, host).remove(u"<img src=\"\">"_qs), expected);
+
+    const QList<Prompt> asked = host.scripted().asked();
+    QCOMPARE(asked.size(), questions);
+    QCOMPARE(asked.at(0).text, QString(first + u"\r\nサイズ情報を更新しますか？"));
+    QCOMPARE(asked.at(0).buttons, Buttons::YesNoCancel);
+    QCOMPARE(asked.at(0).icon, Icon::None);
+    QCOMPARE(asked.at(0).defaultButton, Answer::Yes);
+    if (stillQuerying) {
+        QCOMPARE(asked.at(1).text, QString(second + u"\r\nサイズ情報を更新しますか？"));
+    } else {
+        QCOMPARE(asked.at(1).text, u"Query モードを解除して続行します。"_qs);
+        QCOMPARE(asked.at(1).buttons, Buttons::Ok);
+    }
+    QCOMPARE(options.isChecked(Option::ChkQuerySize), stillQuerying);
+}
+
+void TestRewriteImgTags::fileNameAltFollowsEachTag()
+{
+    OptionSet options;
+    RecordingJobHost host;
+    rewritePage(QStringLiteral("<img src=\"a.gif\"><img src=\"c.jpg\" alt=\"kept\">"), options, host);
+    QCOMPARE(options.altAttr(), u" ALT=\"a.gif\""_qs); // the tag with its own ALT asks for none
+    rewritePage(QStringLiteral("<img src=\"pics/b.gif\">"), options, host);
+    QCOMPARE(options.altAttr(), u" ALT=\"b.gif\""_qs);
+}
+
+void TestRewriteImgTags::tagFitterSeesEachNewTag()
+{
+    OptionSet options;
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite.setTagFitter([](const QString &tag) { return QString(tag).replace(u"a.gif"_qs, u"A"_qs); });
+    const QString page = QStringLiteral("x<img src=\"a.gif\">y<img alt=\"none\">z");
+    QCOMPARE(rewrite(page, m_site, {}), u"x<IMG SRC=\"A\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"A\" BORDER=\"0\">y<img alt=\"none\">z"_qs);
+    QCOMPARE(rewrite.splices().size(), 1);
+    QCOMPARE(rewrite.splices().at(0).sourceStart, 1);
+    QCOMPARE(rewrite.splices().at(0).sourceLength, 17);
+    QVERIFY(host.log().contains(u">>::<IMG SRC=\"A\""_qs));
+}
+
+QTEST_APPLESS_MAIN(TestRewriteImgTags)
+#include "TestRewriteImgTags.moc"

@@ -1,0 +1,753 @@
+#include "core/Interlocks.h"
+#include "core/Options.h"
+#include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
+#include "ui/FilePanel.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionBinding.h"
+#include "ui/TwipsLayout.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+QByteArray gif(int width, int height)
+{
+    QByteArray bytes("GIF89a");
+    bytes.append(char(width & 0xff)).append(char(width >> 8)).append(char(height & 0xff)).append(char(height >> 8));
+    bytes.append(QByteArray("\x00\x00\x00", 3)).append(QByteArray(20, '\0'));
+    return bytes;
+}
+
+QByteArray jpeg(int width, int height)
+{
+    QByteArray bytes("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
+    bytes.append(char(height >> 8)).append(char(height & 0xff)).append(char(width >> 8)).append(char(width & 0xff));
+    bytes.append(QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12));
+    return bytes;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A click on a check box, or on button `index` of a group: "ChkLink", "OptBorder/0".
+void clickControl(QWidget *root, const QString &control)
+{
+    const QStringList parts = control.split(u'/');
+    if (parts.size() == 1) {
+        auto *box = root->findChild<QCheckBox *>(control);
+        QVERIFY2(box, qPrintable(control));
+        box->click();
+        return;
+    }
+    for (QRadioButton *button : root->findChildren<QRadioButton *>(parts[0])) {
+        if (button->property(GroupIndexProperty).toInt() == parts[1].toInt()) {
+            button->click();
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no button " + control));
+}
+
+// Every widget of that name (all buttons of a group) has the state.
+void verifyEnabled(QWidget *root, const QStringList &controls, bool enabled)
+{
+    for (const QString &control : controls) {
+        const QList<QWidget *> widgets = root->findChildren<QWidget *>(control);
+        QVERIFY2(!widgets.isEmpty(), qPrintable(control));
+        for (QWidget *widget : widgets)
+            QVERIFY2(widget->isEnabled() == enabled, qPrintable(control + (enabled ? u" enabled" : u" disabled")));
+    }
+}
+
+QStringList settingsLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+// A settings file as the program writes it, with the options at their initial values but for
+// the changes given by settings line.
+QByteArray settingsFile(const QString &startDir, const QString &mode, const QHash<int, QString> &changes)
+{
+    QStringList lines{quoted(QStringLiteral("editor")), quoted(startDir), quoted(QStringLiteral("Current")),
+                      quoted(QStringLiteral("*.htm;*.html")), quoted(QStringLiteral("Out")),
+                      quoted(QStringLiteral("True")), quoted(mode)};
+    for (const OptionInfo &info : optionTable()) {
+        if (info.settingsLine == 0)
+            continue;
+        const QString value = info.kind == OptionKind::Text ? quoted(QString::fromUtf8(info.initialText))
+                                                             : QString::number(info.initialValue);
+        lines.append(changes.value(info.settingsLine, value));
+    }
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// Answers Yes, after running something while the question is open.
+class CallbackPrompter : public Prompter
+{
+public:
+    std::function<void()> onAsk;
+    Answer ask(const Prompt &) override
+    {
+        if (onAsk)
+            onAsk();
+        return Answer::Yes;
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAndPages();
+    void captionsShowWhole();
+    void everyOptionHasItsControl();
+    void startStates();
+    void interlocks_data();
+    void interlocks();
+    void editsAndModelChangesRunOnce();
+    void multiLineTextsKeepCrLf();
+
+    void patterns_data();
+    void patterns();
+    void typedPatternLeavesList();
+    void selectAll();
+    void accessKeys();
+    void failedFolderChangesLeaveListsAgreeing();
+    void doubleClickPicksJobByComboText_data();
+    void doubleClickPicksJobByComboText();
+
+    void outputFromButton();
+    void analysisFromButton();
+    void closeDuringJobWaitsForIt();
+    void firstStartAndCloseWriteSettings();
+    void savedOptionsComeBackWithInterlocks();
+    void missingReadMeIsSaid();
+    void unwritableSettingsAreSaidAndTheProgramEnds();
+
+private:
+    void openImages();
+    QListView *fileList() const { return m_window->findChild<QListView *>(QStringLiteral("FileList")); }
+    QComboBox *combo() const { return m_window->findChild<QComboBox *>(QStringLiteral("CmbFileName")); }
+    QStringList listed() const;
+    void select(const QStringList &names);
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_images;
+    std::unique_ptr<ProgramStrings> m_strings;
+    std::unique_ptr<SavedOptions> m_record;
+    std::unique_ptr<MainWindow> m_window;
+    ScriptedPrompter m_prompter;
+};
+
+void TestMainWindow::init()
+{
+    m_program = std::make_unique<QTemporaryDir>();
+    m_images = std::make_unique<QTemporaryDir>();
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.txt")), "Sorvane の説明\r\n");
+    const QString images = m_images->path();
+    writeFile(images + u"/a.gif", gif(300, 200));
+    writeFile(images + u"/b.jpg", jpeg(640, 480));
+    writeFile(images + u"/E.JPG", jpeg(20, 10));
+    writeFile(images + u"/c.html", "<HTML><BODY><IMG SRC=\"a.gif\"></BODY></HTML>\r\n");
+    writeFile(images + u"/d.htm", "<P>no images</P>\r\n");
+    writeFile(images + u"/notes.txt", "text");
+    QDir(images).mkdir(QStringLiteral("sub"));
+
+    m_prompter = ScriptedPrompter();
+    m_strings = std::make_unique<ProgramStrings>();
+    m_record = std::make_unique<SavedOptions>();
+    m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
+    m_window->setPrompter(&m_prompter);
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+}
+
+void TestMainWindow::openImages()
+{
+    m_window->startUp();
+    QVERIFY(m_window->filePanel().setFolder(m_images->path()));
+}
+
+QStringList TestMainWindow::listed() const
+{
+    QStringList names;
+    for (int i = 0; i < m_window->filePanel().entryCount(); ++i)
+        names.append(m_window->filePanel().entryName(i));
+    return names;
+}
+
+void TestMainWindow::select(const QStringList &names)
+{
+    QItemSelectionModel *selection = fileList()->selectionModel();
+    selection->clearSelection();
+    for (int i = 0; i < fileList()->model()->rowCount(); ++i) {
+        const QModelIndex index = fileList()->model()->index(i, 0);
+        if (names.contains(index.data().toString()))
+            selection->select(index, QItemSelectionModel::Select);
+    }
+}
+
+void TestMainWindow::windowAndPages()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Sorvane"));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    QVERIFY(tabs);
+    const QStringList captions{QStringLiteral("ﾌｧｲﾙ選択"), QStringLiteral("設定1"), QStringLiteral("設定2"),
+                               QStringLiteral("設定3"), QStringLiteral("HTML"), QStringLiteral("ログ")};
+    QCOMPARE(tabs->count(), captions.size());
+    for (int i = 0; i < captions.size(); ++i)
+        QCOMPARE(tabs->tabText(i), captions[i]);
+    QCOMPARE(tabs->currentIndex(), 3);
+
+    // The drawing's proportions: 6972 twips across for 5136 down, stretched by the font's needs.
+    const TwipsLayout &layout = m_window->twipsLayout();
+    QCOMPARE(m_window->centralWidget()->width(), layout.x(6972));
+
+    const QLabel *heading = m_window->findChild<QLabel *>(QStringLiteral("Label5"));
+    QVERIFY(heading->font().bold());
+    QCOMPARE(heading->font().pointSizeF(), 10.8);
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblLinkDirEx"))->font().pointSizeF(), 7.8);
+    QCOMPARE(m_window->findChild<QPushButton *>(QStringLiteral("CmdShowInfo"))->text(), QStringLiteral("HTML出力(&O)"));
+    QCOMPARE(m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->text(), QStringLiteral("HTML解析(&K)"));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QString());
+
+    auto *html = m_window->findChild<QPlainTextEdit *>(QStringLiteral("TextHTML"));
+    QCOMPARE(html->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!html->isReadOnly());
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TxtAbsWidth"))->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+}
+
+void TestMainWindow::captionsShowWhole()
+{
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *tabs = m_window->tabs();
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QWidget *widget : tabs->widget(page)->findChildren<QWidget *>()) {
+            const bool captioned = qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget)
+                || qobject_cast<QGroupBox *>(widget);
+            if (!captioned || !widget->isVisible())
+                continue;
+            const QSize need = neededSize(widget);
+            QVERIFY2(widget->width() >= need.width() && widget->height() >= need.height(),
+                     qPrintable(QStringLiteral("%1 is %2x%3, needs %4x%5")
+                                    .arg(widget->objectName())
+                                    .arg(widget->width())
+                                    .arg(widget->height())
+                                    .arg(need.width())
+                                    .arg(need.height())));
+        }
+    }
+    QVERIFY(m_window->twipsLayout().clippedWidgets().isEmpty());
+}
+
+void TestMainWindow::everyOptionHasItsControl()
+{
+    for (const OptionInfo &info : optionTable()) {
+        const QString name = QLatin1String(info.name);
+        switch (info.kind) {
+        case OptionKind::CheckBox:
+            QVERIFY2(m_window->findChild<QCheckBox *>(name), info.name);
+            break;
+        case OptionKind::Group: {
+            QList<int> indices;
+            for (QRadioButton *button : m_window->findChildren<QRadioButton *>(name))
+                indices.append(button->property(GroupIndexProperty).toInt());
+            std::sort(indices.begin(), indices.end());
+            QList<int> expected(info.buttons);
+            std::iota(expected.begin(), expected.end(), 0);
+            QCOMPARE(indices, expected);
+            break;
+        }
+        case OptionKind::Text:
+            QVERIFY2(info.multiLine ? static_cast<QWidget *>(m_window->findChild<QPlainTextEdit *>(name))
+                                    : m_window->findChild<QLineEdit *>(name),
+                     info.name);
+            break;
+        }
+    }
+    for (const QString &control : m_window->interlocks().dependentControls())
+        QVERIFY2(!m_window->findChildren<QWidget *>(control).isEmpty(), qPrintable(control));
+}
+
+void TestMainWindow::startStates()
+{
+    verifyEnabled(m_window.get(),
+                  {QStringLiteral("LblAbsWidth"), QStringLiteral("LblAbsHeight"), QStringLiteral("TxtAbsWidth"),
+                   QStringLiteral("TxtAbsHeight"), QStringLiteral("OptAspect"), QStringLiteral("LblImgFileSel"),
+                   QStringLiteral("OptLinkFile"), QStringLiteral("LblLinkDir"), QStringLiteral("TextLinkDir"),
+                   QStringLiteral("LblLinkDirEx"), QStringLiteral("TextLinkExt"), QStringLiteral("ChkJavaView"),
+                   QStringLiteral("LblJavaBtnText"), QStringLiteral("TxtJavaButton"), QStringLiteral("LblJVBGImage"),
+                   QStringLiteral("TxtJVBGImage"), QStringLiteral("LblBorder"), QStringLiteral("TextBorder"),
+                   QStringLiteral("LblCellPadding"), QStringLiteral("TextCellPad"), QStringLiteral("LblCellSpacing"),
+                   QStringLiteral("TextCellSpace"), QStringLiteral("LblRowImages"), QStringLiteral("TextRowImages"),
+                   QStringLiteral("ChkTblApart"), QStringLiteral("TextTblApart"), QStringLiteral("LblTblApart"),
+                   QStringLiteral("LblTblAlign"), QStringLiteral("ChkTblAlign"), QStringLiteral("OptTblAlign"),
+                   QStringLiteral("TxtAlt")},
+                  false);
+    verifyEnabled(m_window.get(),
+                  {QStringLiteral("ChkAbsSize"), QStringLiteral("ChkLink"), QStringLiteral("ChkTable"),
+                   QStringLiteral("TxtBorder"), QStringLiteral("LblBoderVal"), QStringLiteral("OptAlt"),
+                   QStringLiteral("OptAlign"), QStringLiteral("TxtAlign"), QStringLiteral("TextAfterImgTag"),
+                   QStringLiteral("TxtOutHTML"), QStringLiteral("TxtHeader"), QStringLiteral("TxtSorvaneOut")},
+                  true);
+    // Checked states come from the option table's initial values.
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkTblAlign"))->isChecked());
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkDQwh"))->isChecked());
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TextTagTitle"))->text(), QStringLiteral("Image Collection"));
+}
+
+void TestMainWindow::interlocks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("disabled");
+
+    const QStringList viewer{QStringLiteral("LblJavaBtnText"), QStringLiteral("TxtJavaButton"),
+                             QStringLiteral("LblJVBGImage"), QStringLiteral("TxtJVBGImage")};
+    const QStringList link{QStringLiteral("LblImgFileSel"), QStringLiteral("OptLinkFile"), QStringLiteral("LblLinkDir"),
+                           QStringLiteral("TextLinkDir"), QStringLiteral("LblLinkDirEx"), QStringLiteral("TextLinkExt"),
+                           QStringLiteral("ChkJavaView")};
+    QTest::newRow("links on, viewer still off") << QStringList{QStringLiteral("ChkLink")} << link << viewer;
+    QTest::newRow("viewer on after links") << QStringList{QStringLiteral("ChkLink"), QStringLiteral("ChkJavaView")}
+                                           << (link + viewer) << QStringList();
+    QTest::newRow("links off keep the viewer's value")
+        << QStringList{QStringLiteral("ChkLink"), QStringLiteral("ChkJavaView"), QStringLiteral("ChkLink")}
+        << QStringList() << (link + viewer);
+    QTest::newRow("links on again bring the viewer back")
+        << QStringList{QStringLiteral("ChkLink"), QStringLiteral("ChkJavaView"), QStringLiteral("ChkLink"),
+                       QStringLiteral("ChkLink")}
+        << (link + viewer) << QStringList();
+    QTest::newRow("table on: row alignment on, split stays off")
+        << QStringList{QStringLiteral("ChkTable")}
+        << QStringList{QStringLiteral("OptTblAlign"), QStringLiteral("ChkTblApart"), QStringLiteral("LblTblAlign"),
+                       QStringLiteral("TextRowImages")}
+        << QStringList{QStringLiteral("TextTblApart"), QStringLiteral("LblTblApart")};
+    QTest::newRow("row alignment off keeps its label")
+        << QStringList{QStringLiteral("ChkTable"), QStringLiteral("ChkTblAlign")}
+        << QStringList{QStringLiteral("LblTblAlign")} << QStringList{QStringLiteral("OptTblAlign")};
+    QTest::newRow("split on") << QStringList{QStringLiteral("ChkTable"), QStringLiteral("ChkTblApart")}
+                              << QStringList{QStringLiteral("TextTblApart"), QStringLiteral("LblTblApart")}
+                              << QStringList();
+    QTest::newRow("absolute size")
+        << QStringList{QStringLiteral("ChkAbsSize")}
+        << QStringList{QStringLiteral("LblAbsWidth"), QStringLiteral("TxtAbsHeight"), QStringLiteral("OptAspect")}
+        << QStringList();
+    QTest::newRow("no border disables its value, not its label")
+        << QStringList{QStringLiteral("OptBorder/0")} << QStringList{QStringLiteral("LblBoderVal")}
+        << QStringList{QStringLiteral("TxtBorder")};
+    QTest::newRow("ALT text only for its own choice")
+        << QStringList{QStringLiteral("OptAlt/3"), QStringLiteral("OptAlt/2")} << QStringList()
+        << QStringList{QStringLiteral("TxtAlt")};
+    QTest::newRow("ALT text choice") << QStringList{QStringLiteral("OptAlt/3")} << QStringList{QStringLiteral("TxtAlt")}
+                                     << QStringList();
+}
+
+void TestMainWindow::interlocks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, disabled);
+    for (const QString &click : clicks)
+        clickControl(m_window.get(), click);
+    verifyEnabled(m_window.get(), enabled, true);
+    verifyEnabled(m_window.get(), disabled, false);
+}
+
+void TestMainWindow::editsAndModelChangesRunOnce()
+{
+    OptionSet &options = m_window->options();
+    QSignalSpy changes(&options, &OptionSet::optionChanged);
+
+    auto *border = m_window->findChild<QLineEdit *>(QStringLiteral("TxtBorder"));
+    border->selectAll();
+    QTest::keyClicks(border, QStringLiteral("12"));
+    QCOMPARE(options.text(Option::TxtBorder), QStringLiteral("12"));
+    QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"12\""));
+    QCOMPARE(changes.size(), 2);
+
+    // "つけない" keeps the text; "つける" picks it up again.
+    clickControl(m_window.get(), QStringLiteral("OptBorder/0"));
+    QCOMPARE(options.borderAttr(), QString());
+    QCOMPARE(border->text(), QStringLiteral("12"));
+    clickControl(m_window.get(), QStringLiteral("OptBorder/1"));
+    QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"12\""));
+
+    // A change from the program shows on the widgets and runs the rules once.
+    changes.clear();
+    QCOMPARE(options.setValue(Option::ChkLink, 1), OptionSet::SetResult::Changed);
+    QCOMPARE(options.setValue(Option::OptAfterImgTag, 4), OptionSet::SetResult::Changed);
+    QCOMPARE(options.setText(Option::TextAfterImgTag, QStringLiteral("<HR>")), OptionSet::SetResult::Changed);
+    QCOMPARE(changes.size(), 3);
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkLink"))->isChecked());
+    verifyEnabled(m_window.get(), {QStringLiteral("ChkJavaView")}, true);
+    for (QRadioButton *button : m_window->findChildren<QRadioButton *>(QStringLiteral("OptAfterImgTag")))
+        QCOMPARE(button->isChecked(), button->property(GroupIndexProperty).toInt() == 4);
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TextAfterImgTag"))->text(), QStringLiteral("<HR>"));
+    QCOMPARE(options.afterTagText(), QStringLiteral("<HR>"));
+}
+
+void TestMainWindow::multiLineTextsKeepCrLf()
+{
+    auto *header = m_window->findChild<QPlainTextEdit *>(QStringLiteral("TxtHeader"));
+    QTest::keyClicks(header, QStringLiteral("<H1>"));
+    QTest::keyClick(header, Qt::Key_Return);
+    QTest::keyClicks(header, QStringLiteral("x"));
+    QCOMPARE(m_window->options().text(Option::TxtHeader), QStringLiteral("<H1>\r\nx"));
+
+    m_window->options().setText(Option::TxtFooter, QStringLiteral("a\r\nb"));
+    QCOMPARE(m_window->findChild<QPlainTextEdit *>(QStringLiteral("TxtFooter"))->toPlainText(), QStringLiteral("a\nb"));
+    QCOMPARE(m_window->options().text(Option::TxtFooter), QStringLiteral("a\r\nb"));
+}
+
+void TestMainWindow::patterns_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QStringList>("names");
+    // Names match without regard to case, as on the systems the patterns come from.
+    QTest::newRow("0 pages") << 0 << QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")};
+    QTest::newRow("1 images") << 1
+                              << QStringList{QStringLiteral("a.gif"), QStringLiteral("b.jpg"), QStringLiteral("E.JPG")};
+    QTest::newRow("2 gif") << 2 << QStringList{QStringLiteral("a.gif")};
+    QTest::newRow("4 html") << 4 << QStringList{QStringLiteral("c.html")};
+    QTest::newRow("6 everything") << 6
+                                  << QStringList{QStringLiteral("a.gif"), QStringLiteral("b.jpg"),
+                                                 QStringLiteral("c.html"), QStringLiteral("d.htm"),
+                                                 QStringLiteral("E.JPG"), QStringLiteral("notes.txt")};
+}
+
+void TestMainWindow::patterns()
+{
+    QFETCH(int, entry);
+    QFETCH(QStringList, names);
+    openImages();
+    QCOMPARE(combo()->count(), 7);
+    m_window->filePanel().choosePattern(entry);
+    QCOMPARE(listed(), names);
+    QCOMPARE(m_window->filePanel().patternText(), combo()->itemText(entry));
+}
+
+void TestMainWindow::typedPatternLeavesList()
+{
+    openImages();
+    m_window->filePanel().choosePattern(0);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->tabs()->setCurrentIndex(0);
+    combo()->setFocus();
+    combo()->lineEdit()->selectAll();
+    QTest::keyClicks(combo(), QStringLiteral("*.jpg;*.gif"));
+    QTest::keyClick(combo(), Qt::Key_Return);
+    m_window->findChild<QListView *>(QStringLiteral("FileList"))->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.jpg;*.gif"));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")}));
+
+    // Stepping to an entry with the arrow keys chooses it.
+    combo()->setFocus();
+    QTest::keyClick(combo(), Qt::Key_Down);
+    QCOMPARE(m_window->filePanel().pattern(), combo()->currentText());
+    QVERIFY(combo()->currentIndex() > 0);
+    QVERIFY(!listed().contains(QStringLiteral("c.html")));
+}
+
+void TestMainWindow::selectAll()
+{
+    QTemporaryDir many;
+    for (int i = 0; i < 3000; ++i)
+        writeFile(many.filePath(QStringLiteral("img%1.gif").arg(i, 4, 10, QLatin1Char('0'))), QByteArray());
+    m_window->startUp();
+    QVERIFY(m_window->filePanel().setFolder(many.path()));
+    QCOMPARE(m_window->filePanel().entryCount(), 3000);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
+    QCOMPARE(fileList()->selectionModel()->selectedIndexes().size(), 3000);
+    QVERIFY(m_window->filePanel().isSelected(2999));
+
+    m_window->filePanel().choosePattern(0);
+    QCOMPARE(m_window->filePanel().entryCount(), 0);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
+    QVERIFY(fileList()->selectionModel()->selectedIndexes().isEmpty());
+}
+
+void TestMainWindow::accessKeys()
+{
+    openImages();
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(0);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_D, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), m_window->findChild<QWidget *>(QStringLiteral("DrvList")));
+    QTest::keyClick(m_window.get(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmbFileName"));
+    // An access key presses its button the way a click does, after the button is seen pressed.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(fileList()->selectionModel()->selectedIndexes().size(), 3);
+}
+
+void TestMainWindow::failedFolderChangesLeaveListsAgreeing()
+{
+    openImages();
+    FilePanel &panel = m_window->filePanel();
+    const QString shown = panel.folderPath();
+    QCOMPARE(m_strings->CurrentDir, QDir::toNativeSeparators(shown));
+    QCOMPARE(panel.filePath(), shown);
+
+    QVERIFY(!panel.setFolder(m_images->filePath(QStringLiteral("gone"))));
+    QVERIFY(!panel.chooseDrive(m_images->filePath(QStringLiteral("no-medium"))));
+    QCOMPARE(panel.folderPath(), shown);
+    QCOMPARE(panel.filePath(), shown);
+    QCOMPARE(m_strings->CurrentDir, QDir::toNativeSeparators(shown));
+    auto *drives = m_window->findChild<QComboBox *>(QStringLiteral("DrvList"));
+    QCOMPARE(drives->currentData().toString(), QDir::cleanPath(QStorageInfo(shown).rootPath()));
+    QCOMPARE(listed().size(), 3);
+
+    // Opening a subfolder moves the file list and CurrentDir with it; the drive keeps it.
+    QVERIFY(panel.setFolder(m_images->filePath(QStringLiteral("sub"))));
+    QCOMPARE(m_strings->CurrentDir, QDir::toNativeSeparators(m_images->filePath(QStringLiteral("sub"))));
+    QCOMPARE(m_window->shownFolder(), m_strings->CurrentDir);
+    QVERIFY(listed().isEmpty());
+    QVERIFY(panel.chooseDrive(drives->currentData().toString()));
+    QCOMPARE(panel.folderPath(), m_images->filePath(QStringLiteral("sub")));
+}
+
+void TestMainWindow::doubleClickPicksJobByComboText_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("logLine");
+    QTest::newRow("images: output") << 1 << QString() << QStringLiteral("a.gif")
+                                    << QStringLiteral("a.gif: GIF file :(300X200)");
+    QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm");
+    QTest::newRow("gif only: analysis skips the image")
+        << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...");
+    QTest::newRow("typed image pattern: output on a page")
+        << 0 << QStringLiteral("*.jpg;*.gif") << QStringLiteral("c.html")
+        << QStringLiteral("c.html: Unknown format. Skipped...");
+}
+
+void TestMainWindow::doubleClickPicksJobByComboText()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, clicked);
+    QFETCH(QString, logLine);
+    openImages();
+    m_window->filePanel().choosePattern(entry);
+    if (!typed.isEmpty())
+        m_window->filePanel().setPatternText(typed);
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(0);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    select(listed());
+
+    const int row = int(listed().indexOf(clicked));
+    QVERIFY(row >= 0);
+    const QRect rect = fileList()->visualRect(fileList()->model()->index(row, 0));
+    QTest::mouseClick(fileList()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(fileList()->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(fileList()->selectionModel()->selectedIndexes().size(), 1);
+    QVERIFY2(m_window->logBox()->toPlainText().contains(logLine), qPrintable(m_window->logBox()->toPlainText()));
+}
+
+void TestMainWindow::outputFromButton()
+{
+    openImages();
+    writeFile(m_images->filePath(QStringLiteral("out.html")), "old page");
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtOutHTML"))->setText(QStringLiteral("out.html"));
+    select({QStringLiteral("a.gif"), QStringLiteral("b.jpg")});
+    auto *button = m_window->findChild<QPushButton *>(QStringLiteral("CmdShowInfo"));
+
+    m_prompter.queue(Answer::No);
+    m_window->logBox()->setPlainText(QStringLiteral("read-me"));
+    button->click();
+    QCOMPARE(m_prompter.askedTexts(), QStringList{QStringLiteral("ファイルを上書きしますか？")});
+    QCOMPARE(m_window->logBox()->toPlainText(), QStringLiteral("read-me"));
+
+    auto *bar = m_window->findChild<QProgressBar *>(QStringLiteral("PrBar"));
+    QSignalSpy steps(bar, &QProgressBar::valueChanged);
+    m_prompter.queue(Answer::Yes);
+    button->click();
+    QCOMPARE(bar->maximum(), 4);
+    QCOMPARE(bar->value(), 4);
+    QList<int> values;
+    for (const QList<QVariant> &step : std::as_const(steps))
+        values.append(step.at(0).toInt());
+    QCOMPARE(values, (QList<int>{1, 2, 3, 4})); // two steps for each image, each one shown
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
+    const QString page = m_window->htmlBox()->toPlainText();
+    QVERIFY(page.contains(QStringLiteral("WIDTH=\"640\"")));
+    QFile written(m_images->filePath(QStringLiteral("out.html")));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("a.gif"));
+    QVERIFY(m_window->logBox()->toPlainText().contains(QStringLiteral("b.jpg: JPG file :(640X480)")));
+}
+
+void TestMainWindow::analysisFromButton()
+{
+    openImages();
+    m_window->filePanel().choosePattern(0);
+    select({QStringLiteral("c.html")});
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+    QFile rewritten(m_images->filePath(QStringLiteral("SorvaneOut/c.html")));
+    QVERIFY(rewritten.open(QIODevice::ReadOnly));
+    QVERIFY(rewritten.readAll().contains("WIDTH=\"300\" HEIGHT=\"200\""));
+    // One page: the rewritten page is shown too.
+    QVERIFY(m_window->htmlBox()->toPlainText().contains(QStringLiteral("HEIGHT=\"200\"")));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
+}
+
+void TestMainWindow::closeDuringJobWaitsForIt()
+{
+    openImages();
+    writeFile(m_images->filePath(QStringLiteral("out.html")), "old page");
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtOutHTML"))->setText(QStringLiteral("out.html"));
+    select({QStringLiteral("a.gif")});
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    CallbackPrompter prompter;
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    bool closedMeanwhile = true;
+    prompter.onAsk = [&] {
+        m_window->close();
+        closedMeanwhile = !m_window->isVisible() || !finished.isEmpty();
+    };
+    m_window->setPrompter(&prompter);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdShowInfo"))->click();
+    QVERIFY(!closedMeanwhile);
+    // The job went to its end, then the window closed.
+    QVERIFY(m_window->logBox()->toPlainText().contains(QStringLiteral("a.gif: GIF file")));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::firstStartAndCloseWriteSettings()
+{
+    const StartupOutcome outcome = m_window->startUp();
+    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    QCOMPARE(m_window->logBox()->toPlainText(), QStringLiteral("Sorvane の説明\n"));
+    QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_program->path()));
+    QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.jpg;*.gif"));
+    QCOMPARE(m_window->tabs()->currentIndex(), 3);
+
+    QVERIFY(m_window->filePanel().setFolder(m_images->path()));
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    m_window->show();
+    QVERIFY(m_window->close());
+    QCOMPARE(finished.size(), 1);
+
+    const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
+    QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
+    QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
+    QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut")));
+    QCOMPARE(lines[5], quoted(QStringLiteral("False")));
+    QCOMPARE(lines[6], quoted(QStringLiteral("Default")));
+    for (int line = 7; line < 45; ++line)
+        QVERIFY2(lines[line].isEmpty(), qPrintable(QString::number(line + 1)));
+}
+
+void TestMainWindow::savedOptionsComeBackWithInterlocks()
+{
+    // The table on with its row alignment off, as the window stood when it was closed.
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")),
+              settingsFile(m_images->path(), QStringLiteral("LastExit"), {{26, QStringLiteral("1")}, {33, QStringLiteral("0")}}));
+    const StartupOutcome outcome = m_window->startUp();
+    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_images->path()));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")}));
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkTable"))->isChecked());
+    QVERIFY(!m_window->findChild<QCheckBox *>(QStringLiteral("ChkTblAlign"))->isChecked());
+    verifyEnabled(m_window.get(), {QStringLiteral("ChkTblAlign"), QStringLiteral("TextBorder")}, true);
+    verifyEnabled(m_window.get(), {QStringLiteral("OptTblAlign")}, false);
+    QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkAnlyzeOutDir"))->isChecked());
+    QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->text(), QStringLiteral("Out"));
+
+    clickControl(m_window.get(), QStringLiteral("ChkLink"));
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
+    QVERIFY(m_window->close());
+    const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
+    QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
+    QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
+    QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut"))); // an emptied output folder comes back
+    QCOMPARE(lines[5], quoted(QStringLiteral("True")));
+}
+
+void TestMainWindow::missingReadMeIsSaid()
+{
+    QFile::remove(m_program->filePath(QStringLiteral("Sorvane.txt")));
+    m_window->startUp();
+    QCOMPARE(m_prompter.askedTexts(), QStringList{QStringLiteral("Sorvane.txtがありません。")});
+    QCOMPARE(m_prompter.asked().first().icon, Icon::Information);
+}
+
+void TestMainWindow::unwritableSettingsAreSaidAndTheProgramEnds()
+{
+    // A folder where the file should be: nothing can be written there, whoever runs the test.
+    QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Sorvane.ini")));
+    m_window->startUp();
+    QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
+    m_window->show();
+    QVERIFY(m_window->close());
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(m_prompter.asked().size(), 1);
+    QCOMPARE(m_prompter.asked().first().icon, Icon::Exclamation);
+    QVERIFY(m_prompter.asked().first().text.contains(QStringLiteral("Sorvane.ini")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
