@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
 #include "FilePanel.h"
+#include "MainMenu.h"
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
 #include "WindowPages.h"
@@ -57,6 +59,7 @@ MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString pr
     OptionBinding::mirror(this, m_interlocks);
     bindAnalysisOutput(m_options, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
     connectCommands();
+    buildMenu();
 }
 
 MainWindow::~MainWindow() = default;
@@ -103,6 +106,18 @@ void MainWindow::connectCommands()
     connect(m_files, &FilePanel::fileDoubleClicked, this, &MainWindow::runFileDoubleClick);
     connect(m_files, &FilePanel::folderChanged, this,
             [this](const QString &path) { m_strings.CurrentDir = listedFolder(path); });
+}
+
+void MainWindow::buildMenu()
+{
+    m_menu = new MainMenu(*this, this);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdSave")), &QPushButton::clicked, m_menu, &MainMenu::saveHtml);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdSelAllText")), &QPushButton::clicked, m_menu,
+            &MainMenu::copyAll);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdBootEditor")), &QPushButton::clicked, m_menu,
+            &MainMenu::startEditor);
+    setWindowIcon(programIcon());
+    fixSize();
 }
 
 void MainWindow::setPrompter(Prompter *prompter)
@@ -210,7 +225,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!m_shutDownDone) {
         m_shutDownDone = true;
         const std::optional<QString> failure =
-            runShutdown(m_options, m_strings, m_record, {});
+            runShutdown(m_options, m_strings, m_record, [this] { m_menu->closeHelp(); });
         // The program ends all the same; the user learns the settings were not kept.
         if (failure)
             m_prompter->ask({*failure, QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});

@@ -17,6 +17,7 @@ class QTabWidget;
 namespace sorvane {
 
 class FilePanel;
+class MainMenu;
 class WindowJobHost;
 
 // The program's one main window: six tab pages of options, the file panel, the two job buttons,
@@ -41,6 +42,7 @@ public:
     void fixSize();
 
     FilePanel &filePanel() { return *m_files; }
+    MainMenu &menu() { return *m_menu; }
     Interlocks &interlocks() { return m_interlocks; }
     const TwipsLayout &twipsLayout() const { return m_layout; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -74,6 +76,7 @@ protected:
 private:
     void buildWindow();
     void connectCommands();
+    void buildMenu();
     void runFileDoubleClick();
     void centre();
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
@@ -88,6 +91,7 @@ private:
     TwipsLayout m_layout;
     QTabWidget *m_tabs = nullptr;
     FilePanel *m_files = nullptr;
+    MainMenu *m_menu = nullptr;
     MessageBoxPrompter m_messageBoxes;
     Prompter *m_prompter;
     std::unique_ptr<WindowJobHost> m_host;

@@ -1,5 +1,5 @@
 # GUI tests of the menus, the environment dialog, the About box and the help viewer.
-set(SORVANE_DIALOG_TESTS menus TestMenus envsetup TestEnvSetup about TestAbout)
+set(SORVANE_DIALOG_TESTS menus TestMenus envsetup TestEnvSetup about TestAbout menuwiring TestMenuWiring)
 while(SORVANE_DIALOG_TESTS)
     list(POP_FRONT SORVANE_DIALOG_TESTS name source)
     sorvane_add_test(test_${name}
