@@ -1,6 +1,7 @@
 #include "AboutDialog.h"
 
 #include "DialogGeometry.h"
+#include "OptionBinding.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -51,7 +52,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     };
 
     auto *name = new QLabel(QStringLiteral("Sorvane"), this);
-    name->setObjectName(QStringLiteral("LblAbout(0)"));
+    name->setObjectName(QStringLiteral("LblAbout"));
+    name->setProperty(GroupIndexProperty, 0);
     name->setAlignment(Qt::AlignCenter);
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPointSizeF(12);
@@ -59,7 +61,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     placeCentred(name, box(720, 180, 1812, 276));
 
     auto *version = new QLabel(QStringLiteral("Ver. 1.10"), this);
-    version->setObjectName(QStringLiteral("LblAbout(1)"));
+    version->setObjectName(QStringLiteral("LblAbout"));
+    version->setProperty(GroupIndexProperty, 1);
     version->setAlignment(Qt::AlignCenter);
     placeCentred(version, box(1320, 600, 756, 180));
 

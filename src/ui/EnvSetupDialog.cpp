@@ -4,6 +4,7 @@
 #include "FilePicker.h"
 #include "MenuHost.h"
 #include "MenuTexts.h"
+#include "OptionBinding.h"
 #include "core/Prompter.h"
 #include "settings/ProgramStrings.h"
 
@@ -28,15 +29,18 @@ const QString ImageFilter = QStringLiteral("*.jpg;*.gif");
 const QString PageFilter = QStringLiteral("*.htm;*.html");
 const QString SettingsModes[] = {QStringLiteral("Default"), QStringLiteral("LastExit"), QStringLiteral("Now")};
 
-QString indexed(const char16_t *name, int index)
+// The members of a control array share its name and carry their index, as on the main window.
+template<typename Button>
+Button *indexed(Button *button, const char16_t *name, int index)
 {
-    return QString::fromUtf16(name) + u'(' + QString::number(index) + u')';
+    button->setObjectName(QString::fromUtf16(name));
+    button->setProperty(GroupIndexProperty, index);
+    return button;
 }
 
 QRadioButton *radio(QButtonGroup *group, const char16_t *name, int index, const QString &caption)
 {
-    auto *button = new QRadioButton(caption);
-    button->setObjectName(indexed(name, index));
+    auto *button = indexed(new QRadioButton(caption), name, index);
     group->addButton(button, index);
     return button;
 }
@@ -76,7 +80,7 @@ void EnvSetupDialog::buildFrames()
     m_editor = new QLineEdit;
     m_editor->setObjectName(QStringLiteral("TextEditor"));
     m_editor->setMinimumWidth(280);
-    m_pickEditor = pushButton(indexed(u"CmdSelDir", 0), QStringLiteral("参照"));
+    m_pickEditor = indexed(new QPushButton(QStringLiteral("参照")), u"CmdSelDir", 0);
     auto *frame1 = new QGroupBox(QStringLiteral("エディタの設定"));
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *editorRow = new QHBoxLayout(frame1);
@@ -87,7 +91,7 @@ void EnvSetupDialog::buildFrames()
     m_startDirText = new QLineEdit;
     m_startDirText->setObjectName(QStringLiteral("TextStartDir"));
     m_startDirText->setEnabled(false);
-    m_pickFolder = pushButton(indexed(u"CmdSelDir", 1), QStringLiteral("参照"));
+    m_pickFolder = indexed(new QPushButton(QStringLiteral("参照")), u"CmdSelDir", 1);
     m_pickFolder->setEnabled(false);
     auto *frame2 = new QGroupBox(QStringLiteral("初期ディレクトリ"));
     frame2->setObjectName(QStringLiteral("Frame2"));

@@ -6,6 +6,7 @@
 #include "HelpViewer.h"
 #include "MenuHost.h"
 #include "MenuTexts.h"
+#include "OptionBinding.h"
 #include "core/ImageProbe.h"
 #include "core/OptionSet.h"
 #include "core/Prompter.h"
@@ -99,7 +100,9 @@ QAction *MainMenu::addItem(QMenu *menu, const QString &name, int index, const QS
                            void (MainMenu::*command)(), const QKeySequence &shortcut)
 {
     QAction *action = menu->addAction(caption);
-    action->setObjectName(name + u'(' + QString::number(index) + u')');
+    // Entries of one menu share its array's name and carry their index, as control arrays do.
+    action->setObjectName(name);
+    action->setProperty(GroupIndexProperty, index);
     if (!shortcut.isEmpty()) {
         action->setShortcut(shortcut);
         m_shortcutActions.append(action);
@@ -148,7 +151,9 @@ void MainMenu::build()
     addItem(help, helpItem, 0, QStringLiteral("目次(&C)..."), &MainMenu::helpContents);
     addItem(help, helpItem, 1, QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."), &MainMenu::helpSearch);
     addItem(help, helpItem, 2, QStringLiteral("Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く"), &MainMenu::showReadMe);
-    help->addSeparator()->setObjectName(helpItem + u"(3)");
+    QAction *separator = help->addSeparator();
+    separator->setObjectName(helpItem);
+    separator->setProperty(GroupIndexProperty, 3);
     addItem(help, helpItem, 4, QStringLiteral("バージョン情報(&A)"), &MainMenu::showAbout);
 
     // A shortcut lives in the window, so it works while its menu is closed.

@@ -1,3 +1,4 @@
+#include "IndexedChild.h"
 #include "ui/AboutDialog.h"
 
 #include <QIcon>
@@ -22,8 +23,8 @@ void TestAbout::contents()
     AboutDialog dialog;
     QCOMPARE(dialog.objectName(), QStringLiteral("FrmAbout"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Sorvane について"));
-    auto *name = dialog.findChild<QLabel *>(QStringLiteral("LblAbout(0)"));
-    auto *version = dialog.findChild<QLabel *>(QStringLiteral("LblAbout(1)"));
+    auto *name = indexedChild<QLabel>(&dialog, QStringLiteral("LblAbout(0)"));
+    auto *version = indexedChild<QLabel>(&dialog, QStringLiteral("LblAbout(1)"));
     auto *image = dialog.findChild<QLabel *>(QStringLiteral("Image1"));
     auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("CmdOK"));
     QVERIFY(name && version && image && ok);

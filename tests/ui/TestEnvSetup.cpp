@@ -1,4 +1,5 @@
 #include "FakeMenuHost.h"
+#include "IndexedChild.h"
 
 #include "ui/EnvSetupDialog.h"
 #include "ui/FilePicker.h"
@@ -43,7 +44,7 @@ private:
     template<typename T>
     static T *child(QWidget *dialog, const char *name)
     {
-        T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
+        T *widget = indexedChild<T>(dialog, QString::fromLatin1(name));
         if (!widget)
             qFatal("no %s", name);
         return widget;

@@ -1,4 +1,5 @@
 #include "FakeMenuHost.h"
+#include "IndexedChild.h"
 
 #include "core/TextFile.h"
 #include "ui/FilePicker.h"
@@ -91,7 +92,7 @@ private slots:
     void dialogsOpenModally();
 
 private:
-    QAction *action(const QString &name) const { return m_host->window()->findChild<QAction *>(name); }
+    QAction *action(const QString &name) const { return indexedChild<QAction>(m_host->window(), name); }
 
     std::unique_ptr<FakeMenuHost> m_host;
     std::unique_ptr<MainMenu> m_menu;
