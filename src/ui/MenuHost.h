@@ -38,7 +38,7 @@ public:
     virtual Prompter &prompter() = 0;
     virtual QString programDir() const = 0;
 
-    // Takes the option snapshot and writes the settings file now; the reason when it failed.
+    // Takes the option snapshot and writes the settings file now; the message to show when it failed.
     virtual std::optional<QString> saveSettingsNow() = 0;
 };
 
