@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include "common/ImageFixtures.h"
 
 using namespace sorvane;
 
@@ -18,22 +19,9 @@ namespace {
 
 constexpr int SyntheticImages = 4000;
 
-QByteArray gif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    for (int v : {width, height})
-        bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF);
-    return bytes + QByteArray("\x80\x00\x00", 3) + QByteArray(6, '\0') + ';';
-}
+using fixtures::gif;
 
-QByteArray jpeg(int width, int height)
-{
-    QByteArray bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
-    bytes += QByteArray("\xFF\xC0\x00\x11\x08", 5);
-    for (int v : {height, width})
-        bytes += char(v >> 8 & 0xFF), bytes += char(v & 0xFF);
-    return bytes + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
-}
+using fixtures::jpeg;
 
 bool makeSyntheticFolder(const QString &folder)
 {

@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "common/ImageFixtures.h"
 #include "analyze/RewriteImgTags.h"
 
 #include <QTemporaryDir>

@@ -1,15 +1,10 @@
 // The output command of the command-line tool, run as a user would run it.
 #include <QtTest>
+#include "common/ImageFixtures.h"
 
 namespace {
 
-QByteArray gif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    for (int v : {width, height})
-        bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF);
-    return bytes + QByteArray(7, '\0') + ';';
-}
+using fixtures::gif;
 
 struct Result {
     int exitCode = -1;

@@ -5,6 +5,7 @@
 #include "generate/OutputRun.h"
 
 #include <QtTest>
+#include "common/ImageFixtures.h"
 
 using namespace sorvane;
 
@@ -12,22 +13,9 @@ Q_DECLARE_METATYPE(sorvane::Answer)
 
 namespace {
 
-QByteArray gif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    for (int v : {width, height})
-        bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF);
-    return bytes + QByteArray("\x80\x00\x00", 3) + QByteArray(6, '\0') + ';';
-}
+using fixtures::gif;
 
-QByteArray jpeg(int width, int height)
-{
-    QByteArray bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
-    bytes += QByteArray("\xFF\xC0\x00\x11\x08", 5);
-    for (int v : {height, width})
-        bytes += char(v >> 8 & 0xFF), bytes += char(v & 0xFF);
-    return bytes + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
-}
+using fixtures::jpeg;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -7,18 +7,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "common/ImageFixtures.h"
 
 using namespace sorvane;
 
 namespace {
 
-QByteArray gif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    for (int v : {width, height})
-        bytes += char(v & 0xFF), bytes += char(v >> 8 & 0xFF);
-    return bytes + QByteArray(7, '\0') + ';';
-}
+using fixtures::gif;
 
 } // namespace
 

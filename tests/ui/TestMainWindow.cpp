@@ -23,26 +23,15 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "common/ImageFixtures.h"
 
 using namespace sorvane;
 
 namespace {
 
-QByteArray gif(int width, int height)
-{
-    QByteArray bytes("GIF89a");
-    bytes.append(char(width & 0xff)).append(char(width >> 8)).append(char(height & 0xff)).append(char(height >> 8));
-    bytes.append(QByteArray("\x00\x00\x00", 3)).append(QByteArray(20, '\0'));
-    return bytes;
-}
+using fixtures::gif;
 
-QByteArray jpeg(int width, int height)
-{
-    QByteArray bytes("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
-    bytes.append(char(height >> 8)).append(char(height & 0xff)).append(char(width >> 8)).append(char(width & 0xff));
-    bytes.append(QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12));
-    return bytes;
-}
+using fixtures::jpeg;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+// Small image and page files for the tests and benchmarks, written into temporary folders.
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
