@@ -109,6 +109,9 @@ void OptionBinding::show(int index)
     case OptionKind::CheckBox:
         if (auto *box = m_root->findChild<QCheckBox *>(name)) {
             const QSignalBlocker blocker(box);
+            // Showing the grey value makes the box three-state; the user's clicks must still
+            // only tick and clear it once it has left grey.
+            box->setTristate(m_options.value(option) == 2);
             box->setCheckState(checkState(m_options.value(option)));
         }
         break;

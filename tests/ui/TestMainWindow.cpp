@@ -134,6 +134,7 @@ private slots:
     void interlocks();
     void editsAndModelChangesRunOnce();
     void multiLineTextsKeepCrLf();
+    void greyCheckBoxClicksBackToTwoStates();
 
     void patterns_data();
     void patterns();
@@ -423,6 +424,19 @@ void TestMainWindow::editsAndModelChangesRunOnce()
         QCOMPARE(button->isChecked(), button->property(GroupIndexProperty).toInt() == 4);
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TextAfterImgTag"))->text(), QStringLiteral("<HR>"));
     QCOMPARE(options.afterTagText(), QStringLiteral("<HR>"));
+}
+
+void TestMainWindow::greyCheckBoxClicksBackToTwoStates()
+{
+    // A settings file may hold the grey value 2; the user's clicks still only tick and clear.
+    QCOMPARE(m_window->options().setValue(Option::ChkLink, 2), OptionSet::SetResult::Changed);
+    auto *link = m_window->findChild<QCheckBox *>(QStringLiteral("ChkLink"));
+    QCOMPARE(link->checkState(), Qt::PartiallyChecked);
+    for (int expected : {1, 0, 1, 0}) {
+        link->click();
+        QCOMPARE(m_window->options().value(Option::ChkLink), expected);
+        verifyEnabled(m_window.get(), {QStringLiteral("ChkJavaView")}, expected == 1);
+    }
 }
 
 void TestMainWindow::multiLineTextsKeepCrLf()
