@@ -1,5 +1,6 @@
 #include "OptionBinding.h"
 
+#include "MainMenu.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 
@@ -44,11 +45,11 @@ Qt::CheckState checkState(int value)
 }
 
 // A multi-line box holds CR LF line ends, as the texts stored for the page do; the widget
-// itself only knows line feeds.
-QString fromBox(const QString &text)
+// itself only knows line feeds. Its plain text would also turn non-breaking spaces into
+// ordinary ones, so the box is read as it stands.
+QString fromBox(const QPlainTextEdit *box)
 {
-    QString out = text;
-    return out.replace(u'\n', QStringLiteral("\r\n"));
+    return boxText(box).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 QString toBox(const QString &text)
@@ -96,7 +97,7 @@ void OptionBinding::bindOption(int index)
                     [this, option](const QString &text) { m_options.setText(option, text); });
         else if (auto *box = m_root->findChild<QPlainTextEdit *>(name))
             connect(box, &QPlainTextEdit::textChanged, this,
-                    [this, option, box] { m_options.setText(option, fromBox(box->toPlainText())); });
+                    [this, option, box] { m_options.setText(option, fromBox(box)); });
         break;
     }
 }
@@ -133,7 +134,7 @@ void OptionBinding::show(int index)
                 edit->setText(m_options.text(option));
             }
         } else if (auto *box = m_root->findChild<QPlainTextEdit *>(name)) {
-            if (fromBox(box->toPlainText()) != m_options.text(option)) {
+            if (fromBox(box) != m_options.text(option)) {
                 const QSignalBlocker blocker(box);
                 box->setPlainText(toBox(m_options.text(option)));
             }

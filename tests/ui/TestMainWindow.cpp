@@ -450,6 +450,13 @@ void TestMainWindow::multiLineTextsKeepCrLf()
     m_window->options().setText(Option::TxtFooter, QStringLiteral("a\r\nb"));
     QCOMPARE(m_window->findChild<QPlainTextEdit *>(QStringLiteral("TxtFooter"))->toPlainText(), QStringLiteral("a\nb"));
     QCOMPARE(m_window->options().text(Option::TxtFooter), QStringLiteral("a\r\nb"));
+
+    // An edit elsewhere in the box keeps the other characters as they were, non-breaking spaces too.
+    m_window->options().setText(Option::TxtFooter, u"a\u00A0b\r\nc"_qs);
+    auto *footer = m_window->findChild<QPlainTextEdit *>(QStringLiteral("TxtFooter"));
+    footer->moveCursor(QTextCursor::End);
+    QTest::keyClicks(footer, QStringLiteral("d"));
+    QCOMPARE(m_window->options().text(Option::TxtFooter), u"a\u00A0b\r\ncd"_qs);
 }
 
 void TestMainWindow::patterns_data()
