@@ -193,16 +193,23 @@ int exifOrientation(ByteSource &src, qint64 body, qint64 length)
 // Follows the segment chain to the first frame header. Nothing when the chain breaks first.
 std::optional<std::pair<int, int>> walkSegments(ByteSource &src)
 {
+    // Fill bytes may stand before a marker, but a long run of them is no JPEG: reading on would
+    // read the whole of a large file.
+    constexpr int MaxFill = 4096;
     int orientation = 0;
+    int fill = 0;
     qint64 pos = 2;
     while (true) {
         const uint8_t *p = src.at(pos, 2);
         if (!p || p[0] != 0xFF)
             return std::nullopt;
-        if (p[1] == 0xFF) { // fill byte ahead of a marker
+        if (p[1] == 0xFF) {
+            if (++fill > MaxFill)
+                return std::nullopt;
             ++pos;
             continue;
         }
+        fill = 0;
         const uint8_t marker = p[1];
         if (isStandalone(marker)) {
             pos += 2;

@@ -138,6 +138,8 @@ void TestProbe::probe_data()
     QTest::newRow("orientation 8 big-endian") << jpg << Soi + exif(8, false, thumbnail) + frame(0xC0, 4000, 3000) << ImageKind::Jpg << 3000 << 4000;
     QTest::newRow("orientation 3 keeps the size") << jpg << Soi + exif(3, false) + frame(0xC0, 4000, 3000) << ImageKind::Jpg << 4000 << 3000;
     QTest::newRow("fill bytes before a marker") << jpg << Soi + bytes({0xFF, 0xFF}) + frame(0xC0, 10, 20) << ImageKind::Jpg << 10 << 20;
+    QTest::newRow("endless fill bytes end the walk") << jpg << Soi + QByteArray(30000, '\xFF') + frame(0xC0, 10, 20)
+                                                    << ImageKind::Unknown << 0 << 0;
     QTest::newRow("truncated frame header") << jpg << Soi + frame(0xC0, 640, 480).left(7) << ImageKind::Unknown << 0 << 0;
 
     // Files that are not a well-formed JPEG: the plain scan.
