@@ -304,6 +304,9 @@ bool isLineBreak(QChar c)
 // The attribute text without the attributes the new tag places itself. SRC and the sizes go
 // with the separator before them; ALT, BORDER and ALIGN, one after another, with the blank after
 // them, or the one before when a line break follows, so that the tag's lines stay as they were.
+// Each of them carries the separator before it into the new tag, and one left here as well would
+// come back once more with every run: so a slash before the name goes too, and so does the blank
+// before it when a slash follows.
 QString leftOver(const ImgTag &tag, std::initializer_list<const Attribute *> placed,
                  std::initializer_list<const Attribute *> found)
 {
@@ -319,15 +322,22 @@ QString leftOver(const ImgTag &tag, std::initializer_list<const Attribute *> pla
         if (!a)
             continue;
         remove(a->nameStart, a->end);
+        if (tag.page[a->nameStart - 1] == u'/') {
+            remove(a->nameStart - 1, a->nameStart);
+            continue;
+        }
         qsizetype next = a->end;
         while (next < tag.end && isRemoved(next))
             ++next;
-        if (next >= tag.end || !isHtmlSpace(tag.page[next]))
+        if (next >= tag.end)
             continue;
-        if (!isLineBreak(tag.page[next])) {
+        const QChar after = tag.page[next];
+        if (isHtmlSpace(after) && !isLineBreak(after)) {
             remove(next, next + 1);
             continue;
         }
+        if (!isLineBreak(after) && after != u'/')
+            continue;
         qsizetype previous = a->nameStart - 1;
         while (previous >= from && isRemoved(previous))
             --previous;

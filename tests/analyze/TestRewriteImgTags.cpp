@@ -109,6 +109,7 @@ void TestRewriteImgTags::rewrite_data()
     one("tag over several lines keeps its line breaks", u"<img\nsrc=\"a.gif\"\r\nclass=\"c\">"_qs,
         u"<IMG SRC=\"a.gif\""_qs + a32() + u"\r\nclass=\"c\">");
     one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
+    one("self-closing tag without a blank", u"<img src=\"a.gif\"/>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u"/>");
     same("opener without a closing bracket", QStringLiteral("text <img src=\"a.gif\" and no end"));
 
     // SRC
@@ -184,6 +185,8 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
     one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\"border=\"1\">"_qs);
+    one("slashes between attributes", u"<img/src=\"a.gif\"/alt=\"x\"/>"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"/alt=\"x\" BORDER=\"0\"/>"_qs);
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
