@@ -60,6 +60,20 @@ public:
         return find(*known, from, [&] { return m_page.indexOf(tag, from, Qt::CaseInsensitive); });
     }
 
+    // The attribute names a scan came to on its way to the end of the page without finding the
+    // tag's '>' (quotes that all close, but around every '>' after them). The scan goes on from a
+    // name the same way whichever tag it began in, so a later tag's scan that comes to one of
+    // them ends the same way at once.
+    std::vector<qsizetype> &scanPath() { return m_scanPath; }
+    bool leadsNowhere(qsizetype at) const { return !m_nowhere.empty() && m_nowhere[size_t(at)]; }
+    void markScanPathNowhere()
+    {
+        if (m_nowhere.empty())
+            m_nowhere.resize(size_t(m_page.size()) + 1);
+        for (const qsizetype at : m_scanPath)
+            m_nowhere[size_t(at)] = true;
+    }
+
 private:
     template <typename Search>
     static qsizetype find(qsizetype &missingFrom, qsizetype from, Search &&search)
@@ -76,6 +90,8 @@ private:
     qsizetype m_noDoubleQuote = -1;
     qsizetype m_noSingleQuote = -1;
     QHash<QString, qsizetype> m_noEndTag;
+    std::vector<qsizetype> m_scanPath;
+    std::vector<bool> m_nowhere;
 };
 
 // The attributes from `i` up to the tag's '>', which is looked for before `limit` only.
@@ -83,11 +99,24 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
                        Lookahead &lookahead)
 {
     attributes.clear();
+    const bool wholePage = limit == t.size();
+    std::vector<qsizetype> &path = lookahead.scanPath();
+    path.clear();
+    const auto endOfPage = [&](TagScan scan) {
+        if (wholePage)
+            lookahead.markScanPathNowhere();
+        return scan;
+    };
     while (true) {
         while (i < limit && (isHtmlSpace(t[i]) || t[i] == u'/'))
             ++i;
         if (i >= limit)
-            return {};
+            return endOfPage({});
+        if (wholePage) {
+            if (lookahead.leadsNowhere(i))
+                return endOfPage({});
+            path.push_back(i);
+        }
         if (t[i] == u'>')
             return {i, false};
         Attribute a;
@@ -108,7 +137,7 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
                                                           : t.first(limit).indexOf(a.quote, j + 1);
                 if (close < 0) {
                     attributes.append(a);
-                    return {-1, true};
+                    return endOfPage({-1, true});
                 }
                 a.valueStart = j + 1;
                 a.valueEnd = close;

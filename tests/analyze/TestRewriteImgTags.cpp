@@ -191,6 +191,10 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
+    row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
+        u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
+        pair(u"<img src=\"a.gif\" alt=\"x>"_qs, u"<img src=\"a.gif\" alt=\"x>"_qs)
+            + pair(u"<img src=\"a.gif\" alt=\"y>"_qs, u"<img src=\"a.gif\" alt=\"y>"_qs));
     same("tags written by a script are left to it",
          QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
     row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
