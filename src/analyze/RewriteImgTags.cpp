@@ -403,6 +403,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
     Lookahead lookahead(page);
     qsizetype copied = 0;
     qsizetype commentEnd = 0; // within a comment only IMG tags count, as they always have
+    qsizetype commentClose = 0; // where its "-->" stands; the page's end when it has none
     qsizetype at = 0;
     while ((at = page.indexOf(u'<', at)) >= 0) {
         if (isImgOpener(page, at)) {
@@ -415,6 +416,12 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
                 readAttributes(page, at + 4, gt, tag.attributes, lookahead);
                 scan = {gt, true};
             }
+            // A tag in a comment that would run past the comment's end is no tag: rebuilt, it
+            // would carry the markup after the comment into its attributes.
+            if (at < commentEnd && scan.end >= commentClose) {
+                at += 4;
+                continue;
+            }
             output += page.sliced(copied, at - copied);
             tag.start = at;
             tag.end = scan.end;
@@ -426,6 +433,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
         if (at >= commentEnd && page.sliced(at).startsWith(u"<!--")) {
             const qsizetype close = page.indexOf(u"-->", at + 4);
             commentEnd = close < 0 ? page.size() : close + 3;
+            commentClose = close < 0 ? page.size() : close;
             at += 4;
             continue;
         }

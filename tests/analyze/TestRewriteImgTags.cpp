@@ -197,6 +197,12 @@ void TestRewriteImgTags::rewrite_data()
             + pair(u"<img src=\"a.gif\" alt=\"y>"_qs, u"<img src=\"a.gif\" alt=\"y>"_qs));
     same("tags written by a script are left to it",
          QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
+    row("a tag in a comment that runs past its end is text",
+        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=\"a.gif\" alt=\"y\">"_qs,
+        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs,
+        pair(u"<img src=\"a.gif\" alt=\"y\">"_qs, u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs));
+    row("a tag in a comment never closed is rewritten", u"<!-- <img src=\"a.gif\">"_qs,
+        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u'>', pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
     row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
         u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u"> <script> -->",
         pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
