@@ -138,13 +138,15 @@ void generatedPages()
     }
 }
 
-// Pages a careless editor might leave: every tag with a quote that is never closed, or a script
-// opened over and over and never closed. Each must still cost one pass.
+// Pages a careless editor might leave: every tag with a quote that is never closed (for the
+// ALTs, the quotes then pair up across the tags around every '>' to the end of the page), or a
+// script opened over and over and never closed. Each must still cost one pass.
 void brokenPages()
 {
     std::printf("broken page:       what                          size      best of 3\n");
     const std::pair<const char *, QString> kinds[] = {
         {"20,000 tags with an open quote", QStringLiteral("<p>text <img src=\"a.gif alt=x> more text</p>\r\n")},
+        {"20,000 ALTs never closed", QStringLiteral("<p>text <img src=\"a.gif\" alt=\"x> more text</p>\r\n")},
         {"20,000 scripts never closed", QStringLiteral("<p>text <script>x = 1; <img src=a.gif></p>\r\n")},
     };
     for (const auto &[what, piece] : kinds) {

@@ -60,6 +60,20 @@ public:
         return find(*known, from, [&] { return m_page.indexOf(tag, from, Qt::CaseInsensitive); });
     }
 
+    // The attribute names a scan came to on its way to the end of the page without finding the
+    // tag's '>' (quotes that all close, but around every '>' after them). The scan goes on from a
+    // name the same way whichever tag it began in, so a later tag's scan that comes to one of
+    // them ends the same way at once.
+    std::vector<qsizetype> &scanPath() { return m_scanPath; }
+    bool leadsNowhere(qsizetype at) const { return !m_nowhere.empty() && m_nowhere[size_t(at)]; }
+    void markScanPathNowhere()
+    {
+        if (m_nowhere.empty())
+            m_nowhere.resize(size_t(m_page.size()) + 1);
+        for (const qsizetype at : m_scanPath)
+            m_nowhere[size_t(at)] = true;
+    }
+
 private:
     template <typename Search>
     static qsizetype find(qsizetype &missingFrom, qsizetype from, Search &&search)
@@ -76,6 +90,8 @@ private:
     qsizetype m_noDoubleQuote = -1;
     qsizetype m_noSingleQuote = -1;
     QHash<QString, qsizetype> m_noEndTag;
+    std::vector<qsizetype> m_scanPath;
+    std::vector<bool> m_nowhere;
 };
 
 // The attributes from `i` up to the tag's '>', which is looked for before `limit` only.
@@ -83,11 +99,24 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
                        Lookahead &lookahead)
 {
     attributes.clear();
+    const bool wholePage = limit == t.size();
+    std::vector<qsizetype> &path = lookahead.scanPath();
+    path.clear();
+    const auto endOfPage = [&](TagScan scan) {
+        if (wholePage)
+            lookahead.markScanPathNowhere();
+        return scan;
+    };
     while (true) {
         while (i < limit && (isHtmlSpace(t[i]) || t[i] == u'/'))
             ++i;
         if (i >= limit)
-            return {};
+            return endOfPage({});
+        if (wholePage) {
+            if (lookahead.leadsNowhere(i))
+                return endOfPage({});
+            path.push_back(i);
+        }
         if (t[i] == u'>')
             return {i, false};
         Attribute a;
@@ -108,7 +137,7 @@ TagScan readAttributes(QStringView t, qsizetype i, qsizetype limit, QList<Attrib
                                                           : t.first(limit).indexOf(a.quote, j + 1);
                 if (close < 0) {
                     attributes.append(a);
-                    return {-1, true};
+                    return endOfPage({-1, true});
                 }
                 a.valueStart = j + 1;
                 a.valueEnd = close;
@@ -304,6 +333,9 @@ bool isLineBreak(QChar c)
 // The attribute text without the attributes the new tag places itself. SRC and the sizes go
 // with the separator before them; ALT, BORDER and ALIGN, one after another, with the blank after
 // them, or the one before when a line break follows, so that the tag's lines stay as they were.
+// Each of them carries the separator before it into the new tag, and one left here as well would
+// come back once more with every run: so a slash before the name goes too, and so does the blank
+// before it when a slash follows.
 QString leftOver(const ImgTag &tag, std::initializer_list<const Attribute *> placed,
                  std::initializer_list<const Attribute *> found)
 {
@@ -319,15 +351,22 @@ QString leftOver(const ImgTag &tag, std::initializer_list<const Attribute *> pla
         if (!a)
             continue;
         remove(a->nameStart, a->end);
+        if (tag.page[a->nameStart - 1] == u'/') {
+            remove(a->nameStart - 1, a->nameStart);
+            continue;
+        }
         qsizetype next = a->end;
         while (next < tag.end && isRemoved(next))
             ++next;
-        if (next >= tag.end || !isHtmlSpace(tag.page[next]))
+        if (next >= tag.end)
             continue;
-        if (!isLineBreak(tag.page[next])) {
+        const QChar after = tag.page[next];
+        if (isHtmlSpace(after) && !isLineBreak(after)) {
             remove(next, next + 1);
             continue;
         }
+        if (!isLineBreak(after) && after != u'/')
+            continue;
         qsizetype previous = a->nameStart - 1;
         while (previous >= from && isRemoved(previous))
             --previous;
@@ -364,6 +403,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
     Lookahead lookahead(page);
     qsizetype copied = 0;
     qsizetype commentEnd = 0; // within a comment only IMG tags count, as they always have
+    qsizetype commentClose = 0; // where its "-->" stands; the page's end when it has none
     qsizetype at = 0;
     while ((at = page.indexOf(u'<', at)) >= 0) {
         if (isImgOpener(page, at)) {
@@ -376,6 +416,12 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
                 readAttributes(page, at + 4, gt, tag.attributes, lookahead);
                 scan = {gt, true};
             }
+            // A tag in a comment that would run past the comment's end is no tag: rebuilt, it
+            // would carry the markup after the comment into its attributes.
+            if (at < commentEnd && scan.end >= commentClose) {
+                at += 4;
+                continue;
+            }
             output += page.sliced(copied, at - copied);
             tag.start = at;
             tag.end = scan.end;
@@ -387,6 +433,7 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
         if (at >= commentEnd && page.sliced(at).startsWith(u"<!--")) {
             const qsizetype close = page.indexOf(u"-->", at + 4);
             commentEnd = close < 0 ? page.size() : close + 3;
+            commentClose = close < 0 ? page.size() : close;
             at += 4;
             continue;
         }

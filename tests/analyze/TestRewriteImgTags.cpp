@@ -109,6 +109,7 @@ void TestRewriteImgTags::rewrite_data()
     one("tag over several lines keeps its line breaks", u"<img\nsrc=\"a.gif\"\r\nclass=\"c\">"_qs,
         u"<IMG SRC=\"a.gif\""_qs + a32() + u"\r\nclass=\"c\">");
     one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
+    one("self-closing tag without a blank", u"<img src=\"a.gif\"/>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u"/>");
     same("opener without a closing bracket", QStringLiteral("text <img src=\"a.gif\" and no end"));
 
     // SRC
@@ -184,12 +185,24 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
     one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\"border=\"1\">"_qs);
+    one("slashes between attributes", u"<img/src=\"a.gif\"/alt=\"x\"/>"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"/alt=\"x\" BORDER=\"0\"/>"_qs);
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
+    row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
+        u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
+        pair(u"<img src=\"a.gif\" alt=\"x>"_qs, u"<img src=\"a.gif\" alt=\"x>"_qs)
+            + pair(u"<img src=\"a.gif\" alt=\"y>"_qs, u"<img src=\"a.gif\" alt=\"y>"_qs));
     same("tags written by a script are left to it",
          QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
+    row("a tag in a comment that runs past its end is text",
+        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=\"a.gif\" alt=\"y\">"_qs,
+        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs,
+        pair(u"<img src=\"a.gif\" alt=\"y\">"_qs, u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs));
+    row("a tag in a comment never closed is rewritten", u"<!-- <img src=\"a.gif\">"_qs,
+        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u'>', pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
     row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
         u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u"> <script> -->",
         pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
