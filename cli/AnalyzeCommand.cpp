@@ -7,8 +7,6 @@
 
 #include <QDir>
 
-#include <cstdio>
-#include <unistd.h>
 
 namespace sorvane::cli {
 
@@ -47,10 +45,6 @@ int analyzeCommand(const QStringList &args)
         printError(error);
         return 2;
     }
-
-    // A log read by a script or a file need not cost a write per line.
-    if (!isatty(STDERR_FILENO))
-        std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
     bool wentToEnd = true;
     for (const auto &[folder, names] : pagesByFolder(parsed->files)) {

@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +21,10 @@ int main(int argc, char *argv[])
     // The probe needs no application object; sparing it keeps a run over many files quick.
     if (argc >= 2 && std::strcmp(argv[1], "probe") == 0)
         return sorvane::cli::probeCommand(argc - 2, argv + 2);
+
+    // The jobs log line by line; a log read by a script or a file need not cost a write a line.
+    if (!isatty(STDERR_FILENO))
+        std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
