@@ -47,12 +47,11 @@ void takeFileStrings(const SettingsFileStrings &lines, const QString &programDir
     strings.StartDirMode = lines.StartDirMode == Specific || lines.StartDirMode == Current ? lines.StartDirMode : Current;
 }
 
+// The editor and the pattern keep the defaults that setDefaults gave them.
 void takeFirstRunStrings(const QString &programDir, ProgramStrings &strings)
 {
-    strings.EditorPath = defaultEditorPath();
     strings.StartDir = programDir;
     strings.StartDirMode = Current;
-    strings.StartFilter = ImageFilter;
     strings.AnalysisOutDir = SettingWords::AnalysisOutDir;
     strings.ReplaceInPlace = FalseText;
 }
