@@ -261,15 +261,10 @@ std::variant<ImagePath, PathProblem> lookupPath(QStringView src)
 // The JPEG reader's plain byte scan finds a "frame" in nearly any file of another kind (in a
 // PNG's compressed data, say), so its size is taken only from a file that is named or starts
 // like a JPEG.
-bool trustJpegSize(const QString &fileName, const QString &folder)
+bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
 {
-    if (fileName.contains(u".jpe", Qt::CaseInsensitive) || fileName.contains(u".jpg", Qt::CaseInsensitive)
-        || fileName.contains(u".jfif", Qt::CaseInsensitive))
-        return true;
-    QFile file(JoinPath(fileName, folder));
-    char start[2] = {};
-    return file.open(QIODevice::ReadOnly) && file.read(start, 2) == 2 && uchar(start[0]) == 0xFF
-        && uchar(start[1]) == 0xD8;
+    return probe.jpegSignature || fileName.contains(u".jpe", Qt::CaseInsensitive)
+        || fileName.contains(u".jpg", Qt::CaseInsensitive) || fileName.contains(u".jfif", Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -456,7 +451,7 @@ ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &fold
     if (const auto known = m_measured.constFind(path); known != m_measured.cend())
         return *known;
     ProbeResult probe = ProbeImage(fileName, folder);
-    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, folder))
+    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
         probe = {ImageKind::Unknown, 0, 0};
     m_measured.insert(path, probe);
     return probe;

@@ -338,6 +338,10 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder)
     if (src.isEmpty())
         return {ImageKind::EmptyFile, 0, 0};
     ProbeResult result;
+    if (!gifName) {
+        const uint8_t *soi = src.at(0, 2);
+        result.jpegSignature = soi && soi[0] == 0xFF && soi[1] == 0xD8;
+    }
     const bool found = gifName ? gifSize(src, result.width, result.height)
                                : jpegSize(file, src, result.width, result.height);
     result.kind = !found ? ImageKind::Unknown : gifName ? ImageKind::Gif : ImageKind::Jpg;

@@ -15,6 +15,7 @@ struct ProbeResult {
     QString kind;
     int width = 0;
     int height = 0;
+    bool jpegSignature = false; // the file starts FF D8, as a JPEG does
 };
 
 // folder + separator + file name; a folder that already ends in a separator gets none.
