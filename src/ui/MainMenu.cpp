@@ -1,5 +1,7 @@
 #include "MainMenu.h"
 
+#include "BoxText.h"
+
 #include "AboutDialog.h"
 #include "EnvSetupDialog.h"
 #include "FilePicker.h"
@@ -29,13 +31,6 @@ namespace sorvane {
 
 namespace {
 
-QString lineBreaksAsNewlines(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(QChar::LineSeparator, u'\n');
-    return text;
-}
-
 void putOnClipboard(const QString &text)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -45,17 +40,6 @@ void putOnClipboard(const QString &text)
 }
 
 } // namespace
-
-QString boxText(const QPlainTextEdit *box)
-{
-    // toPlainText would turn non-breaking spaces into plain ones.
-    return lineBreaksAsNewlines(box->document()->toRawText());
-}
-
-QString selectedBoxText(const QPlainTextEdit *box)
-{
-    return lineBreaksAsNewlines(box->textCursor().selectedText());
-}
 
 MainMenu::MainMenu(MenuHost &host, QObject *parent)
     : QObject(parent)
@@ -196,9 +180,7 @@ void MainMenu::saveBox(QPlainTextEdit *box, const QString &filter)
                                                          filter, m_host.shownFolder()});
     if (path.isEmpty())
         return;
-    QString text = boxText(box);
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter());
+    SaveTextFile(path, crLfText(*box), QStringLiteral("Check"), m_host.prompter());
 }
 
 void MainMenu::exitProgram()

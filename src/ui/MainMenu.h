@@ -73,8 +73,4 @@ private:
     QPointer<HelpViewer> m_helpViewer;
 };
 
-// The text of a box as it stands, line breaks as "\n" and every character kept.
-QString boxText(const QPlainTextEdit *box);
-QString selectedBoxText(const QPlainTextEdit *box);
-
 } // namespace sorvane

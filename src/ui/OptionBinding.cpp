@@ -1,6 +1,6 @@
 #include "OptionBinding.h"
 
-#include "MainMenu.h"
+#include "BoxText.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 
@@ -45,11 +45,10 @@ Qt::CheckState checkState(int value)
 }
 
 // A multi-line box holds CR LF line ends, as the texts stored for the page do; the widget
-// itself only knows line feeds. Its plain text would also turn non-breaking spaces into
-// ordinary ones, so the box is read as it stands.
+// itself only knows line feeds.
 QString fromBox(const QPlainTextEdit *box)
 {
-    return boxText(box).replace(u'\n', QStringLiteral("\r\n"));
+    return crLfText(*box);
 }
 
 QString toBox(const QString &text)

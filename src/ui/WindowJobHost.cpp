@@ -1,5 +1,6 @@
 #include "WindowJobHost.h"
 
+#include "BoxText.h"
 #include "FilePanel.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 #include <QTextCursor>
 
 namespace sorvane {
-
-QString crLfText(const QPlainTextEdit &box)
-{
-    return box.toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-}
 
 WindowJobHost::WindowJobHost(FilePanel &files, QPlainTextEdit &log, QPlainTextEdit &html, QProgressBar &bar,
                              QLabel &caption, Prompter &prompter)

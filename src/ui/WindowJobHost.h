@@ -50,7 +50,4 @@ private:
     Prompter *m_prompter;
 };
 
-// Text boxes hold CR LF line ends as the program writes them; the widget keeps line feeds.
-QString crLfText(const QPlainTextEdit &box);
-
 } // namespace sorvane

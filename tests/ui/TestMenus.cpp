@@ -2,6 +2,7 @@
 #include "IndexedChild.h"
 
 #include "core/TextFile.h"
+#include "ui/BoxText.h"
 #include "ui/FilePicker.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainMenu.h"
