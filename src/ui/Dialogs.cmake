@@ -9,5 +9,6 @@ list(APPEND SORVANE_UI_SOURCES
     HelpViewer.cpp HelpViewer.h
     MainMenu.cpp MainMenu.h
     MenuTexts.h
+    QtJapanese.cpp QtJapanese.h
     ${SORVANE_ICON_SOURCES}
 )
