@@ -17,6 +17,13 @@ inline QString editorFailed(const QString &program)
         .arg(program);
 }
 
+inline QString savedAsUtf8(const QString &encoding)
+{
+    return QStringLiteral("文字コード %1 で表せない文字があるため、UTF-8 で保存しました。\n"
+                          "ページの charset の指定は %1 のままです。")
+        .arg(encoding);
+}
+
 inline QString htmlSaveFilter()
 {
     return QStringLiteral("HTMLﾌｧｲﾙ (*.htm)|*.htm|HTML ﾌｧｲﾙ (*.html)|*.html|ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt");
