@@ -261,8 +261,9 @@ void MainMenu::startEditor()
         m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return;
     }
-    if (!m_starter(command->program, command->arguments))
-        m_host.prompter().ask({MenuTexts::editorFailed(command->program), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    if (const std::optional<QString> failure = m_starter(command->program, command->arguments))
+        m_host.prompter().ask(
+            {MenuTexts::editorFailed(command->program, *failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
 void MainMenu::showEnvSetup()

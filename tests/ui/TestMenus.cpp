@@ -136,7 +136,7 @@ void TestMenus::init()
     m_menu->setFilePicker(&m_picker);
     m_menu->setProgramStarter([this](const QString &program, const QStringList &arguments) {
         m_started.append({program, arguments});
-        return m_startSucceeds;
+        return m_startSucceeds ? std::nullopt : std::optional<QString>(QStringLiteral("理由"));
     });
     QGuiApplication::clipboard()->clear();
 }
@@ -336,7 +336,13 @@ void TestMenus::editorThatCannotStart()
     m_startSucceeds = false;
     m_host->strings().EditorPath = QStringLiteral("notepad.exe");
     m_menu->startEditor();
-    QCOMPARE(m_host->scripted().askedTexts(), QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"))});
+    QCOMPARE(m_host->scripted().askedTexts(),
+             QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"), QStringLiteral("理由"))});
+    QVERIFY(m_host->scripted().askedTexts().first().contains(QStringLiteral("\n(理由)\n")));
+    // The system's reason, as the user reads it: in Japanese, without the system call's name.
+    const std::optional<QString> reason = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
+    QVERIFY(reason);
+    QCOMPARE(*reason, QStringLiteral("そのようなファイルやディレクトリはありません"));
 
     m_host->strings().EditorPath = QStringLiteral("   ");
     m_menu->startEditor();
