@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStorageInfo>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -286,9 +287,9 @@ void FilePanel::refresh()
 {
     if (m_folderPath.isEmpty())
         return;
-    QStringList selected;
+    QSet<QString> selected;
     for (const QModelIndex &index : m_fileList->selectionModel()->selectedIndexes())
-        selected.append(index.data().toString());
+        selected.insert(index.data().toString());
     const QString current = m_fileList->currentIndex().data().toString();
     const int scroll = m_fileList->verticalScrollBar()->value();
     if (!QFileInfo(m_folderPath).isDir() || !listFiles(m_folderPath))

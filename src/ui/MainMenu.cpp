@@ -177,8 +177,14 @@ void MainMenu::saveHtml()
     const QString text = crLfText(*m_host.htmlBox());
     // A page says in its <meta> how it is to be read, and an analysed page was read in its own
     // encoding: writing either as UTF-8 would turn its Japanese into mojibake.
-    const bool declares = text.left(MetaSearchLength).contains(u"charset", Qt::CaseInsensitive);
-    QByteArray encoding = declares ? detectPageEncoding(text.toUtf8()) : m_host.htmlPageEncoding();
+    QString head = text.left(MetaSearchLength);
+    const bool declares = head.contains(u"charset", Qt::CaseInsensitive);
+    // The declaration is ASCII; the characters around it only need to keep their places.
+    for (QChar &c : head) {
+        if (c.unicode() > 0x7F)
+            c = u'?';
+    }
+    QByteArray encoding = declares ? detectPageEncoding(head.toLatin1()) : m_host.htmlPageEncoding();
     if (encoding.isEmpty())
         encoding = QByteArrayLiteral("UTF-8");
     QStringEncoder encoder(encoding.constData());

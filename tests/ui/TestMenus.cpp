@@ -447,6 +447,9 @@ void TestMenus::htmlIsSavedInItsEncoding_data()
     QTest::newRow("does not fit: UTF-8, and said")
         << page("EUC-JP", QStringLiteral("日本語と한국어")) << QByteArray() << QByteArray("UTF-8") << true;
     QTest::newRow("no declaration") << (u"<P>" + japanese + u"</P>") << QByteArray() << QByteArray("UTF-8") << false;
+    QTest::newRow("declared after a long Japanese title")
+        << (u"<TITLE>" + QString(300, u'京') + u"</TITLE>" + page("EUC-JP", japanese)) << QByteArray()
+        << QByteArray("EUC-JP") << false;
 }
 
 void TestMenus::htmlIsSavedInItsEncoding()
