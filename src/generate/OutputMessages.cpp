@@ -74,6 +74,12 @@ QString absoluteHeightInvalid()
     return QStringLiteral("絶対指定の Height の値が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
+QString outputIsAnInput(const QString &path)
+{
+    return u"出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。\r\n" + path
+        + u"\r\n画像を上書きしないよう、別の名前に設定しなおしてください";
+}
+
 QString outputFileNotWritten(const QString &path, const QString &reason)
 {
     return u"出力HTMLファイルを書き込めませんでした。\r\n" + path + u"\r\n(" + reason

@@ -25,6 +25,7 @@ QString splitIntervalInvalid();
 QString splitNotMultipleOfRow();
 QString absoluteWidthInvalid();
 QString absoluteHeightInvalid();
+QString outputIsAnInput(const QString &path);
 QString outputFileNotWritten(const QString &path, const QString &reason);
 
 } // namespace sorvane::OutputMessages

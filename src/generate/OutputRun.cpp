@@ -6,7 +6,11 @@
 #include "core/HtmlText.h"
 #include "core/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace sorvane {
 
@@ -21,6 +25,15 @@ bool hasImageExtension(const QString &name)
     return false;
 }
 
+// The same file on disk, however it is reached (another spelling, a symlink, a hard link).
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error)
+        && !error;
+}
+
 } // namespace
 
 OutputRun::OutputRun(OptionSet &options, JobHost &host)
@@ -33,7 +46,7 @@ bool OutputRun::run()
 {
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
-    if (!outputPath.isEmpty() && !mayReplace(outputPath))
+    if (!outputPath.isEmpty() && (!outputSparesInputs(outputPath) || !mayReplace(outputPath)))
         return false;
 
     m_host.clearLog();
@@ -90,6 +103,23 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     }
     m_host.setProgressCaption(OutputMessages::processingDone());
     return count - skipped;
+}
+
+// The page must never take the place of a file it is made from, nor of an image it may be made
+// from next time: such an output name is refused whatever the answer to the overwrite question.
+bool OutputRun::outputSparesInputs(const QString &outputPath)
+{
+    if (!QFileInfo::exists(outputPath))
+        return true;
+    for (int i = 0; i < m_host.entryCount(); ++i) {
+        const QString name = m_host.entryName(i);
+        if ((m_host.isSelected(i) || hasImageExtension(name)) && sameFile(outputPath, JoinPath(name, m_host.folder()))) {
+            m_host.prompter().ask({OutputMessages::outputIsAnInput(outputPath), {}, Buttons::Ok, Icon::Exclamation,
+                                   Answer::Ok});
+            return false;
+        }
+    }
+    return true;
 }
 
 bool OutputRun::mayReplace(const QString &outputPath)
