@@ -356,16 +356,33 @@ void TestOutputRun::earlyEnds_data()
                                                      "e.Jpg: Unknown format. Skipped...\r\n");
     QTest::newRow("nothing selected") << QStringList{} << QStringList{} << Answer::Ok
                                       << OutputMessages::noCandidates() << ok << none << cleared;
-    for (const char *rows : {"", "0", "-3", "abc", "0.5"}) {
+    // Each message says what is wrong with the text: zero, not a number, below one, too large.
+    const QString again = QStringLiteral("\r\n有効な値に設定しなおしてください");
+    const QString rowZero = OutputMessages::rowImagesInvalid();
+    const QString rowNotANumber = u"横に並べる画像数が数値ではありません。" + again;
+    const QString rowNotPositive = u"横に並べる画像数が１以上の整数ではありません。" + again;
+    const QString rowTooLarge = u"横に並べる画像数が大きすぎます。" + again;
+    const std::pair<const char *, QString> rowTexts[] = {{"", rowZero},           {"0", rowZero},
+                                                         {"0.5", rowZero},        {"-3", rowNotPositive},
+                                                         {"abc", rowNotANumber},  {"3x", rowNotANumber},
+                                                         {"1e12", rowTooLarge}};
+    for (const auto &[rows, message] : rowTexts) {
         QTest::addRow("images per row \"%s\"", rows)
             << QStringList{table, u"TextRowImages=" + QString::fromUtf8(rows)} << strings({u"a.gif", u"d.png"})
-            << Answer::Ok << OutputMessages::rowImagesInvalid() << ok << none
-            << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
+            << Answer::Ok << message << ok << none << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
     }
-    for (const char *interval : {"", "0", "-6", "x"}) {
+    const QString intervalBelowOne = OutputMessages::splitIntervalInvalid();
+    const QString intervalNotANumber = u"Tableを分離する個数間隔が数値ではありません。" + again;
+    const QString intervalTooLarge = u"Tableを分離する個数間隔が大きすぎます。" + again;
+    const std::pair<const char *, QString> intervalTexts[] = {{"", intervalBelowOne},
+                                                              {"0", intervalBelowOne},
+                                                              {"-6", intervalBelowOne},
+                                                              {"x", intervalNotANumber},
+                                                              {"9999999999", intervalTooLarge}};
+    for (const auto &[interval, message] : intervalTexts) {
         QTest::addRow("split interval \"%s\"", interval)
             << QStringList{table, split, u"TextTblApart=" + QString::fromUtf8(interval)} << images << Answer::Ok
-            << OutputMessages::splitIntervalInvalid() << ok << none << cleared;
+            << message << ok << none << cleared;
     }
     QTest::newRow("split not a multiple of the row, answered No")
         << QStringList{table, split, QStringLiteral("TextTblApart=4")} << images << Answer::No << OutputMessages::splitNotMultipleOfRow()
@@ -376,6 +393,9 @@ void TestOutputRun::earlyEnds_data()
     QTest::newRow("absolute height empty")
         << strings({u"ChkAbsSize=1", u"TxtAbsHeight="}) << images << Answer::Ok
         << OutputMessages::absoluteHeightInvalid() << ok << none << cleared;
+    QTest::newRow("absolute width too large")
+        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=1e12"}) << images << Answer::Ok
+        << u"絶対指定の Width の値が大きすぎます。" + again << ok << none << cleared;
     QTest::newRow("existing output file, answered No")
         << strings({u"TxtOutHTML=old.html"}) << images << Answer::No << OutputMessages::overwriteQuestion()
         << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
