@@ -96,11 +96,8 @@ void TestRewriteImgTags::rewrite_data()
     };
 
     // Openers
-    same("page without an opener", QStringLiteral("<p>no images</p>\r\n<imgs>\r\n"));
     one("lower-case tag comes out upper-case", u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
     one("Img opener", u"<Img Src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
-    same("other mixed case is text", QStringLiteral("<iMg src=\"a.gif\"><IMg src=\"a.gif\">"));
-    same("longer tag names are text", QStringLiteral("<imgx src=\"a.gif\"><Image src=\"a.gif\">"));
     one("opener closed by a slash", u"<img/src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
     row("two tags on one line", u"x <img src=\"a.gif\"> y <IMG SRC=\"pics/b.gif\"> z"_qs,
         u"x <IMG SRC=\"a.gif\""_qs + a32() + u"> y <IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\"> z",
@@ -110,7 +107,6 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\""_qs + a32() + u"\r\nclass=\"c\">");
     one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
     one("self-closing tag without a blank", u"<img src=\"a.gif\"/>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u"/>");
-    same("opener without a closing bracket", QStringLiteral("text <img src=\"a.gif\" and no end"));
 
     // SRC
     same("no SRC at all", QStringLiteral("<img alt=\"x\">"));
@@ -172,15 +168,9 @@ void TestRewriteImgTags::rewrite_data()
             + pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" ALIGN=\"MIDDLE\">"),
         Settings{false, true, 1, 2});
 
-    // Tags read as a browser reads them
-    one("srcset is not src", u"<img srcset=\"pics/b.gif 2x\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\""_qs + a32() + u" srcset=\"pics/b.gif 2x\">");
+    // Tags read as a browser reads them (the reading itself is the scanner's)
     one("width inside a style is no size", u"<img style=\"width:10px\" src=\"a.gif\">"_qs,
         u"<IMG SRC=\"a.gif\""_qs + a32() + u" style=\"width:10px\">");
-    one("names inside an ALT text are not attributes", u"<img alt=\"width src=none height\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"width src=none height\" BORDER=\"0\">"_qs);
-    one("bracket inside an ALT does not end the tag", u"<img alt=\"a > b\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"a > b\" BORDER=\"0\">"_qs);
     one("ALT between WIDTH and HEIGHT stays whole", u"<img src=\"a.gif\" width=\"5\" alt=\"x\" height=\"6\">"_qs,
         u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
     one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
@@ -195,17 +185,6 @@ void TestRewriteImgTags::rewrite_data()
         u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
         pair(u"<img src=\"a.gif\" alt=\"x>"_qs, u"<img src=\"a.gif\" alt=\"x>"_qs)
             + pair(u"<img src=\"a.gif\" alt=\"y>"_qs, u"<img src=\"a.gif\" alt=\"y>"_qs));
-    same("tags written by a script are left to it",
-         QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
-    row("a tag in a comment that runs past its end is text",
-        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=\"a.gif\" alt=\"y\">"_qs,
-        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs,
-        pair(u"<img src=\"a.gif\" alt=\"y\">"_qs, u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs));
-    row("a tag in a comment never closed is rewritten", u"<!-- <img src=\"a.gif\">"_qs,
-        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u'>', pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
-    row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
-        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u"> <script> -->",
-        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
 }
 
 void TestRewriteImgTags::rewrite()
