@@ -231,6 +231,10 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     tag.start = at;
     tag.end = scan.end;
     tag.openQuote = scan.openQuote;
+    tag.afterOpenQuote = m_openQuoteSeen;
+    // Outside a comment, a browser reads the rest of the page as the open value.
+    if (scan.openQuote && !inComment)
+        m_openQuoteSeen = true;
     m_at = scan.end + 1;
     return true;
 }

@@ -32,6 +32,8 @@ struct ScannedTag {
     QList<TagAttribute> attributes;
     // A quote of its own never closes: the tag is taken to end at the first '>' after it.
     bool openQuote = false;
+    // An earlier tag's quote never closes, so a browser reads this one as part of that value.
+    bool afterOpenQuote = false;
 
     QStringView text(QStringView page) const { return page.sliced(start, end + 1 - start); }
     // The first attribute of that name: spelled exactly so, or in any case.
@@ -68,6 +70,7 @@ private:
     qsizetype m_at = 0;
     qsizetype m_commentEnd = 0;   // within a comment only IMG tags count, as they always have
     qsizetype m_commentClose = 0; // where its "-->" stands; the page's end when it has none
+    bool m_openQuoteSeen = false;
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

@@ -97,7 +97,7 @@ namespace {
 // before it when a slash follows.
 template <typename Tag>
 QString leftOver(const Tag &tag, std::initializer_list<const TagAttribute *> placed,
-                 std::initializer_list<const TagAttribute *> found)
+                 const std::vector<const TagAttribute *> &found)
 {
     const qsizetype from = tag.start() + 4;
     std::vector<char> removed(size_t(tag.end() - from), 0);
@@ -138,7 +138,24 @@ QString leftOver(const Tag &tag, std::initializer_list<const TagAttribute *> pla
         if (!isRemoved(at))
             left += tag.page[at];
     }
+    // The text follows the attributes the new tag places, which a next run reads with the
+    // blank after them: so a blank in front is one space, and an attribute there gets one.
+    if (!left.isEmpty() && isHtmlSpace(left[0]) && !isLineBreak(left[0]))
+        left[0] = u' ';
+    else if (!left.isEmpty() && !isHtmlSpace(left[0]) && left[0] != u'/')
+        left.prepend(u' ');
     return left;
+}
+
+// An attribute as written with the separator in front of it; one glued to a closing quote gets
+// a blank, as an unquoted value before it would swallow it.
+template <typename Tag>
+QString separated(const Tag &tag, const TagAttribute *a)
+{
+    const QStringView written = tag.withSeparator(a);
+    if (written.isEmpty() || isHtmlSpace(written[0]) || written[0] == u'/')
+        return written.toString();
+    return u' ' + written;
 }
 
 } // namespace
@@ -211,7 +228,7 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
         keepSize = !askToUpdateSize(tag.text());
 
     const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
-    const ProbeResult probe = measure(image.fileName, imageFolder);
+    const ProbeResult probe = image.findable ? measure(image.fileName, imageFolder) : ProbeResult{ImageKind::Unknown, 0, 0};
     QString size;
     if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
         size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
@@ -220,8 +237,8 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
     if (!keepSize)
         return size;
     if (width && height && height->nameStart < width->nameStart)
-        return tag.withSeparator(height) + tag.withSeparator(width);
-    return tag.withSeparator(width) + tag.withSeparator(height);
+        return separated(tag, height) + separated(tag, width);
+    return separated(tag, width) + separated(tag, height);
 }
 
 // ALT, BORDER and ALIGN: the options' own in force mode or where the tag has none.
@@ -250,17 +267,27 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const QString &size, const P
         src = tag.exact(u"src");
     if (!src)
         src = tag.exact(u"Src");
-    QString left = leftOver(tag, {src, tag.anyCase(u"WIDTH"), tag.anyCase(u"HEIGHT")},
-                            {placed.alt, placed.border, placed.align});
+    const bool force = m_options.isChecked(Option::ChkSizeForce);
+    // In force mode every copy goes: a browser takes the first, and the next would take its place.
+    std::vector<const TagAttribute *> found{placed.alt, placed.border, placed.align};
+    if (force) {
+        for (const TagAttribute &a : tag.scanned.attributes) {
+            const QStringView name = a.name(tag.page);
+            if (&a != placed.alt && &a != placed.border && &a != placed.align
+                && (name.compare(u"ALT", Qt::CaseInsensitive) == 0 || name.compare(u"BORDER", Qt::CaseInsensitive) == 0
+                    || name.compare(u"ALIGN", Qt::CaseInsensitive) == 0))
+                found.push_back(&a);
+        }
+    }
+    QString left = leftOver(tag, {src, tag.anyCase(u"WIDTH"), tag.anyCase(u"HEIGHT")}, found);
     if (left == u" ")
         left.clear();
 
     QString srcOut = src->value(tag.page).toString();
     srcOut.replace(QChar(u'"'), QStringLiteral("&quot;"));
-    const bool force = m_options.isChecked(Option::ChkSizeForce);
-    const auto found = [&](const TagAttribute *a) { return force ? QStringView() : tag.withSeparator(a); };
-    QString newTag = u"<IMG SRC=\"" + srcOut + u'"' + size + found(placed.alt) + placed.newAlt + found(placed.border)
-        + placed.newBorder + found(placed.align) + placed.newAlign + left + u'>';
+    const auto kept = [&](const TagAttribute *a) { return force ? QString() : separated(tag, a); };
+    QString newTag = u"<IMG SRC=\"" + srcOut + u'"' + size + kept(placed.alt) + placed.newAlt + kept(placed.border)
+        + placed.newBorder + kept(placed.align) + placed.newAlign + left + u'>';
     if (m_fitter)
         newTag = m_fitter(newTag);
     return newTag;
@@ -282,7 +309,7 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
         output += tagText;
         logPair(tagText, tagText.toString());
     };
-    if (tag.scanned.openQuote || src->valueEnd == src->valueStart) {
+    if (tag.scanned.openQuote || tag.scanned.afterOpenQuote || src->valueEnd == src->valueStart) {
         keepAsItIs();
         return;
     }

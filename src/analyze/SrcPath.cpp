@@ -50,6 +50,27 @@ QString decodeCharacterReferences(QStringView value)
     return out;
 }
 
+namespace {
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+QString controlsEscaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (isControl(c))
+            out += u'%' + QString::number(c.unicode() >> 4, 16).toUpper() + QString::number(c.unicode() & 15, 16).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
 {
     QString path = decodeCharacterReferences(src);
@@ -65,10 +86,13 @@ std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
     if (path.isEmpty() || path == u"NULL")
         return Problem::Unusable;
     path.replace(u'\\', u'/');
+    const bool findable = std::none_of(path.cbegin(), path.cend(), isControl);
+    if (!findable)
+        path = controlsEscaped(path);
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
-        return SrcPath{QString(), path};
-    return SrcPath{path.left(slash), path.mid(slash + 1)};
+        return SrcPath{QString(), path, findable};
+    return SrcPath{path.left(slash), path.mid(slash + 1), findable};
 }
 
 } // namespace sorvane

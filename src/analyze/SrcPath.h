@@ -14,7 +14,10 @@ struct SrcPath {
     enum class Problem { Absolute, Unusable };
 
     QString folder;
-    QString fileName;
+    QString fileName; // a control character in it stays escaped as %XX
+    // False when the decoded path holds a control character: no file is looked up by such a name
+    // (a NUL would cut it short), and none of it goes into the page raw.
+    bool findable = true;
 
     static std::variant<SrcPath, Problem> fromSrc(QStringView src);
 };

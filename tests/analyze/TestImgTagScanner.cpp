@@ -7,13 +7,16 @@ using namespace sorvane;
 namespace {
 
 // A tag as "start-end:" and its attributes as written, rebuilt from their spans (an attribute
-// without a value is its name alone); "open" marks a quote that never closes, "BASE" a base tag.
+// without a value is its name alone); "open" marks a quote that never closes, "after" a tag that
+// follows such a quote, "BASE" a base tag.
 QString describe(QStringView page, const ScannedTag &tag)
 {
     QString out = (tag.kind == ScannedTag::Kind::Base ? u"BASE "_qs : QString()) + QString::number(tag.start) + u'-'
         + QString::number(tag.end) + u':';
     if (tag.openQuote)
         out += u" open";
+    if (tag.afterOpenQuote)
+        out += u" after";
     for (const TagAttribute &a : tag.attributes) {
         out += u' ' + a.name(page);
         const QStringView written = page.sliced(a.nameStart, a.end - a.nameStart);
@@ -78,7 +81,11 @@ void TestImgTagScanner::tags_data()
         {u"0-21: open src"_qs});
     row("quotes pairing up across tags leave each tag open",
         u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
-        {u"0-23: open src=\"a.gif\" alt"_qs, u"27-50: open src=\"a.gif\" alt"_qs});
+        {u"0-23: open src=\"a.gif\" alt"_qs, u"27-50: open after src=\"a.gif\" alt"_qs});
+    row("tags after a quote never closed are read as its value", u"<img src=\"a.gif> <img src=b>"_qs,
+        {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
+    row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
+        {u"5-16: open alt"_qs, u"22-32: src=b"_qs});
     row("tags written by a script are left to it",
         u"<script>document.write(\"<img src='a.gif'>\");</script><img src=b>"_qs, {u"53-63: src=b"_qs});
     row("a tag in a comment that runs past its end is text",

@@ -41,6 +41,8 @@ private slots:
     void initTestCase();
     void rewrite_data();
     void rewrite();
+    void secondRunChangesNothing_data();
+    void secondRunChangesNothing();
     void queryMode_data();
     void queryMode();
     void fileNameAltFollowsEachTag();
@@ -125,6 +127,10 @@ void TestRewriteImgTags::rewrite_data()
     one("jpeg", u"<img src=\"c.jpg\">"_qs, u"<IMG SRC=\"c.jpg\" WIDTH=\"640\" HEIGHT=\"480\" ALT=\"c.jpg\" BORDER=\"0\">"_qs);
     one("jpeg data under another name", u"<img src=\"photo.bin\">"_qs,
         u"<IMG SRC=\"photo.bin\" WIDTH=\"300\" HEIGHT=\"200\" ALT=\"photo.bin\" BORDER=\"0\">"_qs);
+    one("an escaped control character names no file", u"<img src=\"a.gif%00.jpg\">"_qs,
+        u"<IMG SRC=\"a.gif%00.jpg\" ALT=\"a.gif%00.jpg\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("a control character by reference names no file", u"<img src=\"a.gif&#9;\">"_qs,
+        u"<IMG SRC=\"a.gif&#9;\" ALT=\"a.gif%09\" BORDER=\"0\">"_qs, plain, NotFound);
     one("query, fragment and escapes are not part of the file", u"<img src=\"my%20pic.gif?v=2#top\">"_qs,
         u"<IMG SRC=\"my%20pic.gif?v=2#top\" WIDTH=\"7\" HEIGHT=\"8\" ALT=\"my pic.gif\" BORDER=\"0\">"_qs);
     one("character reference in SRC, escaped again in ALT", u"<img src=\"R&amp;D.gif\">"_qs,
@@ -144,6 +150,8 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" height=\"6\" width=\"5\" ALT=\"a.gif\" BORDER=\"0\">"_qs);
     one("measured size without quotes", u"<img src=\"a.gif\">"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=32 HEIGHT=16 ALT=\"a.gif\" BORDER=\"0\">"_qs, Settings{false, false});
+    one("unquoted size is kept apart from a glued attribute", u"<img src=\"a.gif\"alt=\"x\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=32 HEIGHT=16 alt=\"x\" BORDER=\"0\">"_qs, Settings{false, false});
     one("missing image gets no size", u"<img src=\"none.gif\" alt=\"x\">"_qs,
         u"<IMG SRC=\"none.gif\" alt=\"x\" BORDER=\"0\">"_qs, plain, NotFound);
     one("empty image file gets no size", u"<img src=\"empty.gif\" width=\"1\">"_qs,
@@ -173,8 +181,8 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\""_qs + a32() + u" style=\"width:10px\">");
     one("ALT between WIDTH and HEIGHT stays whole", u"<img src=\"a.gif\" width=\"5\" alt=\"x\" height=\"6\">"_qs,
         u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
-    one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\"border=\"1\">"_qs);
+    one("attributes without a blank between them come out apart", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\" border=\"1\">"_qs);
     one("slashes between attributes", u"<img/src=\"a.gif\"/alt=\"x\"/>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"/alt=\"x\" BORDER=\"0\"/>"_qs);
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
@@ -207,6 +215,41 @@ void TestRewriteImgTags::rewrite()
     // The job's own output is left as it is by a second run.
     RecordingJobHost again;
     QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
+}
+
+void TestRewriteImgTags::secondRunChangesNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+
+    const Settings force{true, true, 0};
+    QTest::newRow("tab before the bracket") << u"<img src=\"a.gif\"\t>"_qs << Settings{};
+    QTest::newRow("form feed before the bracket") << u"<img src=\"a.gif\"\f>"_qs << Settings{};
+    QTest::newRow("blanks before a closing slash") << u"<img src=\"a.gif\" \t/>"_qs << Settings{};
+    QTest::newRow("attribute glued to a closing quote") << u"<IMG SRC=\">\"a>"_qs << Settings{};
+    QTest::newRow("one ALT after another in force mode") << u"<img src=a.gif alt alt alt>"_qs << force;
+    QTest::newRow("BORDER and ALIGN twice in force mode") << u"<img border=1 src=a.gif align=left border=2 align=top>"_qs
+                                                          << Settings{true, true, 1, 1};
+    QTest::newRow("quote never closed, a later tag unquoted")
+        << u"<img src=\"a.gif>\n<p>text</p>\n<img src=c.jpg alt=photo>"_qs << Settings{};
+}
+
+void TestRewriteImgTags::secondRunChangesNothing()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, settings.force ? 1 : 0);
+    options.setValue(Option::ChkDQwh, settings.quoted ? 1 : 0);
+    options.setValue(Option::OptAlt, settings.optAlt);
+    options.setValue(Option::OptAlign, settings.optAlign);
+    RecordingJobHost host;
+    const QString once = rewritePage(page, options, host, options.alignAttr());
+    const QString twice = rewritePage(once, options, host, options.alignAttr());
+    QCOMPARE(twice, once);
+    // Nor does a run merge or split tags: each tag of the first output is one of the second.
+    QCOMPARE(rewritePage(twice, options, host, options.alignAttr()).count(u'<'), page.count(u'<'));
 }
 
 void TestRewriteImgTags::queryMode_data()

@@ -21,12 +21,16 @@ void TestSrcPath::lookupPath_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("findable");
 
     const auto path = [](const char *name, const QString &src, const QString &folder, const QString &fileName) {
-        QTest::newRow(name) << src << folder << fileName << QString();
+        QTest::newRow(name) << src << folder << fileName << QString() << true;
+    };
+    const auto unfindable = [](const char *name, const QString &src, const QString &folder, const QString &fileName) {
+        QTest::newRow(name) << src << folder << fileName << QString() << false;
     };
     const auto problem = [](const char *name, const QString &src, const QString &which) {
-        QTest::newRow(name) << src << QString() << QString() << which;
+        QTest::newRow(name) << src << QString() << QString() << which << false;
     };
 
     path("plain name", u"a.gif"_qs, {}, u"a.gif"_qs);
@@ -41,6 +45,9 @@ void TestSrcPath::lookupPath_data()
     path("escapes are UTF-8", u"%E6%97%A5.gif"_qs, {}, u"日.gif"_qs);
     path("character references come first", u"R&amp;D.gif?x&#61;1"_qs, {}, u"R&D.gif"_qs);
     path("a reference may spell an escape", u"a&#37;41.gif"_qs, {}, u"aA.gif"_qs);
+    unfindable("escaped NUL", u"a.gif%00.jpg"_qs, {}, u"a.gif%00.jpg"_qs);
+    unfindable("tab by reference, in the folder", u"p&#9;/a%0a.gif"_qs, u"p%09"_qs, u"a%0A.gif"_qs);
+    unfindable("C1 control and DEL", u"%C2%85a%7F.gif"_qs, {}, u"%85a%7F.gif"_qs);
     problem("slash is absolute", u"/a.gif"_qs, u"Absolute"_qs);
     problem("backslash is absolute", u"\\a.gif"_qs, u"Absolute"_qs);
     problem("dot then slash then slash is absolute", u".//a.gif"_qs, u"Absolute"_qs);
@@ -54,6 +61,7 @@ void TestSrcPath::lookupPath()
     QFETCH(QString, folder);
     QFETCH(QString, fileName);
     QFETCH(QString, problem);
+    QFETCH(bool, findable);
 
     const auto path = SrcPath::fromSrc(src);
     if (const SrcPath::Problem *found = std::get_if<SrcPath::Problem>(&path)) {
@@ -63,6 +71,7 @@ void TestSrcPath::lookupPath()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(std::get<SrcPath>(path).folder, folder);
     QCOMPARE(std::get<SrcPath>(path).fileName, fileName);
+    QCOMPARE(std::get<SrcPath>(path).findable, findable);
 }
 
 void TestSrcPath::characterReferences_data()
