@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -102,6 +104,14 @@ public:
         fill(0, firstWindow);
     }
 
+    // The file is known to end exactly at offset.
+    bool endsAt(qint64 offset)
+    {
+        if (offset < m_end)
+            at(offset, 1);
+        return offset == m_end;
+    }
+
     // Nothing could be read at the start: an empty file, or a folder.
     bool isEmpty() const { return m_start == 0 && m_filled <= 0; }
 
@@ -190,57 +200,98 @@ int exifOrientation(ByteSource &src, qint64 body, qint64 length)
     return 0;
 }
 
-// Follows the segment chain to the first frame header. Nothing when the chain breaks first.
-std::optional<std::pair<int, int>> walkSegments(ByteSource &src)
+// Where a walk of the segment chain ended.
+struct SegmentWalk {
+    enum class End { Frame, NoFrame, Broken } end = End::Broken;
+    std::pair<int, int> size;
+    // The application segments passed, as [start, end) offsets: metadata (an EXIF thumbnail
+    // above all) carries frame headers of its own that are never the image's.
+    std::vector<std::pair<qint64, qint64>> appSpans;
+};
+
+bool isAppSegment(uint8_t marker)
+{
+    return marker >= 0xE0 && marker <= 0xEF;
+}
+
+// Follows the segment chain (ITU T.81, B.1.1.2: marker, 16-bit length, body) to the first frame
+// header. The chain is whole when it reaches the start of scan, the image end, or the file's end
+// at a segment boundary without a frame: such a file has no frame of its own.
+SegmentWalk walkSegments(ByteSource &src)
 {
     // Fill bytes may stand before a marker, but a long run of them is no JPEG: reading on would
     // read the whole of a large file.
     constexpr int MaxFill = 4096;
+    // Real files put their frame header behind a few dozen segments and at most a few MB of
+    // metadata (extended XMP comes in 64 KB pieces). A chain of thousands of small segments would
+    // cost a read per segment over the whole file, so past either bound the walk gives up as for
+    // a broken chain.
+    constexpr int MaxSegments = 1024;
+    constexpr qint64 MaxWalkBytes = 16 << 20;
+    SegmentWalk walk;
     int orientation = 0;
     int fill = 0;
+    int segments = 0;
     qint64 pos = 2;
     while (true) {
+        if (src.endsAt(pos)) {
+            walk.end = SegmentWalk::End::NoFrame;
+            return walk;
+        }
         const uint8_t *p = src.at(pos, 2);
         if (!p || p[0] != 0xFF)
-            return std::nullopt;
+            return walk;
         if (p[1] == 0xFF) {
             if (++fill > MaxFill)
-                return std::nullopt;
+                return walk;
             ++pos;
             continue;
         }
         fill = 0;
+        if (++segments > MaxSegments || pos > MaxWalkBytes)
+            return walk;
         const uint8_t marker = p[1];
         if (isStandalone(marker)) {
             pos += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) // image end or scan data before any frame
-            return std::nullopt;
+        if (marker == 0xD9 || marker == 0xDA) { // image end or scan data before any frame
+            walk.end = SegmentWalk::End::NoFrame;
+            return walk;
+        }
         const uint8_t *len = src.at(pos + 2, 2);
         if (!len || bigEndian16(len) < 2)
-            return std::nullopt;
+            return walk;
         const qint64 length = bigEndian16(len) - 2;
         const qint64 body = pos + 4;
         if (isFrameMarker(marker)) {
             const uint8_t *frame = length >= 5 ? src.at(body, 5) : nullptr;
             if (!frame)
-                return std::nullopt;
+                return walk;
             const int height = bigEndian16(frame + 1);
             const int width = bigEndian16(frame + 3);
-            if (orientation >= 5 && orientation <= 8)
-                return std::pair{height, width}; // shown turned by a quarter
-            return std::pair{width, height};
+            walk.end = SegmentWalk::End::Frame;
+            // Orientations 5 to 8 are shown turned by a quarter.
+            walk.size = orientation >= 5 && orientation <= 8 ? std::pair{height, width} : std::pair{width, height};
+            return walk;
         }
+        if (isAppSegment(marker))
+            walk.appSpans.emplace_back(pos, body + length);
         if (marker == 0xE1 && orientation == 0)
             orientation = exifOrientation(src, body, length);
         pos = body + length;
     }
 }
 
+bool insideAny(const std::vector<std::pair<qint64, qint64>> &spans, qint64 offset)
+{
+    return std::any_of(spans.begin(), spans.end(), [offset](const auto &s) { return offset >= s.first && offset < s.second; });
+}
+
 // The plain byte scan for files that are not a well-formed JPEG: the first FF C0..C3 within
 // 13000 steps (or the file's length, when shorter), a step being one byte, or two when it was FF.
-std::optional<std::pair<int, int>> scanForFrame(ReadOnlyFile &file)
+// A candidate inside an application segment the walk passed is metadata, not the image.
+std::optional<std::pair<int, int>> scanForFrame(ReadOnlyFile &file, const std::vector<std::pair<qint64, qint64>> &appSpans)
 {
     constexpr qint64 MaxSteps = 13000;
     QByteArray bytes(2 * MaxSteps + 9, Qt::Uninitialized);
@@ -257,6 +308,8 @@ std::optional<std::pair<int, int>> scanForFrame(ReadOnlyFile &file)
         if (code < 0xC0 || code > 0xC3)
             continue;
         const qint64 k = pos - 2;
+        if (insideAny(appSpans, k))
+            continue;
         if (k + 9 > n)
             return std::nullopt;
         return std::pair{int(bigEndian16(b + k + 7)), int(bigEndian16(b + k + 5))};
@@ -279,11 +332,16 @@ bool jpegSize(ReadOnlyFile &file, ByteSource &src, int &width, int &height)
 {
     width = height = 0;
     std::optional<std::pair<int, int>> size;
+    SegmentWalk walk;
     const uint8_t *soi = src.at(0, 2);
     if (soi && soi[0] == 0xFF && soi[1] == 0xD8)
-        size = walkSegments(src);
-    if (!size)
-        size = scanForFrame(file);
+        walk = walkSegments(src);
+    if (walk.end == SegmentWalk::End::NoFrame)
+        return false;
+    if (walk.end == SegmentWalk::End::Frame)
+        size = walk.size;
+    else
+        size = scanForFrame(file, walk.appSpans);
     if (!size)
         return false;
     width = size->first;
