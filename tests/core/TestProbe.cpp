@@ -102,7 +102,7 @@ void TestProbe::probe_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
 
@@ -182,7 +182,8 @@ void TestProbe::probe()
     file.close();
 
     const ProbeResult result = ProbeImage(name, folder);
-    QTEST(result.kind, "kind");
+    QFETCH(ImageKind, kind);
+    QCOMPARE(kindWord(result.kind), kindWord(kind));
     QTEST(result.width, "width");
     QTEST(result.height, "height");
 }
@@ -191,10 +192,12 @@ void TestProbe::missingAndEmpty()
 {
     const QString folder = m_dir.path();
     QCOMPARE(ProbeImage(QStringLiteral("none.jpg"), folder).kind, ImageKind::EmptyFile);
+    QVERIFY(!ProbeImage(QStringLiteral("none.jpg"), folder).fileExists);
     QFile empty(JoinPath(QStringLiteral("empty.gif"), folder));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
     QCOMPARE(ProbeImage(QStringLiteral("empty.gif"), folder).kind, ImageKind::EmptyFile);
+    QVERIFY(ProbeImage(QStringLiteral("empty.gif"), folder).fileExists);
     QVERIFY(QDir(folder).mkdir(QStringLiteral("dir.jpg")));
     const ProbeResult dir = ProbeImage(QStringLiteral("dir.jpg"), folder);
     QCOMPARE(dir.kind, ImageKind::EmptyFile);
