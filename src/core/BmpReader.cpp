@@ -18,11 +18,11 @@ bool knownHeaderSize(uint32_t size)
 
 MaybeSize readBmp(ByteSource &src)
 {
-    const uint8_t *b = src.at(0, 26);
+    const uint8_t *b = src.at(0, 18);
     if (!b || !bytes::equal(b, "BM", 2))
         return std::nullopt;
     const uint32_t headerSize = bytes::le32(b + 14);
-    if (!knownHeaderSize(headerSize))
+    if (!knownHeaderSize(headerSize) || !(b = src.at(0, headerSize == 12 ? 22 : 26)))
         return std::nullopt;
     if (headerSize == 12)
         return bytes::size(bytes::le16(b + 18), bytes::le16(b + 20));

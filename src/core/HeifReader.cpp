@@ -1,6 +1,9 @@
 // AVIF and HEIF (ISO/IEC 14496-12 boxes, ISO/IEC 23008-12 items and properties): the ftyp
 // brands say which; the size is the ispe property of the primary item (pitm) found through its
-// property associations (ipma into ipco), turned by irot, cropped by clap.
+// property associations (ipma into ipco), its sides swapped by an irot of 90 or 270 degrees.
+// A clean aperture (clap) is not applied: Chromium shows the whole coded image, irot turned but
+// uncropped (tried with files made by avifenc --crop), and the size written into a tag should be
+// the one the browser draws.
 #include "ImageReaders.h"
 
 #include <QByteArray>
@@ -109,26 +112,6 @@ std::vector<int> associations(const Box &ipma, uint32_t item)
     return {};
 }
 
-// clap (ISO/IEC 14496-12, 12.1.4): the clean aperture's width and height are fractions; an
-// invalid one (zero denominator, larger than the image) is ignored, as decoders do.
-PixelSize cropped(PixelSize size, const Box &clap)
-{
-    if (clap.size < 32)
-        return size;
-    const auto fraction = [&](int index) -> std::optional<uint32_t> {
-        const auto n = int32_t(bytes::be32(clap.body + index * 8));
-        const auto d = int32_t(bytes::be32(clap.body + index * 8 + 4));
-        if (n <= 0 || d <= 0)
-            return std::nullopt;
-        return uint32_t(n / d);
-    };
-    const auto w = fraction(0);
-    const auto h = fraction(1);
-    if (!w || !h || *w == 0 || *h == 0 || *w > uint32_t(size.width) || *h > uint32_t(size.height))
-        return size;
-    return {int(*w), int(*h)};
-}
-
 MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
 {
     if (metaSize < 4)
@@ -150,7 +133,6 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
             indices = associations(box, *item);
     }
     MaybeSize size;
-    const Box *clap = nullptr;
     bool quarterTurn = false;
     for (int index : indices) {
         if (index < 1 || index > int(items.size()))
@@ -160,12 +142,10 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
             size = bytes::size(bytes::be32(property.body + 4), bytes::be32(property.body + 8));
         else if (property.type == fourcc("irot") && property.size >= 1)
             quarterTurn = (property.body[0] & 3) % 2 == 1; // 90 or 270 degrees
-        else if (property.type == fourcc("clap"))
-            clap = &property;
     }
     if (!size)
         return std::nullopt;
-    PixelSize shown = clap ? cropped(*size, *clap) : *size;
+    PixelSize shown = *size;
     if (quarterTurn)
         std::swap(shown.width, shown.height);
     return shown;

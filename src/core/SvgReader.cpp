@@ -81,6 +81,10 @@ public:
             const char c = m_text[m_pos];
             if (quote) {
                 quote = c == quote ? 0 : quote;
+            } else if (startsWith("<!--")) {
+                if (!skipPast("-->"))
+                    return false;
+                --m_pos; // the loop steps past the '>'
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '[') {

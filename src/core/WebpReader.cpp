@@ -37,16 +37,21 @@ MaybeSize extended(const uint8_t *chunk)
 
 MaybeSize readWebp(ByteSource &src)
 {
-    const uint8_t *b = src.at(0, 30);
+    const uint8_t *b = src.at(0, 20);
     if (!b || !bytes::equal(b, "RIFF", 4) || !bytes::equal(b + 8, "WEBP", 4))
         return std::nullopt;
-    const uint8_t *chunk = b + 12;
-    const uint32_t length = bytes::le32(chunk + 4);
-    if (bytes::equal(chunk, "VP8 ", 4) && length >= 10)
+    const uint32_t length = bytes::le32(b + 16);
+    const bool vp8 = bytes::equal(b + 12, "VP8 ", 4);
+    const bool vp8l = bytes::equal(b + 12, "VP8L", 4);
+    const bool vp8x = bytes::equal(b + 12, "VP8X", 4);
+    const uint8_t *chunk = vp8l ? src.at(12, 13) : src.at(12, 18);
+    if (!chunk)
+        return std::nullopt;
+    if (vp8 && length >= 10)
         return lossy(chunk);
-    if (bytes::equal(chunk, "VP8L", 4) && length >= 5)
+    if (vp8l && length >= 5)
         return lossless(chunk);
-    if (bytes::equal(chunk, "VP8X", 4) && length >= 10)
+    if (vp8x && length >= 10)
         return extended(chunk);
     return std::nullopt;
 }
