@@ -2,7 +2,6 @@
 
 #include "CliHost.h"
 #include "CliOptions.h"
-#include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 
 #include <QDir>
@@ -40,7 +39,6 @@ int analyzeCommand(const QStringList &args)
     }
     OptionSet options;
     ProgramStrings strings;
-    bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
     if (!applyJobArguments(*parsed, options, strings, error)) {
         printError(error);
         return 2;
