@@ -195,7 +195,7 @@ QByteArray MainWindow::analysedPageEncoding() const
 void MainWindow::runFileDoubleClick()
 {
     // The combo box's text decides, letter for letter, whatever the list's pattern is.
-    if (m_files->patternText() == u"*.jpg;*.gif")
+    if (ProgramWords::isImageFilter(m_files->patternText()))
         runOutput();
     else
         runAnalysis();
