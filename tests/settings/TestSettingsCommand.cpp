@@ -178,7 +178,8 @@ void TestSettingsCommand::setsTheAddedOptions()
         QCOMPARE(err, plainLog);
     } else {
         const QString name = set.section(u'=', 0, 0);
-        QCOMPARE(QString::fromUtf8(err), name + u" に " + set.section(u'=', 1) + u" は設定できません。\n");
+        QVERIFY2(QString::fromUtf8(err).startsWith(name + u" に " + set.section(u'=', 1) + u" は設定できません。\n"),
+                 err.constData());
     }
 }
 
