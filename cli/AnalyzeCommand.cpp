@@ -18,7 +18,7 @@ QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
     for (const QString &file : files) {
         auto [folder, name] = splitPath(file);
         folder = QDir::cleanPath(folder);
-        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto &entry) { return entry.first == folder; });
+        auto it = std::find_if(folders.begin(), folders.end(), [&folder = folder](const auto &entry) { return entry.first == folder; });
         if (it == folders.end())
             folders.append({folder, {name}});
         else
