@@ -1,18 +1,11 @@
 #include "CliHost.h"
 
 #include "CliOptions.h"
+#include "Terminal.h"
 
 #include <QTextStream>
 
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define STDIN_FILENO 0
-#define STDERR_FILENO 2
-#else
-#include <unistd.h>
-#endif
 
 namespace sorvane::cli {
 

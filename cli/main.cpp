@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "Commands.h"
+#include "Terminal.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -7,14 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define STDIN_FILENO 0
-#define STDERR_FILENO 2
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 

@@ -11,7 +11,6 @@ namespace sorvane {
 
 namespace {
 
-constexpr int FirstRecordLine = 8;
 constexpr int ModeLine = 7;
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -40,7 +39,7 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-// The lines the reader may use: at most 45, the last one also when the file does not end in a
+// The lines the reader knows, the last one also when the file does not end in a
 // line break.
 QList<QByteArray> readLines(QFile &file)
 {
@@ -202,10 +201,12 @@ std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString
 
     if (lines.size() >= ModeLine)
         settingsMode = lineText(lines.at(ModeLine - 1));
-    for (qsizetype i = FirstRecordLine - 1; i < lines.size(); ++i)
-        record[Option(i - (FirstRecordLine - 1))] = parseSettingsLine(lines.at(i));
+    for (const OptionInfo &info : optionTable()) {
+        if (isSavedOption(info.id) && info.settingsLine <= lines.size())
+            record[info.id] = parseSettingsLine(lines.at(info.settingsLine - 1));
+    }
 
-    if (lines.size() < SettingsFileLines) {
+    if (lines.size() < RequiredSettingsLines) {
         if (failure)
             *failure = QStringLiteral("%1行しかありません。").arg(lines.size());
         return std::nullopt;

@@ -271,6 +271,16 @@ void MainMenu::startEditor()
             {MenuTexts::editorFailed(command->program, *failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
+void MainMenu::pickSiteRoot()
+{
+    OptionSet &options = m_host.options();
+    const QString current = options.text(Option::TxtSiteRoot);
+    const QString picked = picker().pick(m_host.window(), {PickRequest::Kind::Folder, MenuTexts::siteRootPickCaption(),
+                                                           QString(), current.isEmpty() ? m_host.shownFolder() : current});
+    if (!picked.isEmpty())
+        options.setText(Option::TxtSiteRoot, folderWithSeparator(picked));
+}
+
 void MainMenu::showEnvSetup()
 {
     EnvSetupDialog dialog(m_host, picker(), m_host.window());

@@ -45,6 +45,8 @@ public slots:
     void copyAll();
     void startEditor();
     void showEnvSetup();
+    // The folder chooser beside TxtSiteRoot.
+    void pickSiteRoot();
     void helpContents();
     void helpSearch();
     void closeHelp();

@@ -119,6 +119,8 @@ void MainWindow::buildMenu()
             &MainMenu::copyAll);
     connect(findChild<QPushButton *>(QStringLiteral("CmdBootEditor")), &QPushButton::clicked, m_menu,
             &MainMenu::startEditor);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdSiteRoot")), &QPushButton::clicked, m_menu,
+            &MainMenu::pickSiteRoot);
     setWindowIcon(programIcon());
     fixSize();
 }

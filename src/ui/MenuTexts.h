@@ -34,6 +34,7 @@ inline QString editorFilter() { return QStringLiteral("実行ﾌｧｲﾙ (*.exe
 inline QString saveCaption() { return QStringLiteral("名前を付けて保存"); }
 inline QString editorPickCaption() { return QStringLiteral("エディタの選択"); }
 inline QString folderPickCaption() { return QStringLiteral("初期ディレクトリの選択"); }
+inline QString siteRootPickCaption() { return QStringLiteral("サイトのルートフォルダの選択"); }
 
 inline QString helpCaption() { return QStringLiteral("Sorvane ヘルプ"); }
 inline QString helpFileMissing(const QString &path)

@@ -176,6 +176,7 @@ private slots:
     void closeDuringJobWaitsForIt();
     void firstStartAndCloseWriteSettings();
     void savedOptionsComeBackWithInterlocks();
+    void siteRootChooser();
     void missingReadMeIsSaid();
     void unwritableSettingsAreSaidAndTheProgramEnds();
 
@@ -306,6 +307,16 @@ void TestMainWindow::captionsShowWhole()
                                     .arg(widget->height())
                                     .arg(need.width())
                                     .arg(need.height())));
+        }
+        // Whatever a page holds stands inside it, and nothing stands on anything else.
+        const QWidget *shown = tabs->widget(page);
+        const QList<QWidget *> placed = shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const QWidget *widget : placed) {
+            QVERIFY2(shown->rect().contains(widget->geometry()), qPrintable(widget->objectName()));
+            for (const QWidget *other : placed) {
+                QVERIFY2(widget == other || !widget->geometry().intersects(other->geometry()),
+                         qPrintable(widget->objectName() + u" on " + other->objectName()));
+            }
         }
     }
     QVERIFY(m_window->twipsLayout().clippedWidgets().isEmpty());
@@ -735,14 +746,14 @@ void TestMainWindow::firstStartAndCloseWriteSettings()
     QCOMPARE(finished.size(), 1);
 
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
     QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
     QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
     QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut")));
     QCOMPARE(lines[5], quoted(QStringLiteral("False")));
     QCOMPARE(lines[6], quoted(QStringLiteral("Default")));
-    for (int line = 7; line < 45; ++line)
+    for (int line = 7; line < 49; ++line)
         QVERIFY2(lines[line].isEmpty(), qPrintable(QString::number(line + 1)));
 }
 
@@ -762,16 +773,46 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkAnlyzeOutDir"))->isChecked());
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->text(), QStringLiteral("Out"));
 
+    // The file has no lines for the options added since: they start as they always do.
+    QVERIFY(!m_window->findChild<QCheckBox *>(QStringLiteral("ChkSizeRefresh"))->isChecked());
+
     clickControl(m_window.get(), QStringLiteral("ChkLink"));
+    clickControl(m_window.get(), QStringLiteral("ChkSizeRefresh"));
+    QTest::keyClicks(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSiteRoot")), QStringLiteral("/srv/www/"));
     m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.mid(45), (QStringList{QStringLiteral("0"), QStringLiteral("0"), quoted(QStringLiteral("/srv/www/")),
+                                         QStringLiteral("1")}));
     QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
     QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
     QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
     QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut"))); // an emptied output folder comes back
     QCOMPARE(lines[5], quoted(QStringLiteral("True")));
+}
+
+// The chooser opens in the folder shown (or the one already given) and its answer ends in a separator.
+void TestMainWindow::siteRootChooser()
+{
+    ScriptedFilePicker picker;
+    m_window->menu().setFilePicker(&picker);
+    auto *root = m_window->findChild<QLineEdit *>(QStringLiteral("TxtSiteRoot"));
+    auto *choose = m_window->findChild<QPushButton *>(QStringLiteral("CmdSiteRoot"));
+
+    picker.queue(m_images->path());
+    choose->click();
+    const QString chosen = QDir::toNativeSeparators(m_images->path()) + QDir::separator();
+    QCOMPARE(root->text(), chosen);
+    QCOMPARE(m_window->options().text(Option::TxtSiteRoot), chosen);
+
+    choose->click(); // cancelled
+    QCOMPARE(root->text(), chosen);
+    QCOMPARE(picker.requests().size(), 2);
+    QCOMPARE(picker.requests().at(0).kind, PickRequest::Kind::Folder);
+    QCOMPARE(picker.requests().at(0).caption, QStringLiteral("サイトのルートフォルダの選択"));
+    QCOMPARE(picker.requests().at(0).startFolder, m_window->shownFolder());
+    QCOMPARE(picker.requests().at(1).startFolder, chosen);
 }
 
 void TestMainWindow::missingReadMeIsSaid()
@@ -932,7 +973,7 @@ void TestMainWindow::recoveryLeavesAUsableBrowser()
 
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
 }
 
