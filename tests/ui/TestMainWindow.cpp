@@ -4,7 +4,6 @@
 #include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
 #include "ui/BoxText.h"
-#include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
 #include "ui/AboutDialog.h"
 #include "ui/EnvSetupDialog.h"
@@ -974,7 +973,7 @@ void TestMainWindow::recoveryLeavesAUsableBrowser()
 
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
 }
 
