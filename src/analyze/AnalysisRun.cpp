@@ -2,6 +2,8 @@
 
 #include "AnalysisMessages.h"
 #include "RewriteImgTags.h"
+#include "core/FileErrors.h"
+#include "core/FileWriter.h"
 #include "core/ImageProbe.h"
 #include "core/PageEncoding.h"
 #include "core/TextFile.h"
@@ -10,6 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvane {
 
@@ -21,6 +28,40 @@ const QString DefaultOutDir = QStringLiteral("SorvaneOut");
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
 {
     return encoder.encode(text);
+}
+
+// Whether the folder is the other one or lies above it.
+bool isAtOrAbove(const QString &folder, const QString &other)
+{
+    return other == folder || folder == u"/" || other.startsWith(folder + u'/');
+}
+
+// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
+std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = lastFileError(path);
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        failure = {path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        failure = {path, EIO};
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        failure = {path, EIO};
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 } // namespace
@@ -36,6 +77,7 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
 
 bool AnalysisRun::run()
 {
+    m_tally = {};
     m_host.clearLog();
     const QStringList pages = pageList();
     const QString alignAttr = m_options.alignAttr();
@@ -89,9 +131,16 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
         message(AnalysisMessages::outputNotCreated(folder), Icon::Exclamation);
         return std::nullopt;
     }
-    // Writing the pages over themselves would leave no copy of them anywhere.
-    if (info.canonicalFilePath() == QFileInfo(m_host.folder()).canonicalFilePath()) {
+    // Writing the pages over themselves, or over the pages of a folder above, would leave no
+    // copy of them anywhere. Links are followed: a link named SorvaneOut may point anywhere.
+    const QString output = info.canonicalFilePath();
+    const QString pages = QFileInfo(m_host.folder()).canonicalFilePath();
+    if (output == pages) {
         message(AnalysisMessages::outputIsPageFolder(folder), Icon::Exclamation);
+        return std::nullopt;
+    }
+    if (isAtOrAbove(output, pages)) {
+        message(AnalysisMessages::outputAbovePages(folder), Icon::Exclamation);
         return std::nullopt;
     }
     return folder;
@@ -101,22 +150,17 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
                               const QString &alignAttr, bool onlyPage)
 {
     const QString pagePath = JoinPath(name, m_host.folder());
-    if (!QFileInfo(pagePath).isFile()) {
-        message(AnalysisMessages::pageMissing(name), Icon::Information);
-        m_host.appendLog(AnalysisMessages::missingPageSkipped());
+    const std::optional<QByteArray> read = readPage(name, pagePath);
+    if (!read) {
+        ++m_tally.failed;
         return;
     }
-    QFile file(pagePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_host.appendLog(AnalysisMessages::unreadable(file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    const QByteArray &bytes = *read;
 
     const PageText page = decodePage(bytes);
     if (!page.ok()) {
         m_host.appendLog(AnalysisMessages::notWritten(page.error));
+        ++m_tally.failed;
         return;
     }
     rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
@@ -125,31 +169,80 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
         m_host.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!keepsBytesOutsideTags(page, rewritten, rewrite.splices())) {
         m_host.appendLog(AnalysisMessages::bytesWouldChange());
+        ++m_tally.failed;
         return;
     }
-    placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten);
+    if (placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten))
+        ++m_tally.written;
 }
 
-void AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+std::optional<QByteArray> AnalysisRun::readPage(const QString &name, const QString &pagePath)
+{
+    const FileKind kind = fileKindAt(pagePath);
+    if (kind == FileKind::Missing) {
+        message(AnalysisMessages::pageMissing(name), Icon::Information);
+        m_host.appendLog(AnalysisMessages::missingPageSkipped());
+        return std::nullopt;
+    }
+    if (kind != FileKind::Regular) {
+        message(AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), Icon::Information);
+        m_host.appendLog(AnalysisMessages::notAFileSkipped());
+        return std::nullopt;
+    }
+    FileError failure;
+    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure);
+    if (!bytes)
+        m_host.appendLog(AnalysisMessages::unreadable(failure.text()));
+    return bytes;
+}
+
+bool AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                             const PageText &page, const QString &rewritten)
 {
-    Prompter &prompter = m_host.prompter();
-    if (m_replaceInPlace != u"True") {
-        if (savePage(targetPath, rewritten, page, prompter) != SaveOutcome::Written)
-            m_host.appendLog(AnalysisMessages::writeFailed(targetPath));
-        return;
-    }
+    if (m_replaceInPlace != u"True")
+        return writePage(targetPath, rewritten, page);
     // A second run must not put the rewritten page over the only copy of the original.
     if (rewritten == page.text) {
         m_host.appendLog(AnalysisMessages::unchangedLeftAlone());
-        return;
+        ++m_tally.unchanged;
+        return false;
     }
-    if (const std::optional<QString> failure = writeWholeFile(targetPath, original)) {
-        m_host.appendLog(AnalysisMessages::copyFailed(*failure));
-        return;
+    return keepOriginal(pagePath, targetPath, original) && writePage(pagePath, rewritten, page);
+}
+
+// The copy is the page as the first run found it: a later run never writes over it.
+bool AnalysisRun::keepOriginal(const QString &pagePath, const QString &targetPath, const QByteArray &original)
+{
+    struct stat st;
+    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+    if (exists && S_ISREG(st.st_mode)) {
+        m_host.appendLog(AnalysisMessages::copyKept(targetPath));
+        return true;
     }
-    if (savePage(pagePath, rewritten, page, prompter) != SaveOutcome::Written)
-        m_host.appendLog(AnalysisMessages::writeFailed(pagePath));
+    // Anything else there is no copy: a link is replaced by one, a folder makes the copy fail.
+    const bool keepExisting = !exists;
+    if (const std::optional<FileError> failure = writeFileWhole({targetPath, original, stampOf(pagePath), keepExisting})) {
+        m_host.appendLog(AnalysisMessages::copyFailed(failure->text()));
+        ++m_tally.failed;
+        return false;
+    }
+    return true;
+}
+
+bool AnalysisRun::writePage(const QString &path, const QString &rewritten, const PageText &page)
+{
+    const std::optional<QByteArray> data = encodeTextFile(rewritten, page.encoding, page.lineBreak);
+    std::optional<QString> failure;
+    if (!data)
+        failure = TextFileMessages::notEncodable(path);
+    else if (const std::optional<FileError> error = writeFileWhole({path, *data, std::nullopt, false}))
+        failure = error->text();
+    if (!failure)
+        return true;
+    message(TextFileMessages::writeFailed(*failure), Icon::Exclamation);
+    m_host.appendLog(AnalysisMessages::writeFailed(*failure));
+    ++m_tally.failed;
+    return false;
 }
 
 void AnalysisRun::message(const QString &text, Icon icon)

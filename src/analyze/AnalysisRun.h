@@ -13,6 +13,21 @@ class RewriteImgTags;
 struct PageText;
 struct TagSplice;
 
+// What became of the pages of a run.
+struct AnalysisTally {
+    int written = 0;   // rewritten into the output folder, or replaced
+    int unchanged = 0; // nothing to change, so the page and its copy were left alone
+    int failed = 0;    // not written, not replaced, or skipped for an error
+
+    AnalysisTally &operator+=(const AnalysisTally &other)
+    {
+        written += other.written;
+        unchanged += other.unchanged;
+        failed += other.failed;
+        return *this;
+    }
+};
+
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
 class AnalysisRun
@@ -23,19 +38,25 @@ public:
     // True when the run went to its end; false when a message ended it early.
     bool run();
 
+    const AnalysisTally &tally() const { return m_tally; }
+
 private:
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
     void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
                      const QString &alignAttr, bool onlyPage);
-    void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
+    bool placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                    const PageText &page, const QString &rewritten);
+    bool keepOriginal(const QString &pagePath, const QString &targetPath, const QByteArray &original);
+    bool writePage(const QString &path, const QString &rewritten, const PageText &page);
     void message(const QString &text, Icon icon);
 
     OptionSet &m_options;
     JobHost &m_host;
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
+    AnalysisTally m_tally;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the
