@@ -24,6 +24,10 @@ namespace {
 
 const QString DefaultOutDir = QStringLiteral("SorvaneOut");
 
+// Pages wait to be written together, but no more of them, nor of their bytes, than this.
+constexpr qsizetype MaxPendingPages = 256;
+constexpr qsizetype MaxPendingBytes = 64 * 1024 * 1024;
+
 // An encoder does its work, and moves its state on, only when its result is converted.
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
 {
@@ -99,6 +103,8 @@ bool AnalysisRun::run()
         analysePage(rewrite, name, *outputFolder, alignAttr, pages.size() == 1);
         m_host.setProgressValue(m_host.progressValue() + 1);
     }
+    // The run is done only when what it wrote is on disk.
+    flushPending();
     m_host.setProgressCaption(AnalysisMessages::finished());
     return true;
 }
@@ -172,8 +178,7 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
         ++m_tally.failed;
         return;
     }
-    if (placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten))
-        ++m_tally.written;
+    placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten);
 }
 
 std::optional<QByteArray> AnalysisRun::readPage(const QString &name, const QString &pagePath)
@@ -196,53 +201,94 @@ std::optional<QByteArray> AnalysisRun::readPage(const QString &name, const QStri
     return bytes;
 }
 
-bool AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+void AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                             const PageText &page, const QString &rewritten)
 {
-    if (m_replaceInPlace != u"True")
-        return writePage(targetPath, rewritten, page);
+    const bool replacing = m_replaceInPlace == u"True";
     // A second run must not put the rewritten page over the only copy of the original.
-    if (rewritten == page.text) {
+    if (replacing && rewritten == page.text) {
         m_host.appendLog(AnalysisMessages::unchangedLeftAlone());
         ++m_tally.unchanged;
-        return false;
+        return;
     }
-    return keepOriginal(pagePath, targetPath, original) && writePage(pagePath, rewritten, page);
+    PendingPage pending;
+    pending.path = replacing ? pagePath : targetPath;
+    const std::optional<QByteArray> data = encodeTextFile(rewritten, page.encoding, page.lineBreak);
+    if (!data) {
+        reportWriteFailure(TextFileMessages::notEncodable(pending.path));
+        return;
+    }
+    pending.data = *data;
+    if (replacing)
+        planCopy(pagePath, targetPath, original, pending);
+    m_pendingBytes += pending.data.size() + pending.copy.data.size();
+    m_pending.append(std::move(pending));
+    if (m_pending.size() >= MaxPendingPages || m_pendingBytes >= MaxPendingBytes)
+        flushPending();
 }
 
 // The copy is the page as the first run found it: a later run never writes over it.
-bool AnalysisRun::keepOriginal(const QString &pagePath, const QString &targetPath, const QByteArray &original)
+void AnalysisRun::planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+                           PendingPage &pending)
 {
     struct stat st;
     const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
     if (exists && S_ISREG(st.st_mode)) {
         m_host.appendLog(AnalysisMessages::copyKept(targetPath));
-        return true;
+        return;
     }
     // Anything else there is no copy: a link is replaced by one, a folder makes the copy fail.
-    const bool keepExisting = !exists;
-    if (const std::optional<FileError> failure = writeFileWhole({targetPath, original, stampOf(pagePath), keepExisting})) {
-        m_host.appendLog(AnalysisMessages::copyFailed(failure->text()));
-        ++m_tally.failed;
-        return false;
-    }
-    return true;
+    pending.copy = {targetPath, original, stampOf(pagePath), !exists};
+    pending.needsCopy = true;
 }
 
-bool AnalysisRun::writePage(const QString &path, const QString &rewritten, const PageText &page)
+// Copies first, all of them on disk before any page is replaced; then the pages. Each step costs
+// one flush to disk for all the files in it, not one a file.
+void AnalysisRun::flushPending()
 {
-    const std::optional<QByteArray> data = encodeTextFile(rewritten, page.encoding, page.lineBreak);
-    std::optional<QString> failure;
-    if (!data)
-        failure = TextFileMessages::notEncodable(path);
-    else if (const std::optional<FileError> error = writeFileWhole({path, *data, std::nullopt, false}))
-        failure = error->text();
-    if (!failure)
-        return true;
-    message(TextFileMessages::writeFailed(*failure), Icon::Exclamation);
-    m_host.appendLog(AnalysisMessages::writeFailed(*failure));
+    QList<PendingPage> pending = std::move(m_pending);
+    m_pending.clear();
+    m_pendingBytes = 0;
+    QList<bool> dropped(pending.size(), false);
+
+    StagedWrites copies;
+    QList<qsizetype> copyOf;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (!pending.at(i).needsCopy)
+            continue;
+        if (const std::optional<FileError> failure = copies.stage(pending.at(i).copy)) {
+            m_host.appendLog(AnalysisMessages::copyFailed(failure->text()));
+            ++m_tally.failed;
+            dropped[i] = true;
+        } else {
+            copyOf.append(i);
+        }
+    }
+    for (const StagedWrites::Failure &failure : copies.commit()) {
+        m_host.appendLog(AnalysisMessages::copyFailed(failure.error.text()));
+        ++m_tally.failed;
+        dropped[copyOf.at(failure.index)] = true;
+    }
+
+    StagedWrites pages;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        if (dropped.at(i))
+            continue;
+        if (const std::optional<FileError> failure = pages.stage({pending.at(i).path, pending.at(i).data, std::nullopt, false}))
+            reportWriteFailure(failure->text());
+    }
+    const qsizetype staged = pages.size();
+    const QList<StagedWrites::Failure> failures = pages.commit();
+    for (const StagedWrites::Failure &failure : failures)
+        reportWriteFailure(failure.error.text());
+    m_tally.written += int(staged - failures.size());
+}
+
+void AnalysisRun::reportWriteFailure(const QString &detail)
+{
+    message(TextFileMessages::writeFailed(detail), Icon::Exclamation);
+    m_host.appendLog(AnalysisMessages::writeFailed(detail));
     ++m_tally.failed;
-    return false;
 }
 
 void AnalysisRun::message(const QString &text, Icon icon)

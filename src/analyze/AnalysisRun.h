@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWriter.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
 
@@ -46,10 +47,19 @@ private:
     void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
                      const QString &alignAttr, bool onlyPage);
     std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
-    bool placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+    // A page ready to be written, with the copy of its original that must be on disk first.
+    struct PendingPage {
+        QString path;
+        QByteArray data;
+        bool needsCopy = false;
+        FileWrite copy;
+    };
+    void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                    const PageText &page, const QString &rewritten);
-    bool keepOriginal(const QString &pagePath, const QString &targetPath, const QByteArray &original);
-    bool writePage(const QString &path, const QString &rewritten, const PageText &page);
+    void planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+                  PendingPage &pending);
+    void flushPending();
+    void reportWriteFailure(const QString &detail);
     void message(const QString &text, Icon icon);
 
     OptionSet &m_options;
@@ -57,6 +67,8 @@ private:
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
     AnalysisTally m_tally;
+    QList<PendingPage> m_pending;
+    qsizetype m_pendingBytes = 0;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the
