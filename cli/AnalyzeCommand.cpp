@@ -3,7 +3,6 @@
 #include "CliHost.h"
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
-#include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 
 #include <QDir>
@@ -41,7 +40,6 @@ int analyzeCommand(const QStringList &args)
     }
     OptionSet options;
     ProgramStrings strings;
-    bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
     if (!applyJobArguments(*parsed, options, strings, error)) {
         printError(error);
         return 2;

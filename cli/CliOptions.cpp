@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "analyze/AnalysisOutput.h"
 #include "core/FileErrors.h"
 #include "settings/Startup.h"
 
@@ -131,7 +132,8 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
         }
     }
     // Where no window binds the analysis output controls to their strings, --set must still reach them.
-    syncAnalysisOutput(options, strings);
+    for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})
+        followAnalysisOutput(options, control, strings.AnalysisOutDir, strings.ReplaceInPlace);
     return true;
 }
 

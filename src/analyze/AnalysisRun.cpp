@@ -6,6 +6,7 @@
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
 #include "core/PageEncoding.h"
+#include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -21,8 +22,6 @@
 namespace sorvane {
 
 namespace {
-
-const QString DefaultOutDir = QStringLiteral("SorvaneOut");
 
 // Pages wait to be written together, but no more of them, nor of their bytes, than this.
 constexpr qsizetype MaxPendingPages = 256;
@@ -127,7 +126,7 @@ QStringList AnalysisRun::pageList()
 std::optional<QString> AnalysisRun::prepareOutputFolder()
 {
     if (m_analysisOutDir.isEmpty())
-        m_analysisOutDir = DefaultOutDir;
+        m_analysisOutDir = ProgramWords::AnalysisOutDir;
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
     QFileInfo info(folder);
     if (!info.exists())
@@ -204,7 +203,7 @@ std::optional<QByteArray> AnalysisRun::readPage(const QString &name, const QStri
 void AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                             const PageText &page, const QString &rewritten)
 {
-    const bool replacing = m_replaceInPlace == u"True";
+    const bool replacing = ProgramWords::isReplaceInPlace(m_replaceInPlace);
     // A second run must not put the rewritten page over the only copy of the original.
     if (replacing && rewritten == page.text) {
         m_host.appendLog(AnalysisMessages::unchangedLeftAlone());
