@@ -31,7 +31,7 @@ QString notEncodable(const QString &path)
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data)
 {
     if (const std::optional<FileError> failure = writeFileWhole({path, data, std::nullopt, false}))
-        return failure->text();
+        return failure->reason();
     return std::nullopt;
 }
 
@@ -68,8 +68,8 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
         failure = TextFileMessages::notEncodable(path);
     else if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
         failure = FileError{path, EISDIR}.text();
-    else
-        failure = writeWholeFile(path, *data);
+    else if (const std::optional<QString> reason = writeWholeFile(path, *data))
+        failure = path + u": " + *reason;
     if (failure) {
         prompter.ask({TextFileMessages::writeFailed(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return SaveOutcome::Failed;

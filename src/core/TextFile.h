@@ -11,7 +11,7 @@
 namespace sorvane {
 
 // Writes the whole file or nothing: the old file stays whole when the write fails.
-// Returns the path and the cause of a failure, in Japanese words.
+// Returns the cause of a failure in Japanese words; the caller shows the path with it.
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data);
 
 // The text plus the line break, in the encoding; nothing when the encoding is unknown or cannot

@@ -176,7 +176,7 @@ void TestTextFile::failureSaysWhy()
     QCOMPARE(SaveTextFile(path, QStringLiteral("x"), QStringLiteral("Force"), prompter), SaveOutcome::Failed);
     QCOMPARE(prompter.askedTexts(),
              QStringList{u"ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n"_qs + path + u": " + reason});
-    QCOMPARE(writeWholeFile(path, "x"), std::optional<QString>(path + u": " + reason));
+    QCOMPARE(writeWholeFile(path, "x"), std::optional<QString>(reason));
 }
 
 void TestTextFile::fullDiskSaysSo()
