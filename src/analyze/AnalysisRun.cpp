@@ -33,6 +33,12 @@ QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
     return encoder.encode(text);
 }
 
+// A copy of an original keeps the page's time, so it is older than the page it was replaced by.
+bool isNotOlder(const timespec &a, const timespec &b)
+{
+    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
+}
+
 // Whether the folder is the other one or lies above it.
 bool isAtOrAbove(const QString &folder, const QString &other)
 {
@@ -232,12 +238,15 @@ void AnalysisRun::planCopy(const QString &pagePath, const QString &targetPath, c
 {
     struct stat st;
     const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
-    if (exists && S_ISREG(st.st_mode)) {
+    const std::optional<FileStamp> stamp = stampOf(pagePath);
+    if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
         m_host.appendLog(AnalysisMessages::copyKept(targetPath));
         return;
     }
-    // Anything else there is no copy: a link is replaced by one, a folder makes the copy fail.
-    pending.copy = {targetPath, original, stampOf(pagePath), !exists};
+    // Anything else there is no copy: a link is replaced by one, a folder makes the copy fail,
+    // and a file written since the page last changed (the output of a run that did not replace
+    // the pages) is no original of it, while the page itself still is one.
+    pending.copy = {targetPath, original, stamp, !exists};
     pending.needsCopy = true;
 }
 

@@ -60,6 +60,7 @@ private slots:
     void replacingModeWithFailingCopy();
     void secondRunOverItsOutputChangesNothing();
     void laterRunKeepsTheFirstOriginal();
+    void outputOfTheOtherModeIsNoOriginal();
     void pageThatIsNotAFile_data();
     void pageThatIsNotAFile();
     void linkInOutputFolderIsReplaced_data();
@@ -255,6 +256,8 @@ void TestAnalysisRun::replacingMode()
     fixtures::write(page(QStringLiteral("p.html")), original);
     fixtures::write(page(QStringLiteral("q.html")), original);
     fixtures::write(page(QStringLiteral("SorvaneOut/q.html")), "an older copy");
+    const timespec earlier[2] = {{1300000000, 0}, {1300000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page(QStringLiteral("SorvaneOut/q.html"))).constData(), earlier, 0), 0);
     Run r(m_site, {u"p.html"_qs, u"q.html"_qs});
     r.replace = QStringLiteral("True");
     QVERIFY(r.run());
@@ -317,6 +320,24 @@ void TestAnalysisRun::laterRunKeepsTheFirstOriginal()
     QVERIFY(fixtures::read(page(QStringLiteral("p.html"))).contains("ALIGN"));
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
     QCOMPARE(second.tally().written, 1);
+}
+
+void TestAnalysisRun::outputOfTheOtherModeIsNoOriginal()
+{
+    const QByteArray original = "<p>" + Tag + "</p>\n";
+    const QString path = page(QStringLiteral("p.html"));
+    fixtures::write(path, original);
+    const timespec times[2] = {{1300000000, 0}, {1300000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    Run output(m_site, {u"p.html"_qs});
+    QVERIFY(output.run());
+
+    // The rewritten page in the output folder is newer than the page: it is not its original.
+    Run replacing(m_site, {u"p.html"_qs});
+    replacing.replace = QStringLiteral("True");
+    QVERIFY(replacing.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+    QCOMPARE(fixtures::read(path), "<p>" + NewTag + "</p>\n");
 }
 
 void TestAnalysisRun::pageThatIsNotAFile_data()
