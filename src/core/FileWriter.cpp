@@ -130,21 +130,26 @@ int syncFolder(const QString &folder)
     return error;
 }
 
-// One flush per filesystem writes out every file staged on it.
-void syncFilesystems(const QSet<QString> &folders)
+// One flush per filesystem writes out every file staged on it; 0, or the first errno.
+int syncFilesystems(const QSet<QString> &folders)
 {
     QSet<dev_t> done;
+    int error = 0;
     for (const QString &folder : folders) {
         const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            error = error ? error : errno;
             continue;
+        }
         struct stat st;
         if (::fstat(fd, &st) == 0 && !done.contains(st.st_dev)) {
             done.insert(st.st_dev);
-            ::syncfs(fd);
+            if (::syncfs(fd) != 0)
+                error = error ? error : errno;
         }
         ::close(fd);
     }
+    return error;
 }
 
 } // namespace
@@ -208,16 +213,30 @@ QList<StagedWrites::Failure> StagedWrites::commit()
     QSet<QString> folders;
     for (const Staged &staged : std::as_const(m_staged))
         folders.insert(folderOf(staged.target));
-    // Every file's bytes are on disk before any of them takes its name.
-    syncFilesystems(folders);
     QList<Failure> failures;
+    // Every file's bytes are on disk before any of them takes its name; if they cannot be, none does.
+    if (const int error = syncFilesystems(folders)) {
+        for (qsizetype i = 0; i < m_staged.size(); ++i) {
+            failures.append({i, FileError{m_staged.at(i).target, error}});
+            ::unlink(nativePath(m_staged.at(i).temporary).constData());
+        }
+        m_staged.clear();
+        return failures;
+    }
+    QList<qsizetype> placed;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
         const Staged &staged = m_staged.at(i);
         if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
             failures.append({i, FileError{staged.target, error}});
+        else
+            placed.append(i);
+    }
+    // A file whose new name is not known to be on disk is not reported as written.
+    if (const int error = syncFilesystems(folders)) {
+        for (const qsizetype i : std::as_const(placed))
+            failures.append({i, FileError{m_staged.at(i).target, error}});
     }
     m_staged.clear();
-    syncFilesystems(folders);
     return failures;
 }
 
