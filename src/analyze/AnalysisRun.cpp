@@ -54,8 +54,9 @@ std::optional<QByteArray> readRegularFile(const QString &path, FileError &failur
         return std::nullopt;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        failure = {path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL};
+    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (error) {
+        failure = {path, error};
         ::close(fd);
         return std::nullopt;
     }
