@@ -59,6 +59,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption,
                      void (MainMenu::*command)(), const QKeySequence &shortcut = {});
     void saveBox(QPlainTextEdit *box, const QString &filter);
+    QString pickSavePath(const QString &filter);
     QString helpFile() const;
     HelpViewer *ensureHelpViewer();
     FilePicker &picker();
