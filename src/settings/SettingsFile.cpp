@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "core/FileErrors.h"
 #include "core/TextFile.h"
 
 #include <QFile>
@@ -185,6 +186,12 @@ QString decodeLocalText(const QByteArray &bytes)
 std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
                                                     SavedOptions &record, QString *failure)
 {
+    // A named pipe or a device would hold the program on its first read.
+    if (const FileKind kind = fileKindAt(path); kind != FileKind::Regular && kind != FileKind::Missing) {
+        if (failure)
+            *failure = fileKindWords(kind) + u"です。";
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (failure)
