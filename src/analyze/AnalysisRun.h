@@ -6,11 +6,13 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace sorvane {
 
-class RewriteImgTags;
+struct PageOutcome;
 struct PageText;
 struct TagSplice;
 
@@ -39,26 +41,18 @@ public:
     // True when the run went to its end; false when a message ended it early.
     bool run();
 
+    // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
+    // any other gives the same log, messages and files with any number.
+    void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
+
     const AnalysisTally &tally() const { return m_tally; }
 
 private:
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
-    void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
-                     const QString &alignAttr, bool onlyPage);
-    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
-    // A page ready to be written, with the copy of its original that must be on disk first.
-    struct PendingPage {
-        QString path;
-        QByteArray data;
-        bool needsCopy = false;
-        FileWrite copy;
-    };
-    void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                   const PageText &page, const QString &rewritten);
-    void planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                  PendingPage &pending);
-    void flushPending();
+    int threadsFor(qsizetype pages) const;
+    void placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome);
+    void flushStaged();
     void reportWriteFailure(const QString &detail);
     void message(const QString &text, Icon icon);
 
@@ -66,10 +60,18 @@ private:
     JobHost &m_host;
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
+    int m_jobs;
     AnalysisTally m_tally;
-    QList<PendingPage> m_pending;
-    qsizetype m_pendingBytes = 0;
+    // Copies of originals and new pages, written beside their targets as the pages are placed
+    // and moved into place together: the copies first, on disk before any page is replaced.
+    std::unique_ptr<StagedWrites> m_copies;
+    std::unique_ptr<StagedWrites> m_pages;
+    // For each staged page, its copy's index among the staged copies, or -1.
+    QList<qsizetype> m_copyOfPage;
 };
+
+// Whether the encoding writes each character on its own, with no state carried between them.
+bool isStatelessEncoding(const QByteArray &encoding);
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the
 // replaced tags as the page had it.

@@ -2,6 +2,7 @@
 
 #include "AnalysisMessages.h"
 #include "ImgTagScanner.h"
+#include "MeasuredImages.h"
 #include "SrcPath.h"
 #include "core/HtmlText.h"
 #include "core/ImageProbe.h"
@@ -163,12 +164,28 @@ QString separated(const Tag &tag, const TagAttribute *a)
 RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
     : m_options(options)
     , m_host(host)
+    , m_measured(std::make_shared<MeasuredImages>())
 {
+}
+
+void RewriteImgTags::rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
+{
+    m_splices.clear();
+    m_fileNameAlt.reset();
+    m_pageFolder = pageFolder;
+    m_alignAttr = alignAttr;
+    const QStringView page(pageText);
+    QString tagOnly;
+    forEachImgTag(page, [&](const ScannedTag &scanned) {
+        rewriteTag(Tag(page, scanned), tagOnly);
+        tagOnly.resize(0);
+    });
 }
 
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
+    m_fileNameAlt.reset();
     m_pageFolder = pageFolder;
     m_alignAttr = alignAttr;
 
@@ -188,14 +205,12 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
 ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &folder)
 {
     // Pages name the same few images over and over, and the files do not change during a run.
-    const QString path = JoinPath(fileName, folder);
-    if (const auto known = m_measured.constFind(path); known != m_measured.cend())
-        return *known;
-    ProbeResult probe = ProbeImage(fileName, folder);
-    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
-        probe = {ImageKind::Unknown, 0, 0};
-    m_measured.insert(path, probe);
-    return probe;
+    return m_measured->find(JoinPath(fileName, folder), [&] {
+        ProbeResult probe = ProbeImage(fileName, folder);
+        if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
+            probe = {ImageKind::Unknown, 0, 0};
+        return probe;
+    });
 }
 
 bool RewriteImgTags::askToUpdateSize(QStringView tagText)
@@ -250,9 +265,14 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
     placed.align = tag.anyCase(u"ALIGN");
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     if (force || !placed.alt) {
-        if (m_options.value(Option::OptAlt) == 1)
-            m_options.setAltAttr(u" ALT=\"" + htmlEscaped(fileName) + u'"');
-        placed.newAlt = m_options.altAttr();
+        if (m_options.value(Option::OptAlt) == 1) {
+            m_fileNameAlt = u" ALT=\"" + htmlEscaped(fileName) + u'"';
+            if (!m_optionsReadOnly)
+                m_options.setAltAttr(*m_fileNameAlt);
+            placed.newAlt = *m_fileNameAlt;
+        } else {
+            placed.newAlt = m_options.altAttr();
+        }
     }
     placed.newBorder = force || !placed.border ? m_options.borderAttr() : QString();
     placed.newAlign = force || !placed.align ? m_alignAttr : QString();

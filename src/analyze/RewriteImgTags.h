@@ -9,9 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace sorvane {
 
+class MeasuredImages;
 struct SrcPath;
 
 // One tag the rewrite replaced: where it stood in the page text, and what stands there now.
@@ -34,9 +37,20 @@ public:
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
 
     QString operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
+    // The same work without the new page: the tags are rebuilt, logged and recorded in
+    // splices(), from which a caller writes the page without holding a second copy of it.
+    void rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
+
+    // Rewriters of one run on several threads measure each image once between them.
+    void shareMeasured(std::shared_ptr<MeasuredImages> measured) { m_measured = std::move(measured); }
+    // A rewriter on another thread than its options only reads them: the file-name ALT it would
+    // have stored in them is left in fileNameAlt() for the options' own thread to store.
+    void setOptionsReadOnly(bool readOnly) { m_optionsReadOnly = readOnly; }
+    // The file-name ALT of the last tag of the last call that got one, if any did.
+    const std::optional<QString> &fileNameAlt() const { return m_fileNameAlt; }
 
 private:
     class Tag;
@@ -54,7 +68,9 @@ private:
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
-    QHash<QString, ProbeResult> m_measured;
+    std::shared_ptr<MeasuredImages> m_measured;
+    bool m_optionsReadOnly = false;
+    std::optional<QString> m_fileNameAlt;
     QString m_pageFolder;
     QString m_alignAttr;
 };

@@ -195,8 +195,18 @@ std::optional<FileError> writeFileWhole(const FileWrite &write)
 
 StagedWrites::~StagedWrites()
 {
-    for (const Staged &staged : std::as_const(m_staged))
+    for (const Staged &staged : std::as_const(m_staged)) {
+        if (!staged.discarded)
+            ::unlink(nativePath(staged.temporary).constData());
+    }
+}
+
+void StagedWrites::discard(qsizetype index)
+{
+    Staged &staged = m_staged[index];
+    if (!staged.discarded)
         ::unlink(nativePath(staged.temporary).constData());
+    staged.discarded = true;
 }
 
 std::optional<FileError> StagedWrites::stage(const FileWrite &write)
@@ -217,6 +227,8 @@ QList<StagedWrites::Failure> StagedWrites::commit()
     // Every file's bytes are on disk before any of them takes its name; if they cannot be, none does.
     if (const int error = syncFilesystems(folders)) {
         for (qsizetype i = 0; i < m_staged.size(); ++i) {
+            if (m_staged.at(i).discarded)
+                continue;
             failures.append({i, FileError{m_staged.at(i).target, error}});
             ::unlink(nativePath(m_staged.at(i).temporary).constData());
         }
@@ -226,6 +238,8 @@ QList<StagedWrites::Failure> StagedWrites::commit()
     QList<qsizetype> placed;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
         const Staged &staged = m_staged.at(i);
+        if (staged.discarded)
+            continue;
         if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
             failures.append({i, FileError{staged.target, error}});
         else

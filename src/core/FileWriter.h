@@ -59,6 +59,8 @@ public:
     // Flushes every staged file to disk, renames each over its target and flushes the folders;
     // when it returns, everything it did not report as failed is on disk.
     QList<Failure> commit();
+    // Removes a staged file (by its index, as in Failure) that is no longer to be placed.
+    void discard(qsizetype index);
 
     qsizetype size() const { return m_staged.size(); }
 
@@ -67,6 +69,7 @@ private:
         QString temporary;
         QString target;
         bool keepExisting;
+        bool discarded = false;
     };
     QList<Staged> m_staged;
 };

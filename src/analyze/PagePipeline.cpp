@@ -1,0 +1,86 @@
+#include "PagePipeline.h"
+
+#include <chrono>
+
+namespace sorvane {
+
+namespace {
+
+// Pages done and waiting for their turn hold no more than this between them, the next page
+// the run needs apart: it is always started, whatever its size.
+constexpr qsizetype MaxBytesWaiting = 256 * 1024 * 1024;
+
+} // namespace
+
+PagePipeline::PagePipeline(QStringList names, int threads, MakeWork makeWork)
+    : m_names(std::move(names))
+    , m_ahead(qsizetype(threads) * 4)
+{
+    m_threads.reserve(size_t(threads));
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this, makeWork] { work(makeWork); });
+}
+
+PagePipeline::~PagePipeline()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void PagePipeline::work(const MakeWork &makeWork)
+{
+    PageLog log;
+    const std::unique_ptr<PageWork> pageWork = makeWork(log);
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_changed.wait(lock, [this] {
+            return m_stopping || m_nextToStart >= m_names.size()
+                || m_nextToStart == m_nextToTake
+                || (m_nextToStart < m_nextToTake + m_ahead && m_bytesWaiting < MaxBytesWaiting);
+        });
+        if (m_stopping || m_nextToStart >= m_names.size())
+            return;
+        const qsizetype index = m_nextToStart++;
+        lock.unlock();
+        Done done;
+        done.outcome = (*pageWork)(m_names.at(index));
+        done.log = std::move(log);
+        log.clear();
+        lock.lock();
+        m_bytesWaiting += done.outcome.bytes();
+        m_done.emplace(index, std::move(done));
+        m_changed.notify_all();
+    }
+}
+
+PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Every = std::chrono::milliseconds(30);
+    std::unique_lock lock(m_mutex);
+    auto due = Clock::now() + Every;
+    while (m_done.empty() || m_done.begin()->first != m_nextToTake) {
+        m_changed.wait_until(lock, due);
+        if (Clock::now() >= due) {
+            lock.unlock();
+            waiting();
+            lock.lock();
+            due = Clock::now() + Every;
+        }
+    }
+    auto first = m_done.begin();
+    Done done = std::move(first->second);
+    m_done.erase(first);
+    m_bytesWaiting -= done.outcome.bytes();
+    ++m_nextToTake;
+    lock.unlock();
+    m_changed.notify_all();
+    return done;
+}
+
+} // namespace sorvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "PageLog.h"
+#include "PageWork.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sorvane {
+
+// The pages of a run done on several threads, a few ahead of the one the run is placing, and
+// handed back in page order. Pages in flight are limited in number and, beyond the next one
+// the run needs, in bytes, so that a site of any size is done in bounded memory.
+class PagePipeline
+{
+public:
+    struct Done {
+        PageLog log;
+        PageOutcome outcome;
+    };
+    // `makeWork` is called once on each thread, for the work object that thread uses.
+    using MakeWork = std::function<std::unique_ptr<PageWork>(JobHost &log)>;
+
+    PagePipeline(QStringList names, int threads, MakeWork makeWork);
+    ~PagePipeline();
+    PagePipeline(const PagePipeline &) = delete;
+    PagePipeline &operator=(const PagePipeline &) = delete;
+
+    // The next page in page order, waiting for it; `waiting` is called now and then meanwhile.
+    Done takeNext(const std::function<void()> &waiting);
+
+private:
+    void work(const MakeWork &makeWork);
+
+    const QStringList m_names;
+    const qsizetype m_ahead;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    qsizetype m_nextToStart = 0;
+    qsizetype m_nextToTake = 0;
+    qsizetype m_bytesWaiting = 0; // of pages done and not yet taken
+    bool m_stopping = false;
+    std::map<qsizetype, Done> m_done;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace sorvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "RewriteImgTags.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace sorvane {
+
+class MeasuredImages;
+
+// What the run needs to place one page after the work on it.
+struct PageOutcome {
+    enum class State {
+        Failed,       // read, decoded or checked without success; the log says why
+        Unchanged,    // nothing to change in the replacing mode: the page is left alone
+        NotEncodable, // the new page cannot be written in the page's encoding
+        Ready,        // data holds the new page
+    };
+    State state = State::Failed;
+    QByteArray data;     // the new page as it is to be written
+    QByteArray original; // the page as read, in the replacing mode, for its copy
+    std::optional<QString> fileNameAlt; // what the options' AltAttr became on the page
+
+    qsizetype bytes() const { return data.size() + original.size(); }
+};
+
+// The settings of a run that the work on each of its pages reads.
+struct PageJob {
+    QString folder;
+    QString alignAttr;
+    bool replacing = false;
+    bool showResult = false; // a run of one page shows it in the result box
+};
+
+// Reads one page, rewrites its tags and encodes the new page. Its log lines, messages and the
+// result text go to `log`: the host itself, or a PageLog for a page done on another thread, in
+// which case the options are only read. Holds at most about three times the page's size.
+class PageWork
+{
+public:
+    PageWork(OptionSet &options, JobHost &log, PageJob job, std::shared_ptr<MeasuredImages> measured,
+             bool optionsReadOnly);
+
+    PageOutcome operator()(const QString &name);
+
+private:
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
+
+    JobHost &m_log;
+    PageJob m_job;
+    RewriteImgTags m_rewrite;
+};
+
+} // namespace sorvane
