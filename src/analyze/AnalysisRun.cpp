@@ -263,13 +263,6 @@ void AnalysisRun::message(const QString &text, Icon icon)
     m_host.prompter().ask({text, {}, Buttons::Ok, icon, Answer::Ok});
 }
 
-bool isStatelessEncoding(const QByteArray &encoding)
-{
-    static const QList<QByteArray> Stateless = {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
-                                                "Shift_JIS", "EUC-JP"};
-    return Stateless.contains(encoding);
-}
-
 bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices)
 {
     // These write each character on its own, so a text that is the same outside the tags is the

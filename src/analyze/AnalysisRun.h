@@ -70,9 +70,6 @@ private:
     QList<qsizetype> m_copyOfPage;
 };
 
-// Whether the encoding writes each character on its own, with no state carried between them.
-bool isStatelessEncoding(const QByteArray &encoding);
-
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the
 // replaced tags as the page had it.
 bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices);

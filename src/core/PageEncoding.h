@@ -31,6 +31,9 @@ PageText decodePage(const QByteArray &bytes);
 // The line break a text ends with, or an empty string.
 QString trailingLineBreak(const QString &text);
 
+// Whether the encoding writes each character on its own, with no state carried between them.
+bool isStatelessEncoding(const QByteArray &encoding);
+
 // Characters the encoding cannot hold become numeric character references.
 QString fitToEncoding(const QString &text, const QByteArray &encoding);
 
