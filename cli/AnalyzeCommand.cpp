@@ -51,6 +51,8 @@ int analyzeCommand(const QStringList &args)
     for (const auto &[folder, names] : pagesByFolder(parsed->files)) {
         CliHost host(folder, names, parsed->answerAll);
         AnalysisRun run(options, host, strings.AnalysisOutDir, strings.ReplaceInPlace);
+        if (parsed->jobs)
+            run.setJobs(*parsed->jobs);
         wentToEnd = run.run() && wentToEnd;
         tally += run.tally();
     }

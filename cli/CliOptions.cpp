@@ -51,6 +51,15 @@ std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &
         }
         if (arg == u"--yes" || arg == u"--no") {
             parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
+        } else if (arg == u"--jobs") {
+            bool ok = false;
+            const int jobs = i + 1 < args.size() ? args.at(i + 1).toInt(&ok) : 0;
+            if (!ok || jobs < 1) {
+                error = QStringLiteral("--jobs には 1 以上の数を指定してください。");
+                return std::nullopt;
+            }
+            parsed.jobs = jobs;
+            ++i;
         } else if (arg == u"--settings" || arg == u"--set") {
             if (i + 1 >= args.size()) {
                 error = arg + u" の値がありません。";

@@ -13,11 +13,12 @@
 
 namespace sorvane::cli {
 
-// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE...
+// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] [--jobs N] FILE...
 struct JobArguments {
     QString settingsFile;
     QList<std::pair<Option, QString>> sets;
     std::optional<Answer> answerAll;
+    std::optional<int> jobs; // threads for the pages; every core when not given
     QStringList files;
 };
 
