@@ -87,6 +87,11 @@ void TestAnalyzeCommand::statusAndLastLine_data()
     QTest::newRow("a folder named as a page") << QStringList{u"dir.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
     QTest::newRow("nothing to change when replacing")
         << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"plain.html"_qs, u"a.html"_qs} << 0 << summary(1, 1, 0);
+    QTest::newRow("on two threads") << QStringList{u"--jobs"_qs, u"2"_qs, u"a.html"_qs, u"gone.html"_qs, u"b.html"_qs}
+                                    << 1 << summary(2, 0, 1);
+    for (const QString &jobs : {u"0"_qs, u"many"_qs})
+        QTest::addRow("--jobs %s", qPrintable(jobs)) << QStringList{u"--jobs"_qs, jobs, u"a.html"_qs} << 2
+                                                      << u"--jobs には 1 以上の数を指定してください。"_qs;
 }
 
 void TestAnalyzeCommand::statusAndLastLine()
