@@ -276,11 +276,11 @@ MaybeSize fromText(QByteArrayView text)
     return naturalSize(tag);
 }
 
-// The first bytes of a gzip stream inflated, at most MaxTextBytes of them.
-QByteArray inflateStart(ByteSource &src)
+// The first `count` bytes of a gzip stream inflated (fewer when it ends first).
+QByteArray inflateStart(ByteSource &src, qint64 count)
 {
-    const QByteArray packed = src.read(0, MaxGzipBytes);
-    QByteArray text(MaxTextBytes, Qt::Uninitialized);
+    const QByteArray packed = src.read(0, count == MaxTextBytes ? MaxGzipBytes : count);
+    QByteArray text(count, Qt::Uninitialized);
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return {};
@@ -295,6 +295,17 @@ QByteArray inflateStart(ByteSource &src)
         return {};
     text.truncate(produced);
     return text;
+}
+
+// The root tag from the first window of text, or, when it has not ended there, from the first
+// MaxTextBytes.
+template <typename Read>
+MaybeSize fromStart(Read &&read)
+{
+    const QByteArray start = read(ByteSource::WindowSize);
+    if (start.size() < ByteSource::WindowSize || rootTag(start).state != RootTag::State::Incomplete)
+        return fromText(start);
+    return fromText(read(MaxTextBytes));
 }
 
 } // namespace
@@ -320,12 +331,8 @@ MaybeSize readSvg(ByteSource &src)
 {
     const uint8_t *b = src.at(0, 2);
     if (b && b[0] == 0x1F && b[1] == 0x8B)
-        return fromText(inflateStart(src));
-    // Most files show their root tag within the first window; only the others read on.
-    const QByteArray start = src.read(0, ByteSource::WindowSize);
-    if (start.size() < ByteSource::WindowSize || rootTag(start).state != RootTag::State::Incomplete)
-        return fromText(start);
-    return fromText(src.read(0, MaxTextBytes));
+        return fromStart([&](qint64 count) { return inflateStart(src, count); });
+    return fromStart([&](qint64 count) { return src.read(0, count); });
 }
 
 } // namespace sorvane
