@@ -4,8 +4,10 @@
 // are read (the bounds below). A gzip file is inflated as far as the root tag.
 //
 // Sizes are what a browser reports as the image's natural size: a side written in px, without
-// a unit, or in in/cm/mm/pt/pc counts, rounded to whole px; em, ex, % and other relative units
-// give no size of their own. A missing side comes from the other and the viewBox's aspect
+// a unit, or in in/cm/mm/pt/pc counts, rounded to whole px. An image is a document of its own
+// whose font size is the initial 16 px, whatever the page's, so an em is 16 px there (Chromium
+// shows height="1em" as 16 px); ex depends on the font's x-height and %, like other relative
+// units, has nothing to be relative to: those give no size. A missing side comes from the other and the viewBox's aspect
 // ratio; with no ratio, from the default object size 300 x 150; with neither side, the viewBox
 // shape fitted inside 300 x 150. (An untagged image with only a viewBox is drawn as wide as
 // its container; once these sizes are written into the tag it shows at 300 x 150 or fitted
@@ -213,7 +215,7 @@ Length length(const QByteArray &text)
         return {};
     const QByteArray unit = value.mid(end);
     static const struct { const char *unit; double px; } Units[] = {
-        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16},
+        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16}, {"em", 16},
     };
     for (const auto &u : Units) {
         if (unit == u.unit)
