@@ -4,15 +4,16 @@
 // are read (the bounds below). A gzip file is inflated as far as the root tag.
 //
 // Sizes are what a browser reports as the image's natural size: a side written in px, without
-// a unit, or in in/cm/mm/pt/pc counts, rounded to whole px. An image is a document of its own
-// whose font size is the initial 16 px, whatever the page's, so an em is 16 px there (Chromium
-// shows height="1em" as 16 px); ex depends on the font's x-height and %, like other relative
-// units, has nothing to be relative to: those give no size. A missing side comes from the other and the viewBox's aspect
-// ratio; with no ratio, from the default object size 300 x 150; with neither side, the viewBox
-// shape fitted inside 300 x 150. (An untagged image with only a viewBox is drawn as wide as
-// its container; once these sizes are written into the tag it shows at 300 x 150 or fitted
-// inside it, as naturalWidth and naturalHeight report.) A side of 0 or less shows nothing and
-// gives no size.
+// a unit, or in in/cm/mm/pt/pc counts, rounded to the nearest whole px. An image is a document
+// of its own whose font size is the initial 16 px, whatever the page's, so an em is 16 px there
+// (Chromium shows height="1em" as 16 px); ex depends on the font's x-height and %, like other
+// relative units, has nothing to be relative to: those give no size. A missing side comes from
+// the other and the viewBox's aspect ratio; with no ratio, from the default object size
+// 300 x 150; with neither side, the viewBox shape fitted inside 300 x 150. (An untagged image
+// with only a viewBox is drawn as wide as its container; once these sizes are written into the
+// tag it shows at 300 x 150 or fitted inside it, as naturalWidth and naturalHeight report.) A
+// side of 0 or less shows nothing and gives no size, and a root element outside the SVG
+// namespace is no SVG to a browser: both are Unknown.
 #include "ImageReaders.h"
 
 #include <QByteArray>
@@ -38,6 +39,7 @@ struct RootTag {
     QByteArray width;
     QByteArray height;
     QByteArray viewBox;
+    bool svgNamespace = false;
 };
 
 bool isSpace(char c)
@@ -160,6 +162,8 @@ RootTag rootTag(QByteArrayView text)
         return tag;
     const QByteArrayView element = in.name();
     const qsizetype colon = element.lastIndexOf(':');
+    // The namespace of the element's prefix: a root element can only have it declared on itself.
+    const QByteArray namespaceAttribute = colon < 0 ? QByteArray("xmlns") : "xmlns:" + element.first(colon).toByteArray();
     if (element.sliced(colon + 1) != "svg") {
         tag.state = in.atEnd() ? RootTag::State::Incomplete : RootTag::State::NotSvg;
         return tag;
@@ -170,8 +174,11 @@ RootTag rootTag(QByteArrayView text)
             tag.state = RootTag::State::Incomplete;
             return tag;
         }
-        if (in.peek() == '>' || in.startsWith("/>"))
+        if (in.peek() == '>' || in.startsWith("/>")) {
+            // Without it the root is an element of no known language, and a browser shows nothing.
+            tag.state = tag.svgNamespace ? RootTag::State::Svg : RootTag::State::NotSvg;
             return tag;
+        }
         const QByteArrayView attribute = in.name();
         in.skipSpace();
         if (in.peek() != '=') {
@@ -191,6 +198,8 @@ RootTag rootTag(QByteArrayView text)
             tag.height = value->toByteArray();
         else if (attribute == "viewBox")
             tag.viewBox = value->toByteArray();
+        else if (attribute == namespaceAttribute)
+            tag.svgNamespace = *value == "http://www.w3.org/2000/svg";
     }
 }
 

@@ -163,7 +163,11 @@ void TestProbeContent::content_data()
     QTest::newRow("svgz") << gzip(svg("width=\"48\" height=\"24\"", XmlProlog)) << ImageKind::Svg << 48 << 24;
     QTest::newRow("html is no svg") << QByteArray("<!DOCTYPE html><html><body></body></html>") << ImageKind::Unknown << 0 << 0;
     QTest::newRow("gzip of something else") << gzip("hello, world") << ImageKind::Unknown << 0 << 0;
-    QTest::newRow("unquoted attribute") << QByteArray("<svg width=10 height=20>") << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("unquoted attribute") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width=10 height=20>") << ImageKind::Unknown
+                                        << 0 << 0;
+    QTest::newRow("svg without its namespace") << QByteArray("<svg width=\"10\" height=\"20\"></svg>") << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("svg prefix bound elsewhere") << QByteArray("<s:svg xmlns='http://www.w3.org/2000/svg' width=\"10\" height=\"20\"/>")
+                                                << ImageKind::Unknown << 0 << 0;
 
     QTest::newRow("bmp info header") << bmp(40, 640, 480) << ImageKind::Bmp << 640 << 480;
     QTest::newRow("bmp top-down") << bmp(40, 640, -480) << ImageKind::Bmp << 640 << 480;
