@@ -10,7 +10,7 @@ find "$2" -type f \( -iname '*.gif' -o -iname '*.jpg' -o -iname '*.jpeg' -o -ina
     -o -iname '*.webp' -o -iname '*.avif' -o -iname '*.heic' -o -iname '*.heif' -o -iname '*.jxl' -o -iname '*.svg' \
     -o -iname '*.svgz' -o -iname '*.bmp' -o -iname '*.ico' -o -iname '*.cur' \) | sort > "$list"
 echo "files: $(wc -l < "$list")"
-hyperfine --warmup 2 --runs 10 -N \
+hyperfine --warmup 3 --runs 30 -N \
     -n sorvane-cli "xargs -s 2000000 -d '\n' -a $list $cli probe" \
     -n open-read-close "xargs -s 2000000 -d '\n' -a $list head -qc 64" \
     -n python3-imagesize "/usr/bin/python3 -c 'import imagesize,sys

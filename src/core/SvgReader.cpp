@@ -308,14 +308,16 @@ QByteArray inflateStart(ByteSource &src, qint64 count)
     return text;
 }
 
-// The root tag from the first window of text, or, when it has not ended there, from the first
-// MaxTextBytes.
+// The root tag from the first KB of text (what the probe's first read holds), then from the
+// first window, then from the first MaxTextBytes, each only while the tag has not ended.
 template <typename Read>
 MaybeSize fromStart(Read &&read)
 {
-    const QByteArray start = read(ByteSource::WindowSize);
-    if (start.size() < ByteSource::WindowSize || rootTag(start).state != RootTag::State::Incomplete)
-        return fromText(start);
+    for (const qint64 count : {qint64(1024), ByteSource::WindowSize}) {
+        const QByteArray start = read(count);
+        if (start.size() < count || rootTag(start).state != RootTag::State::Incomplete)
+            return fromText(start);
+    }
     return fromText(read(MaxTextBytes));
 }
 
