@@ -1,10 +1,7 @@
 #include "Commands.h"
 
-#include "CliHost.h"
 #include "CliOptions.h"
 #include "core/ImageProbe.h"
-
-#include <QFile>
 
 #include <charconv>
 #include <cstdio>
