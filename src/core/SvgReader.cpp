@@ -187,9 +187,11 @@ RootTag rootTag(QByteArrayView text)
         }
         in.advance(1);
         in.skipSpace();
+        const bool quote = in.peek() == '"' || in.peek() == '\'';
         const std::optional<QByteArrayView> value = in.quoted();
         if (!value) {
-            tag.state = in.atEnd() ? RootTag::State::Incomplete : RootTag::State::NotSvg;
+            // A quote that does not close within the text read so far may close further on.
+            tag.state = in.atEnd() || quote ? RootTag::State::Incomplete : RootTag::State::NotSvg;
             return tag;
         }
         if (attribute == "width")

@@ -158,6 +158,12 @@ void TestProbeContent::content_data()
     QTest::newRow("svg attribute of another name") << svg("stroke-width=\"5\" data-height=\"9\" width=\"5\" height=\"6\"") << ImageKind::Svg << 5 << 6;
     QTest::newRow("svg root tag after 4 KB") << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(6000, '-') + "-->") << ImageKind::Svg << 10
                                              << 20;
+    // The probe reads the first KB, then 4 KB: a value cut at either still has its end further on.
+    for (const int cut : {1024, 4096}) {
+        const int beforeValue = int(QByteArray("<!---->").size() + svg({}).indexOf("http") + 4); // "http" read, "://..." not
+        QTest::addRow("svg attribute value across byte %d", cut)
+            << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(cut - beforeValue, '-') + "-->") << ImageKind::Svg << 10 << 20;
+    }
     QTest::newRow("svg root tag past 64 KB") << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(70000, '-') + "-->") << ImageKind::Unknown
                                              << 0 << 0;
     QTest::newRow("svgz") << gzip(svg("width=\"48\" height=\"24\"", XmlProlog)) << ImageKind::Svg << 48 << 24;
