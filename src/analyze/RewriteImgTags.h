@@ -40,12 +40,13 @@ public:
 
 private:
     class Tag;
+    struct Size;
     struct Placed;
 
     void rewriteTag(const Tag &tag, QString &output);
-    QString chooseSize(const Tag &tag, const SrcPath &image);
+    Size chooseSize(const Tag &tag, const SrcPath &image);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
-    QString assembleTag(const Tag &tag, const QString &size, const Placed &placed) const;
+    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &folder);

@@ -230,6 +230,10 @@ void TestRewriteImgTags::secondRunChangesNothing_data()
     QTest::newRow("one ALT after another in force mode") << u"<img src=a.gif alt alt alt>"_qs << force;
     QTest::newRow("BORDER and ALIGN twice in force mode") << u"<img border=1 src=a.gif align=left border=2 align=top>"_qs
                                                           << Settings{true, true, 1, 1};
+    QTest::newRow("line break before a kept ALT") << u"<img / src='a.gif'\r\nALT=\"\">"_qs << Settings{};
+    QTest::newRow("slash after an unquoted size") << u"<img/border=\"\"/SRC=a.gif\r\n>"_qs << Settings{false, false, 0};
+    QTest::newRow("slash after an unquoted value ending in a quote") << u"<img/align=\"top\" border=x\" src=\"a.gif\">"_qs
+                                                                    << Settings{};
     QTest::newRow("quote never closed, a later tag unquoted")
         << u"<img src=\"a.gif>\n<p>text</p>\n<img src=c.jpg alt=photo>"_qs << Settings{};
 }
