@@ -2,7 +2,6 @@
 
 #include "CliHost.h"
 #include "CliOptions.h"
-#include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 
 #include <QDir>
@@ -19,7 +18,7 @@ QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
     for (const QString &file : files) {
         auto [folder, name] = splitPath(file);
         folder = QDir::cleanPath(folder);
-        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto &entry) { return entry.first == folder; });
+        auto it = std::find_if(folders.begin(), folders.end(), [&folder = folder](const auto &entry) { return entry.first == folder; });
         if (it == folders.end())
             folders.append({folder, {name}});
         else
@@ -40,7 +39,6 @@ int analyzeCommand(const QStringList &args)
     }
     OptionSet options;
     ProgramStrings strings;
-    bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
     if (!applyJobArguments(*parsed, options, strings, error)) {
         printError(error);
         return 2;

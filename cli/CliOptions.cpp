@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 
+#include "analyze/AnalysisOutput.h"
 #include "settings/Startup.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,8 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
         }
     }
     // Where no window binds the analysis output controls to their strings, --set must still reach them.
-    syncAnalysisOutput(options, strings);
+    for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})
+        followAnalysisOutput(options, control, strings.AnalysisOutDir, strings.ReplaceInPlace);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "RewriteImgTags.h"
 #include "core/ImageProbe.h"
 #include "core/PageEncoding.h"
+#include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -14,8 +15,6 @@
 namespace sorvane {
 
 namespace {
-
-const QString DefaultOutDir = QStringLiteral("SorvaneOut");
 
 // An encoder does its work, and moves its state on, only when its result is converted.
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
@@ -79,7 +78,7 @@ QStringList AnalysisRun::pageList()
 std::optional<QString> AnalysisRun::prepareOutputFolder()
 {
     if (m_analysisOutDir.isEmpty())
-        m_analysisOutDir = DefaultOutDir;
+        m_analysisOutDir = ProgramWords::AnalysisOutDir;
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
     QFileInfo info(folder);
     if (!info.exists())
@@ -139,7 +138,7 @@ void AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, 
                             const PageText &page, const QString &rewritten)
 {
     Prompter &prompter = m_host.prompter();
-    if (m_replaceInPlace != u"True") {
+    if (!ProgramWords::isReplaceInPlace(m_replaceInPlace)) {
         if (savePage(targetPath, rewritten, page, prompter) != SaveOutcome::Written)
             m_host.appendLog(AnalysisMessages::writeFailed(targetPath));
         return;

@@ -26,7 +26,8 @@ constexpr int DepthRole = Qt::UserRole + 1;
 constexpr int PathRole = Qt::UserRole;
 constexpr int IndentPixels = 10;
 
-const char *const Patterns[] = {"*.htm;*.html", "*.jpg;*.gif", "*.gif", "*.jpg", "*.html", "*.htm", "*.*"};
+// After the pattern for pages and the one for images.
+const char *const OtherPatterns[] = {"*.gif", "*.jpg", "*.html", "*.htm", "*.*"};
 
 // Indents each folder by its depth, as a folder list draws the path down to the open folder.
 class FolderDelegate : public QStyledItemDelegate
@@ -112,7 +113,8 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_cmbFileName->setCompleter(nullptr);
     m_cmbFileName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cmbFileName->setMinimumContentsLength(8);
-    for (const char *pattern : Patterns)
+    m_cmbFileName->addItems({ProgramWords::PageFilter, ProgramWords::ImageFilter});
+    for (const char *pattern : OtherPatterns)
         m_cmbFileName->addItem(QString::fromLatin1(pattern));
     m_cmbFileName->setCurrentIndex(1);
     lblFileAttr->setBuddy(m_cmbFileName);

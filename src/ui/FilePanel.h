@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramWords.h"
+
 #include <QGroupBox>
 #include <QHash>
 #include <QString>
@@ -79,7 +81,7 @@ private:
 
     QString m_folderPath;
     QString m_filePath;
-    QString m_pattern = QStringLiteral("*.jpg;*.gif");
+    QString m_pattern = ProgramWords::ImageFilter;
     QHash<QString, QString> m_lastFolderOfDrive;
     // Set while an entry is being chosen from the combo box's list (or stepped to by key or
     // wheel), so that a text that was only typed never changes the pattern.

@@ -14,12 +14,11 @@
 #include "core/Prompter.h"
 #include "core/TextFile.h"
 #include "settings/ProgramStrings.h"
+#include "settings/ReadMe.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -248,7 +247,7 @@ void MainMenu::showEnvSetup()
 QString MainMenu::helpFile() const
 {
     const QString path = m_host.strings().HelpFilePath;
-    return path.isEmpty() ? JoinPath(QStringLiteral("Sorvane.hlp"), m_host.programDir()) : path;
+    return path.isEmpty() ? JoinPath(ProgramWords::HelpFileName, m_host.programDir()) : path;
 }
 
 HelpViewer *MainMenu::ensureHelpViewer()
@@ -278,16 +277,10 @@ void MainMenu::closeHelp()
 
 void MainMenu::showReadMe()
 {
-    const QString path = JoinPath(QStringLiteral("Sorvane.txt"), m_host.programDir());
-    if (!QFileInfo(path).isFile()) {
-        m_host.prompter().ask({MenuTexts::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
-        return;
-    }
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    m_host.logBox()->setPlainText(QString::fromUtf8(bytes));
+    QPlainTextEdit *log = m_host.logBox();
+    // A read-me that cannot be read leaves the log empty, as an empty one would.
+    if (sorvane::showReadMe(m_host.programDir(), m_host.prompter(), [log](const QString &text) { log->setPlainText(text); }))
+        log->clear();
 }
 
 void MainMenu::showAbout()

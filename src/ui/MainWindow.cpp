@@ -161,7 +161,7 @@ void MainWindow::runAnalysis()
 void MainWindow::runFileDoubleClick()
 {
     // The combo box's text decides, letter for letter, whatever the list's pattern is.
-    if (m_files->patternText() == u"*.jpg;*.gif")
+    if (ProgramWords::isImageFilter(m_files->patternText()))
         runOutput();
     else
         runAnalysis();

@@ -6,7 +6,6 @@
 // a user may see in a message or a chooser.
 namespace sorvane::MenuTexts {
 
-inline QString readMeMissing() { return QStringLiteral("Sorvane.txtがありません。"); }
 inline QString editorNotSet()
 {
     return QStringLiteral("エディタが設定されていません。\n「環境設定」でエディタを指定してください。");

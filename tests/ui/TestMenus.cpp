@@ -84,6 +84,7 @@ private slots:
     void saveThroughDialog();
     void cancelledSaveWritesNothing();
     void saveAsksBeforeReplacing();
+    void readMe_data();
     void readMe();
     void missingReadMe();
     void exitRunsShutDown();
@@ -377,12 +378,23 @@ void TestMenus::saveAsksBeforeReplacing()
     QCOMPARE(readAll(path), QStringLiteral("new\r\n"));
 }
 
+void TestMenus::readMe_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("UTF-8") << QByteArray("Sorvane について\r\n二行目\r\n") << QStringLiteral("Sorvane について\n二行目\n");
+    // As start-up shows it: a read-me written in Shift_JIS is no mojibake from the menu either.
+    QTest::newRow("Shift_JIS") << QByteArray("Sorvane \x82\xC9\x82\xC2\x82\xA2\x82\xC4\r\n")
+                               << QStringLiteral("Sorvane について\n");
+}
+
 void TestMenus::readMe()
 {
-    writeFile(m_dir->filePath(QStringLiteral("Sorvane.txt")), "Sorvane について\r\n二行目\r\n");
+    QFETCH(QByteArray, bytes);
+    writeFile(m_dir->filePath(QStringLiteral("Sorvane.txt")), bytes);
     m_host->logBox()->setPlainText(QStringLiteral("a job's log"));
     action(QStringLiteral("menuHelpItem(2)"))->trigger();
-    QCOMPARE(m_host->logBox()->toPlainText(), QStringLiteral("Sorvane について\n二行目\n"));
+    QTEST(m_host->logBox()->toPlainText(), "shown");
     QVERIFY(m_host->scripted().asked().isEmpty());
 }
 
