@@ -76,6 +76,7 @@ public:
 struct RewriteImgTags::Size {
     QString text;
     bool unquotedEnd = false;
+    bool asWritten = false; // the tag's own WIDTH and HEIGHT
 };
 
 // What the new tag places after the size, beside the found attributes it keeps.
@@ -92,20 +93,32 @@ namespace {
 
 // The attribute text without the attributes the new tag places itself, each with the separator
 // before it: the new tag carries that separator, so the text left holds the other attributes
-// with their own, and a next run finds the same text left.
+// with their own, and a next run finds the same text left. An attribute glued to the end of one
+// taken out keeps that one's separator, or gets a blank, so that it joins nothing before it.
 template <typename Tag>
 QString leftOver(const Tag &tag, const std::vector<const TagAttribute *> &placed)
 {
     const qsizetype from = tag.start() + 4;
     std::vector<char> removed(size_t(tag.end() - from), 0);
+    std::vector<char> blankAfter(size_t(tag.end() - from), 0);
     for (const TagAttribute *a : placed) {
-        if (a)
-            std::fill(removed.begin() + (tag.startWithSeparator(*a) - from), removed.begin() + (a->end - from), 1);
+        if (!a)
+            continue;
+        qsizetype start = tag.startWithSeparator(*a);
+        const QChar next = a->end < tag.end() ? tag.page[a->end] : QChar(u'>');
+        const bool glued = !isHtmlSpace(next) && next != u'/' && next != u'>';
+        if (glued && start < a->nameStart)
+            ++start;
+        std::fill(removed.begin() + (start - from), removed.begin() + (a->end - from), 1);
+        if (glued && start == a->nameStart)
+            blankAfter[size_t(a->end - 1 - from)] = 1;
     }
     QString left;
     for (qsizetype at = from; at < tag.end(); ++at) {
         if (!removed[size_t(at - from)])
             left += tag.page[at];
+        else if (blankAfter[size_t(at - from)] && !left.isEmpty() && !isHtmlSpace(left.back()))
+            left += u' ';
     }
     return left;
 }
@@ -136,12 +149,19 @@ public:
         m_text += piece;
         m_unquotedEnd = unquotedEnd;
     }
-    // An attribute as written in the page, with the separator in front of it.
+    // An attribute as written in the page, with the separator in front of it. An equals sign
+    // with no value would take the next attribute for its value: it gets an empty one.
     template <typename Tag>
     void append(const Tag &tag, const TagAttribute *a)
     {
-        if (a)
-            append(tag.withSeparator(a), true, a->quote.isNull() && a->end > a->nameEnd);
+        if (!a)
+            return;
+        const bool unquoted = a->quote.isNull() && a->end > a->nameEnd;
+        if (unquoted && a->valueStart == a->valueEnd) {
+            append(QString(tag.withSeparator(a) + u"\"\""), true, false);
+            return;
+        }
+        append(tag.withSeparator(a), true, unquoted);
     }
     // Text of the options', which ends in a quote or a name.
     void appendOwn(QStringView piece) { append(piece, false, false); }
@@ -153,6 +173,21 @@ private:
     QString m_text;
     bool m_unquotedEnd = false;
 };
+
+bool isPlacedName(QStringView name)
+{
+    for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
+        if (name.compare(placed, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An attribute's value as a browser takes it: an equals sign with no value gives an empty one.
+QStringView valueOf(QStringView page, const TagAttribute *a)
+{
+    return a ? a->value(page) : QStringView();
+}
 
 } // namespace
 
@@ -240,7 +275,7 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     kept.append(tag, width);
     kept.append(tag, height);
     const bool unquotedEnd = kept.unquotedEnd();
-    return {kept.take(), unquotedEnd};
+    return {kept.take(), unquotedEnd, true};
 }
 
 // ALT, BORDER and ALIGN: the options' own in force mode or where the tag has none.
@@ -301,10 +336,42 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
     kept(placed.align);
     text.appendOwn(placed.newAlign);
     text.append(left, false, false);
-    QString newTag = text.take() + u'>';
-    if (m_fitter)
-        newTag = m_fitter(newTag);
-    return newTag;
+    return text.take() + u'>';
+}
+
+// Whether the new tag, read again, is one whole tag with the SRC, the attributes it keeps and the
+// ones it leaves as they were: markup odd enough to be read another way once its attributes are
+// moved is left as it is, so that no run changes what a browser reads in it.
+bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
+                                  const Placed &placed) const
+{
+    ImgTagScanner scanner(newTag);
+    ScannedTag again;
+    if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote
+        || again.attributes.isEmpty())
+        return false;
+    const Tag rebuilt(newTag, again);
+    QString srcValue = src.value(tag.page).toString();
+    srcValue.replace(QChar(u'"'), QStringLiteral("&quot;"));
+    if (again.attributes.front().value(newTag) != srcValue)
+        return false;
+    const auto others = [](const Tag &t, const TagAttribute *skip) {
+        QStringList list;
+        for (const TagAttribute &a : t.scanned.attributes) {
+            if (&a != skip && !isPlacedName(a.name(t.page)))
+                list.append(a.name(t.page) + u'=' + a.value(t.page));
+        }
+        return list;
+    };
+    if (others(tag, &src) != others(rebuilt, &again.attributes.front()))
+        return false;
+    const bool force = m_options.isChecked(Option::ChkSizeForce);
+    const auto keptAlike = [&](QStringView name, const TagAttribute *original, bool kept) {
+        return !kept || !original || valueOf(newTag, rebuilt.anyCase(name)) == valueOf(tag.page, original);
+    };
+    return keptAlike(u"WIDTH", tag.anyCase(u"WIDTH"), size.asWritten)
+        && keptAlike(u"HEIGHT", tag.anyCase(u"HEIGHT"), size.asWritten) && keptAlike(u"ALT", placed.alt, !force)
+        && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
 
 void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
@@ -337,7 +404,14 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     const SrcPath &image = std::get<SrcPath>(path);
 
     const Size size = chooseSize(tag, image);
-    const QString newTag = assembleTag(tag, size, placeAltBorderAlign(tag, image.fileName));
+    const Placed placed = placeAltBorderAlign(tag, image.fileName);
+    QString newTag = assembleTag(tag, size, placed);
+    if (!readsAsBuilt(tag, *src, newTag, size, placed)) {
+        keepAsItIs();
+        return;
+    }
+    if (m_fitter)
+        newTag = m_fitter(newTag);
     output += newTag;
     m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});
     logPair(tagText, newTag);
