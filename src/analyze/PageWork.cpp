@@ -171,14 +171,20 @@ PageOutcome PageWork::operator()(const QString &name)
         outcome.original.clear();
         return outcome;
     }
+    std::optional<QByteArray> data = piecewise ? encodeSpliced(page, wholeSize, splices)
+                                               : encodeTextFile(rewritten, page.encoding, page.lineBreak);
+    // Written, the page must read back in the encoding it was read in, by this reader and a browser.
+    if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
+        m_log.appendLog(AnalysisMessages::notWritten(problem));
+        outcome.original.clear();
+        return outcome;
+    }
     // A second run must not put the rewritten page over the only copy of the original.
     if (m_job.replacing && changesNothing(page.text, splices)) {
         outcome.state = PageOutcome::State::Unchanged;
         outcome.original.clear();
         return outcome;
     }
-    std::optional<QByteArray> data = piecewise ? encodeSpliced(page, wholeSize, splices)
-                                               : encodeTextFile(rewritten, page.encoding, page.lineBreak);
     if (!data) {
         outcome.state = PageOutcome::State::NotEncodable;
         outcome.original.clear();
