@@ -93,9 +93,9 @@ qsizetype encodedSize(const QByteArray &encoding, QStringView text)
 }
 
 // The new page in an encoding that writes each character on its own, built from the page and
-// its splices into a buffer of the size it will have. `wholeSize` is the size of the page with
-// its line break, as it would be written unchanged.
-std::optional<QByteArray> encodeSpliced(const PageText &page, qsizetype wholeSize, const QList<TagSplice> &splices)
+// its splices into a buffer of the size it will have; each new tag is let go once written.
+// `wholeSize` is the size of the page with its line break, as it would be written unchanged.
+std::optional<QByteArray> encodeSpliced(const PageText &page, qsizetype wholeSize, QList<TagSplice> &splices)
 {
     const QStringView text(page.text);
     qsizetype size = wholeSize;
@@ -107,9 +107,10 @@ std::optional<QByteArray> encodeSpliced(const PageText &page, qsizetype wholeSiz
     out.reserve(size);
     QStringEncoder encoder(page.encoding.constData());
     qsizetype from = 0;
-    for (const TagSplice &splice : splices) {
+    for (TagSplice &splice : splices) {
         encodeInto(out, encoder, text.sliced(from, splice.sourceStart - from));
         encodeInto(out, encoder, splice.newTag);
+        splice.newTag = QString();
         from = splice.sourceStart + splice.sourceLength;
     }
     encodeInto(out, encoder, text.sliced(from));
@@ -162,7 +163,7 @@ PageOutcome PageWork::operator()(const QString &name)
     } else {
         rewritten = m_rewrite(page.text, m_job.folder, m_job.alignAttr);
     }
-    const QList<TagSplice> &splices = m_rewrite.splices();
+    QList<TagSplice> splices = m_rewrite.takeSplices();
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
     if (m_job.showResult)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
@@ -171,8 +172,10 @@ PageOutcome PageWork::operator()(const QString &name)
         outcome.original.clear();
         return outcome;
     }
+    const bool unchanged = changesNothing(page.text, splices);
     std::optional<QByteArray> data = piecewise ? encodeSpliced(page, wholeSize, splices)
                                                : encodeTextFile(rewritten, page.encoding, page.lineBreak);
+    splices.clear();
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));
@@ -180,7 +183,7 @@ PageOutcome PageWork::operator()(const QString &name)
         return outcome;
     }
     // A second run must not put the rewritten page over the only copy of the original.
-    if (m_job.replacing && changesNothing(page.text, splices)) {
+    if (m_job.replacing && unchanged) {
         outcome.state = PageOutcome::State::Unchanged;
         outcome.original.clear();
         return outcome;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sorvane {
 
@@ -44,6 +45,7 @@ public:
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
+    QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
 
     // Rewriters of one run on several threads measure each image once between them.
     void shareMeasured(std::shared_ptr<MeasuredImages> measured) { m_measured = std::move(measured); }

@@ -129,9 +129,9 @@ bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    QString text;
-    // A sequence cut off at the end is held back silently rather than reported.
-    return decodesCleanly(bytes, "UTF-8", &text) && text.toUtf8() == bytes;
+    // Checked in place: a page is checked twice, read and to be written, and may be large. A
+    // sequence cut off at the end is invalid too.
+    return bytes.isValidUtf8();
 }
 
 // How much a decoding looks like Japanese prose: kana count double, ideographs once, and
