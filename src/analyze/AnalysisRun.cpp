@@ -81,7 +81,7 @@ bool AnalysisRun::run()
     m_copies = std::make_unique<StagedWrites>();
     m_pages = std::make_unique<StagedWrites>();
     m_copyOfPage.clear();
-    const PageJob job{m_host.folder(), alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
+    const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
                       pages.size() == 1 && m_host.showsResultText()};
     const auto measured = std::make_shared<MeasuredImages>();
     const int threads = threadsFor(pages.size());
@@ -200,24 +200,25 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
         const std::optional<FileStamp> stamp = stampOf(pagePath);
         if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
-        } else {
+            removeTemporaryFile(outcome.copyTemporary);
+        } else if (outcome.copyError) {
             // Anything else there is no copy: a link is replaced by one, a folder makes the copy
             // fail, and a file written since the page last changed (the output of a run that did
             // not replace the pages) is no original of it, while the page itself still is one.
-            if (const std::optional<FileError> failure = m_copies->stage({targetPath, outcome.original, stamp, !exists})) {
-                m_host.appendLog(AnalysisMessages::copyFailed(failure->text()));
-                ++m_tally.failed;
-                return;
-            }
+            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyError->text()));
+            ++m_tally.failed;
+            removeTemporaryFile(outcome.pageTemporary);
+            return;
+        } else {
+            m_copies->adopt(outcome.copyTemporary, targetPath, !exists);
             copyIndex = m_copies->size() - 1;
         }
-        outcome.original.clear();
     }
-    if (const std::optional<FileError> failure = m_pages->stage({path, outcome.data, std::nullopt, false})) {
-        reportWriteFailure(failure->text());
+    if (outcome.pageError) {
+        reportWriteFailure(outcome.pageError->text());
         return;
     }
-    outcome.data.clear();
+    m_pages->adopt(outcome.pageTemporary, path, false);
     m_copyOfPage.append(copyIndex);
     if (m_pages->size() + m_copies->size() >= MaxStagedFiles)
         flushStaged();

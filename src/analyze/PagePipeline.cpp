@@ -4,14 +4,6 @@
 
 namespace sorvane {
 
-namespace {
-
-// Pages done and waiting for their turn hold no more than this between them, the next page
-// the run needs apart: it is always started, whatever its size.
-constexpr qsizetype MaxBytesWaiting = 256 * 1024 * 1024;
-
-} // namespace
-
 PagePipeline::PagePipeline(QStringList names, int threads, MakeWork makeWork)
     : m_names(std::move(names))
     , m_ahead(qsizetype(threads) * 4)
@@ -40,8 +32,7 @@ void PagePipeline::work(const MakeWork &makeWork)
     while (true) {
         m_changed.wait(lock, [this] {
             return m_stopping || m_nextToStart >= m_names.size()
-                || m_nextToStart == m_nextToTake
-                || (m_nextToStart < m_nextToTake + m_ahead && m_bytesWaiting < MaxBytesWaiting);
+                || m_nextToStart < m_nextToTake + m_ahead;
         });
         if (m_stopping || m_nextToStart >= m_names.size())
             return;
@@ -52,7 +43,6 @@ void PagePipeline::work(const MakeWork &makeWork)
         done.log = std::move(log);
         log.clear();
         lock.lock();
-        m_bytesWaiting += done.outcome.bytes();
         m_done.emplace(index, std::move(done));
         m_changed.notify_all();
     }
@@ -76,7 +66,6 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
     auto first = m_done.begin();
     Done done = std::move(first->second);
     m_done.erase(first);
-    m_bytesWaiting -= done.outcome.bytes();
     ++m_nextToTake;
     lock.unlock();
     m_changed.notify_all();

@@ -15,8 +15,8 @@
 namespace sorvane {
 
 // The pages of a run done on several threads, a few ahead of the one the run is placing, and
-// handed back in page order. Pages in flight are limited in number and, beyond the next one
-// the run needs, in bytes, so that a site of any size is done in bounded memory.
+// handed back in page order. A page done is written to disk already and waits as a few names,
+// and no more than a few pages a thread are done ahead: a site of any size takes bounded memory.
 class PagePipeline
 {
 public:
@@ -44,7 +44,6 @@ private:
     std::condition_variable m_changed;
     qsizetype m_nextToStart = 0;
     qsizetype m_nextToTake = 0;
-    qsizetype m_bytesWaiting = 0; // of pages done and not yet taken
     bool m_stopping = false;
     std::map<qsizetype, Done> m_done;
     std::vector<std::thread> m_threads;

@@ -147,8 +147,9 @@ PageOutcome PageWork::operator()(const QString &name)
     // The page as written back unchanged is the file as it was, with a line break at its end.
     const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     const qsizetype wholeSize = bytes->size() + (bytes->endsWith(lineBreak) ? 0 : lineBreak.size());
+    QByteArray original;
     if (m_job.replacing)
-        outcome.original = *bytes;
+        original = *bytes;
     bytes.reset();
 
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
@@ -169,7 +170,6 @@ PageOutcome PageWork::operator()(const QString &name)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!piecewise && !keepsBytesOutsideTags(page, rewritten, splices)) {
         m_log.appendLog(AnalysisMessages::bytesWouldChange());
-        outcome.original.clear();
         return outcome;
     }
     const bool unchanged = changesNothing(page.text, splices);
@@ -179,23 +179,35 @@ PageOutcome PageWork::operator()(const QString &name)
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));
-        outcome.original.clear();
         return outcome;
     }
     // A second run must not put the rewritten page over the only copy of the original.
     if (m_job.replacing && unchanged) {
         outcome.state = PageOutcome::State::Unchanged;
-        outcome.original.clear();
         return outcome;
     }
     if (!data) {
         outcome.state = PageOutcome::State::NotEncodable;
-        outcome.original.clear();
         return outcome;
     }
     outcome.state = PageOutcome::State::Ready;
-    outcome.data = std::move(*data);
+    writeTemporaries(name, *data, original, outcome);
     return outcome;
+}
+
+// The writing itself is done here, on the page's thread; only the renames wait for the run.
+void PageWork::writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original,
+                                PageOutcome &outcome)
+{
+    const QString pagePath = JoinPath(name, m_job.folder);
+    const QString targetPath = JoinPath(name, m_job.outputFolder);
+    if (m_job.replacing) {
+        // The copy keeps the page's permissions and times, so it is older than the page it was
+        // replaced by.
+        outcome.copyError = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
+    }
+    outcome.pageError = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
+                                           outcome.pageTemporary);
 }
 
 std::optional<QByteArray> PageWork::readPage(const QString &name, const QString &pagePath)

@@ -2,6 +2,8 @@
 
 #include "RewriteImgTags.h"
 
+#include "core/FileWriter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,16 +23,19 @@ struct PageOutcome {
         Ready,        // data holds the new page
     };
     State state = State::Failed;
-    QByteArray data;     // the new page as it is to be written
-    QByteArray original; // the page as read, in the replacing mode, for its copy
+    // A page that is ready is written beside its target already, and in the replacing mode the
+    // page as read beside its copy's place, unflushed: the run places them or removes them.
+    QString pageTemporary;
+    std::optional<FileError> pageError;
+    QString copyTemporary;
+    std::optional<FileError> copyError;
     std::optional<QString> fileNameAlt; // what the options' AltAttr became on the page
-
-    qsizetype bytes() const { return data.size() + original.size(); }
 };
 
 // The settings of a run that the work on each of its pages reads.
 struct PageJob {
     QString folder;
+    QString outputFolder;
     QString alignAttr;
     bool replacing = false;
     bool showResult = false; // a run of one page shows it in the result box
@@ -49,6 +54,7 @@ public:
 
 private:
     std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
+    void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
     JobHost &m_log;
     PageJob m_job;

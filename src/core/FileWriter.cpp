@@ -209,13 +209,32 @@ void StagedWrites::discard(qsizetype index)
     staged.discarded = true;
 }
 
+std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary)
+{
+    const Temporary written = writeTemporary(write, false);
+    if (written.error)
+        return FileError{write.path, written.error};
+    temporary = written.path;
+    return std::nullopt;
+}
+
+void removeTemporaryFile(const QString &temporary)
+{
+    ::unlink(nativePath(temporary).constData());
+}
+
 std::optional<FileError> StagedWrites::stage(const FileWrite &write)
 {
-    const Temporary temporary = writeTemporary(write, false);
-    if (temporary.error)
-        return FileError{write.path, temporary.error};
-    m_staged.append({temporary.path, write.path, write.keepExisting});
+    QString temporary;
+    if (std::optional<FileError> failure = writeTemporaryFile(write, temporary))
+        return failure;
+    adopt(temporary, write.path, write.keepExisting);
     return std::nullopt;
+}
+
+void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)
+{
+    m_staged.append({temporary, target, keepExisting});
 }
 
 QList<StagedWrites::Failure> StagedWrites::commit()
