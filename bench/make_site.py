@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Writes a generated site for the analysis benchmarks: PAGES pages in folders of 100 (each with
-three images), or with --big MB one page of that many megabytes with 2,000 tags a megabyte.
-usage: make_site.py OUT PAGES | make_site.py OUT --big MB"""
+"""Writes a generated site for the analysis benchmarks: PAGES pages in folders of PER_FOLDER
+(1,000 unless given; each folder with its images), or with --big MB one page of that many
+megabytes with 2,000 tags a megabyte. Prints the pages' paths, relative to OUT, to pages.txt.
+usage: make_site.py OUT PAGES [PER_FOLDER] | make_site.py OUT --big MB"""
 import os
 import struct
 import sys
@@ -42,12 +43,17 @@ def main():
             f.write(page(0, tags, per_tag))
         return
     pages = int(sys.argv[2])
+    per_folder = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+    names = []
     for i in range(pages):
-        folder = os.path.join(out, "f%04d" % (i // 100))
-        if i % 100 == 0:
-            images(folder)
-        with open(os.path.join(folder, "p%d.html" % i), "wb") as f:
+        name = "d%03d/p%d.html" % (i // per_folder, i)
+        if i % per_folder == 0:
+            images(os.path.join(out, os.path.dirname(name)))
+        with open(os.path.join(out, name), "wb") as f:
             f.write(page(i, 3 + i % 5, 1 + i % 7))
+        names.append(name)
+    with open(os.path.join(out, "pages.txt"), "w") as f:
+        f.write("\n".join(names) + "\n")
 
 
 main()

@@ -85,6 +85,7 @@ bool AnalysisRun::run()
                       pages.size() == 1 && m_host.showsResultText()};
     const auto measured = std::make_shared<MeasuredImages>();
     const int threads = threadsFor(pages.size());
+    m_threads = threads;
     if (threads == 1) {
         PageWork work(m_options, m_host, job, measured, false);
         for (const QString &name : pages) {
@@ -233,7 +234,7 @@ void AnalysisRun::flushStaged()
     const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
 
     QList<bool> copyFailed(copies->size(), false);
-    for (const StagedWrites::Failure &failure : copies->commit()) {
+    for (const StagedWrites::Failure &failure : copies->commit(m_threads)) {
         m_host.appendLog(AnalysisMessages::copyFailed(failure.error.text()));
         ++m_tally.failed;
         copyFailed[failure.index] = true;
@@ -246,7 +247,7 @@ void AnalysisRun::flushStaged()
         }
     }
     const qsizetype staged = pages->size() - dropped;
-    const QList<StagedWrites::Failure> failures = pages->commit();
+    const QList<StagedWrites::Failure> failures = pages->commit(m_threads);
     for (const StagedWrites::Failure &failure : failures)
         reportWriteFailure(failure.error.text());
     m_tally.written += int(staged - failures.size());

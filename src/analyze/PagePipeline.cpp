@@ -19,7 +19,7 @@ PagePipeline::~PagePipeline()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_room.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
 }
@@ -30,7 +30,7 @@ void PagePipeline::work(const MakeWork &makeWork)
     const std::unique_ptr<PageWork> pageWork = makeWork(log);
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_changed.wait(lock, [this] {
+        m_room.wait(lock, [this] {
             return m_stopping || m_nextToStart >= m_names.size()
                 || m_nextToStart < m_nextToTake + m_ahead;
         });
@@ -43,8 +43,10 @@ void PagePipeline::work(const MakeWork &makeWork)
         done.log = std::move(log);
         log.clear();
         lock.lock();
+        const bool next = index == m_nextToTake;
         m_done.emplace(index, std::move(done));
-        m_changed.notify_all();
+        if (next)
+            m_ready.notify_one();
     }
 }
 
@@ -55,7 +57,7 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
     std::unique_lock lock(m_mutex);
     auto due = Clock::now() + Every;
     while (m_done.empty() || m_done.begin()->first != m_nextToTake) {
-        m_changed.wait_until(lock, due);
+        m_ready.wait_until(lock, due);
         if (Clock::now() >= due) {
             lock.unlock();
             waiting();
@@ -68,7 +70,7 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
     m_done.erase(first);
     ++m_nextToTake;
     lock.unlock();
-    m_changed.notify_all();
+    m_room.notify_one();
     return done;
 }
 

@@ -41,7 +41,8 @@ private:
     const QStringList m_names;
     const qsizetype m_ahead;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_room;  // a page may be started
+    std::condition_variable m_ready; // a page is done
     qsizetype m_nextToStart = 0;
     qsizetype m_nextToTake = 0;
     bool m_stopping = false;

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -237,7 +240,7 @@ void StagedWrites::adopt(const QString &temporary, const QString &target, bool k
     m_staged.append({temporary, target, keepExisting});
 }
 
-QList<StagedWrites::Failure> StagedWrites::commit()
+QList<StagedWrites::Failure> StagedWrites::commit(int threads)
 {
     QSet<QString> folders;
     for (const Staged &staged : std::as_const(m_staged))
@@ -254,13 +257,27 @@ QList<StagedWrites::Failure> StagedWrites::commit()
         m_staged.clear();
         return failures;
     }
+    std::vector<int> errors(size_t(m_staged.size()), 0);
+    const auto placeFrom = [&](qsizetype first, qsizetype step) {
+        for (qsizetype i = first; i < m_staged.size(); i += step) {
+            const Staged &staged = m_staged.at(i);
+            if (!staged.discarded)
+                errors[size_t(i)] = placeTemporary(staged.temporary, staged.target, staged.keepExisting);
+        }
+    };
+    const qsizetype helpers = std::clamp<qsizetype>(m_staged.size() / 64, 0, threads - 1);
+    std::vector<std::thread> others;
+    for (qsizetype t = 1; t <= helpers; ++t)
+        others.emplace_back(placeFrom, t, helpers + 1);
+    placeFrom(0, helpers + 1);
+    for (std::thread &other : others)
+        other.join();
     QList<qsizetype> placed;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
-        const Staged &staged = m_staged.at(i);
-        if (staged.discarded)
+        if (m_staged.at(i).discarded)
             continue;
-        if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
-            failures.append({i, FileError{staged.target, error}});
+        if (errors[size_t(i)])
+            failures.append({i, FileError{m_staged.at(i).target, errors[size_t(i)]}});
         else
             placed.append(i);
     }
