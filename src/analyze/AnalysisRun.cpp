@@ -98,7 +98,7 @@ bool AnalysisRun::run()
     } else {
         // The pages are done on the threads; what they did reaches the host here, in page order,
         // just as one thread would have done it.
-        PagePipeline pipeline(pages, threads, [&](JobHost &log) {
+        PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
             return std::make_unique<PageWork>(m_options, log, job, measured, true);
         });
         for (const QString &name : pages) {

@@ -1,11 +1,32 @@
 #include "PagePipeline.h"
 
+#include "core/ImageProbe.h"
+
+#include <QFile>
+
 #include <chrono>
+#include <sys/stat.h>
 
 namespace sorvane {
 
-PagePipeline::PagePipeline(QStringList names, int threads, MakeWork makeWork)
-    : m_names(std::move(names))
+namespace {
+
+// The pages being worked on at once are no larger than this between them, unless one alone is:
+// a page takes about three times its size while it is worked on, and a run over a folder of
+// large pages must not take that times the number of threads.
+constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
+
+qint64 sizeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+}
+
+} // namespace
+
+PagePipeline::PagePipeline(QString folder, QStringList names, int threads, MakeWork makeWork)
+    : m_folder(std::move(folder))
+    , m_names(std::move(names))
     , m_ahead(qsizetype(threads) * 4)
 {
     m_threads.reserve(size_t(threads));
@@ -38,11 +59,23 @@ void PagePipeline::work(const MakeWork &makeWork)
             return;
         const qsizetype index = m_nextToStart++;
         lock.unlock();
+        const qint64 size = sizeOf(JoinPath(m_names.at(index), m_folder));
+        lock.lock();
+        m_room.wait(lock, [&] {
+            return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
+        });
+        if (m_stopping)
+            return;
+        m_bytesInWork += size;
+        lock.unlock();
         Done done;
         done.outcome = (*pageWork)(m_names.at(index));
         done.log = std::move(log);
         log.clear();
         lock.lock();
+        m_bytesInWork -= size;
+        if (size > 0)
+            m_room.notify_all();
         const bool next = index == m_nextToTake;
         m_done.emplace(index, std::move(done));
         if (next)

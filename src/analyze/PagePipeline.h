@@ -16,7 +16,8 @@ namespace sorvane {
 
 // The pages of a run done on several threads, a few ahead of the one the run is placing, and
 // handed back in page order. A page done is written to disk already and waits as a few names,
-// and no more than a few pages a thread are done ahead: a site of any size takes bounded memory.
+// no more than a few pages a thread are done ahead, and large pages are not worked on many at a
+// time: a site of any size takes bounded memory.
 class PagePipeline
 {
 public:
@@ -27,7 +28,7 @@ public:
     // `makeWork` is called once on each thread, for the work object that thread uses.
     using MakeWork = std::function<std::unique_ptr<PageWork>(JobHost &log)>;
 
-    PagePipeline(QStringList names, int threads, MakeWork makeWork);
+    PagePipeline(QString folder, QStringList names, int threads, MakeWork makeWork);
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
     PagePipeline &operator=(const PagePipeline &) = delete;
@@ -38,6 +39,7 @@ public:
 private:
     void work(const MakeWork &makeWork);
 
+    const QString m_folder;
     const QStringList m_names;
     const qsizetype m_ahead;
     std::mutex m_mutex;
@@ -45,6 +47,7 @@ private:
     std::condition_variable m_ready; // a page is done
     qsizetype m_nextToStart = 0;
     qsizetype m_nextToTake = 0;
+    qint64 m_bytesInWork = 0; // the sizes of the pages being worked on
     bool m_stopping = false;
     std::map<qsizetype, Done> m_done;
     std::vector<std::thread> m_threads;

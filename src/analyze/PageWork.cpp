@@ -19,7 +19,7 @@ namespace sorvane {
 namespace {
 
 // Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure)
+std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, PageWork::FileIdentity &identity)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -33,6 +33,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, FileError &failur
         ::close(fd);
         return std::nullopt;
     }
+    identity = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         failure = {path, EIO};
@@ -40,7 +41,7 @@ std::optional<QByteArray> readRegularFile(const QString &path, FileError &failur
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
         failure = {path, EIO};
         return std::nullopt;
     }
@@ -73,54 +74,80 @@ bool changesNothing(const QString &text, const QList<TagSplice> &splices)
     return true;
 }
 
-// Encodes a stretch of text a slice at a time, so that no copy of a long stretch is made.
-void encodeInto(QByteArray &out, QStringEncoder &encoder, QStringView text)
+// How many bytes a stretch of text takes in an encoding that writes each character on its own,
+// counted a slice at a time, so that no copy of a long stretch is made.
+qsizetype encodedLength(QStringEncoder &encoder, QStringView text)
 {
     constexpr qsizetype Slice = 1 << 16;
+    qsizetype length = 0;
     while (!text.isEmpty()) {
-        qsizetype length = std::min(Slice, text.size());
-        if (length < text.size() && text[length - 1].isHighSurrogate())
-            --length;
-        out += QByteArray(encoder.encode(text.first(length)));
-        text = text.sliced(length);
+        qsizetype slice = std::min(Slice, text.size());
+        if (slice < text.size() && text[slice - 1].isHighSurrogate())
+            --slice;
+        length += QByteArray(encoder.encode(text.first(slice))).size();
+        text = text.sliced(slice);
     }
-}
-
-qsizetype encodedSize(const QByteArray &encoding, QStringView text)
-{
-    QStringEncoder encoder(encoding.constData());
-    return QByteArray(encoder.encode(text)).size();
-}
-
-// The new page in an encoding that writes each character on its own, built from the page and
-// its splices into a buffer of the size it will have; each new tag is let go once written.
-// `wholeSize` is the size of the page with its line break, as it would be written unchanged.
-std::optional<QByteArray> encodeSpliced(const PageText &page, qsizetype wholeSize, QList<TagSplice> &splices)
-{
-    const QStringView text(page.text);
-    qsizetype size = wholeSize;
-    for (const TagSplice &splice : splices) {
-        size += encodedSize(page.encoding, splice.newTag)
-            - encodedSize(page.encoding, text.sliced(splice.sourceStart, splice.sourceLength));
-    }
-    QByteArray out;
-    out.reserve(size);
-    QStringEncoder encoder(page.encoding.constData());
-    qsizetype from = 0;
-    for (TagSplice &splice : splices) {
-        encodeInto(out, encoder, text.sliced(from, splice.sourceStart - from));
-        encodeInto(out, encoder, splice.newTag);
-        splice.newTag = QString();
-        from = splice.sourceStart + splice.sourceLength;
-    }
-    encodeInto(out, encoder, text.sliced(from));
-    encodeInto(out, encoder, page.lineBreak);
-    if (encoder.hasError())
-        return std::nullopt;
-    return out;
+    return length;
 }
 
 } // namespace
+
+// The replaced tags as the file has them and as they are to be written: what the new page
+// needs besides the file itself.
+struct PageWork::Spliced {
+    struct Span {
+        qsizetype start;  // in the file's bytes
+        qsizetype length; // of the old tag there
+        qsizetype tagEnd; // of the new tag in tags
+    };
+    QList<Span> spans;
+    QByteArray tags; // the new tags, encoded, one after another
+    bool encodable = true;
+};
+
+PageWork::Spliced PageWork::locateSplices(const PageText &page, QList<TagSplice> &splices)
+{
+    Spliced spliced;
+    spliced.spans.reserve(splices.size());
+    const QStringView text(page.text);
+    QStringEncoder counter(page.encoding.constData());
+    QStringEncoder tags(page.encoding.constData());
+    qsizetype at = 0;
+    qsizetype from = 0;
+    for (TagSplice &splice : splices) {
+        at += encodedLength(counter, text.sliced(from, splice.sourceStart - from));
+        const qsizetype length = encodedLength(counter, text.sliced(splice.sourceStart, splice.sourceLength));
+        spliced.tags += QByteArray(tags.encode(splice.newTag));
+        splice.newTag = QString();
+        spliced.spans.append({at, length, spliced.tags.size()});
+        at += length;
+        from = splice.sourceStart + splice.sourceLength;
+    }
+    spliced.encodable = !tags.hasError();
+    return spliced;
+}
+
+// The file with its tags replaced and the line break it lacked, if it lacked one, in a buffer of
+// the size it will have.
+QByteArray PageWork::assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak)
+{
+    qsizetype size = file.size() + spliced.tags.size() + missingLineBreak.size();
+    for (const Spliced::Span &span : spliced.spans)
+        size -= span.length;
+    QByteArray out;
+    out.reserve(size);
+    qsizetype from = 0;
+    qsizetype tagStart = 0;
+    for (const Spliced::Span &span : spliced.spans) {
+        out.append(file.constData() + from, span.start - from);
+        out.append(spliced.tags.constData() + tagStart, span.tagEnd - tagStart);
+        from = span.start + span.length;
+        tagStart = span.tagEnd;
+    }
+    out.append(file.constData() + from, file.size() - from);
+    out.append(missingLineBreak);
+    return out;
+}
 
 PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, std::shared_ptr<MeasuredImages> measured,
                    bool optionsReadOnly)
@@ -135,7 +162,9 @@ PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, std::shared_pt
 PageOutcome PageWork::operator()(const QString &name)
 {
     PageOutcome outcome;
-    std::optional<QByteArray> bytes = readPage(name, JoinPath(name, m_job.folder));
+    const QString pagePath = JoinPath(name, m_job.folder);
+    FileIdentity identity;
+    std::optional<QByteArray> bytes = readPage(name, pagePath, identity);
     if (!bytes)
         return outcome;
 
@@ -144,38 +173,71 @@ PageOutcome PageWork::operator()(const QString &name)
         m_log.appendLog(AnalysisMessages::notWritten(page.error));
         return outcome;
     }
-    // The page as written back unchanged is the file as it was, with a line break at its end.
-    const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
-    const qsizetype wholeSize = bytes->size() + (bytes->endsWith(lineBreak) ? 0 : lineBreak.size());
-    QByteArray original;
-    if (m_job.replacing)
-        original = *bytes;
-    bytes.reset();
-
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
-    // Where each character is written on its own, the new page is written from the splices;
-    // elsewhere the whole new text is checked and encoded in one go.
-    const bool piecewise = isStatelessEncoding(page.encoding);
-    QString rewritten;
-    if (piecewise) {
-        m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
-        if (m_job.showResult)
-            rewritten = withSplices(page.text, m_rewrite.splices());
-    } else {
-        rewritten = m_rewrite(page.text, m_job.folder, m_job.alignAttr);
-    }
+    if (!isStatelessEncoding(page.encoding))
+        return wholeText(name, *bytes, page);
+
+    // Where each character is written on its own, the new page is the file with its tags
+    // replaced byte for byte: the file is let go while its text is worked on, and the text while
+    // the new page is put together from the file, read again, so that the page is never held
+    // more than about three times over.
+    const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
+    const QByteArray missingLineBreak = bytes->endsWith(lineBreak) ? QByteArray() : lineBreak;
+    bytes.reset();
+    m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     QList<TagSplice> splices = m_rewrite.takeSplices();
+    outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    if (m_job.showResult) {
+        const QString rewritten = withSplices(page.text, splices);
+        m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
+    }
+    // A second run must not put the rewritten page over the only copy of the original. (Written
+    // back unchanged, a page reads as it did.)
+    if (m_job.replacing && changesNothing(page.text, splices)) {
+        outcome.state = PageOutcome::State::Unchanged;
+        return outcome;
+    }
+    const Spliced spliced = locateSplices(page, splices);
+    splices.clear();
+    page.text = QString();
+
+    FileIdentity again;
+    FileError failure;
+    bytes = readRegularFile(pagePath, failure, again);
+    if (!bytes || again != identity) {
+        m_log.appendLog(AnalysisMessages::changedWhileRewritten());
+        return outcome;
+    }
+    const QByteArray data = assemble(*bytes, spliced, missingLineBreak);
+    if (!m_job.replacing)
+        bytes.reset();
+    return finish(name, page, spliced.encodable ? std::optional<QByteArray>(data) : std::nullopt,
+                  bytes.value_or(QByteArray()), false);
+}
+
+// A page in an encoding that may carry a state from character to character: the whole new text
+// is checked and encoded in one go.
+PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, const PageText &page)
+{
+    const QString rewritten = m_rewrite(page.text, m_job.folder, m_job.alignAttr);
+    const QList<TagSplice> &splices = m_rewrite.splices();
+    PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
     if (m_job.showResult)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
-    if (!piecewise && !keepsBytesOutsideTags(page, rewritten, splices)) {
+    if (!keepsBytesOutsideTags(page, rewritten, splices)) {
         m_log.appendLog(AnalysisMessages::bytesWouldChange());
         return outcome;
     }
-    const bool unchanged = changesNothing(page.text, splices);
-    std::optional<QByteArray> data = piecewise ? encodeSpliced(page, wholeSize, splices)
-                                               : encodeTextFile(rewritten, page.encoding, page.lineBreak);
-    splices.clear();
+    return finish(name, page, encodeTextFile(rewritten, page.encoding, page.lineBreak),
+                  m_job.replacing ? bytes : QByteArray(), changesNothing(page.text, splices));
+}
+
+PageOutcome PageWork::finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
+                             const QByteArray &original, bool unchanged)
+{
+    PageOutcome outcome;
+    outcome.fileNameAlt = m_rewrite.fileNameAlt();
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));
@@ -210,7 +272,7 @@ void PageWork::writeTemporaries(const QString &name, const QByteArray &data, con
                                            outcome.pageTemporary);
 }
 
-std::optional<QByteArray> PageWork::readPage(const QString &name, const QString &pagePath)
+std::optional<QByteArray> PageWork::readPage(const QString &name, const QString &pagePath, FileIdentity &identity)
 {
     const FileKind kind = fileKindAt(pagePath);
     if (kind == FileKind::Missing) {
@@ -225,7 +287,7 @@ std::optional<QByteArray> PageWork::readPage(const QString &name, const QString 
         return std::nullopt;
     }
     FileError failure;
-    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure);
+    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure, identity);
     if (!bytes)
         m_log.appendLog(AnalysisMessages::unreadable(failure.text()));
     return bytes;

@@ -8,11 +8,13 @@
 #include <QString>
 
 #include <memory>
+#include <sys/types.h>
 #include <optional>
 
 namespace sorvane {
 
 class MeasuredImages;
+struct PageText;
 
 // What the run needs to place one page after the work on it.
 struct PageOutcome {
@@ -52,8 +54,24 @@ public:
 
     PageOutcome operator()(const QString &name);
 
+    // Which file, of which size and time, a page was read from.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+
 private:
-    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
+    struct Spliced;
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);
+    PageOutcome wholeText(const QString &name, const QByteArray &bytes, const PageText &page);
+    PageOutcome finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
+                       const QByteArray &original, bool unchanged);
+    static Spliced locateSplices(const PageText &page, QList<TagSplice> &splices);
+    static QByteArray assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak);
     void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
     JobHost &m_log;
