@@ -1,10 +1,13 @@
 #include "RewriteImgTags.h"
 
 #include "AnalysisMessages.h"
+#include "ImageSizes.h"
 #include "ImgTagScanner.h"
 #include "SrcPath.h"
 #include "core/HtmlText.h"
 #include "core/ImageProbe.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -160,42 +163,92 @@ QString separated(const Tag &tag, const TagAttribute *a)
 
 } // namespace
 
-RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
+RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes)
     : m_options(options)
     , m_host(host)
+    , m_ownSizes(sharedSizes ? nullptr : std::make_unique<ImageSizes>())
+    , m_sizes(sharedSizes ? sharedSizes : m_ownSizes.get())
+    , m_lookup(options.text(Option::TxtSiteRoot))
 {
 }
+
+RewriteImgTags::~RewriteImgTags() = default;
 
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
-    m_pageFolder = pageFolder;
+    m_lookup.startPage(pageFolder);
     m_alignAttr = alignAttr;
 
     const QStringView page(pageText);
     QString output;
     output.reserve(page.size() + page.size() / 16);
     qsizetype copied = 0;
-    forEachImgTag(page, [&](const ScannedTag &scanned) {
+    ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
+    ScannedTag scanned;
+    while (scanner.next(scanned)) {
+        if (scanned.kind == ScannedTag::Kind::Base) {
+            // A <base> stays as written; it moves where the tags after it look.
+            if (const TagAttribute *href = scanned.anyCase(page, u"href"); href && !scanned.openQuote)
+                m_lookup.setBase(href->value(page));
+            continue;
+        }
         output += page.sliced(copied, scanned.start - copied);
         rewriteTag(Tag(page, scanned), output);
         copied = scanned.end + 1;
-    });
+    }
     output += page.sliced(copied);
     return output;
 }
 
-ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &folder)
+// The probe picks its reader by the name the page gives, so the name's choice is part of what
+// is remembered about a file.
+ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &path, const QString &resolved)
 {
-    // Pages name the same few images over and over, and the files do not change during a run.
-    const QString path = JoinPath(fileName, folder);
-    if (const auto known = m_measured.constFind(path); known != m_measured.cend())
-        return *known;
-    ProbeResult probe = ProbeImage(fileName, folder);
+    const bool gifName = fileName.contains(u".gif") || fileName.contains(u".GIF");
+    const QString key = resolved + (gifName ? u"\n.gif" : u"\n");
+    const QFileInfo named(path);
+    ProbeResult probe = m_sizes->probe(key, [&] { return ProbeImage(named.fileName(), named.path()); });
     if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
         probe = {ImageKind::Unknown, 0, 0};
-    m_measured.insert(path, probe);
     return probe;
+}
+
+// The image's kind and size, or nothing when it is not to be looked up (the log says why).
+std::optional<ProbeResult> RewriteImgTags::lookUp(const SrcPath &image, const ImageLookup::Place &place)
+{
+    using O = ImageLookup::Place::Outcome;
+    switch (place.outcome) {
+    case O::Scheme:
+        m_host.appendLog(AnalysisMessages::schemeNotLookedUp(place.detail));
+        return std::nullopt;
+    case O::OtherHost:
+        m_host.appendLog(AnalysisMessages::otherHostNotLookedUp());
+        return std::nullopt;
+    case O::RemoteBase:
+        m_host.appendLog(AnalysisMessages::baseNotLookedUp());
+        return std::nullopt;
+    case O::AboveTop:
+        m_host.appendLog(AnalysisMessages::aboveTopRefused());
+        return std::nullopt;
+    case O::OutsideRoot:
+        m_host.appendLog(AnalysisMessages::outsideSiteRootRefused());
+        return std::nullopt;
+    case O::NoSiteRoot:
+    case O::SiteRootMissing:
+    case O::File:
+        break;
+    }
+    if (!image.findable)
+        return ProbeResult{ImageKind::Unknown, 0, 0};
+    const QString resolved = m_sizes->resolve(place.path);
+    if (resolved.isEmpty())
+        return ProbeResult{ImageKind::EmptyFile, 0, 0};
+    if (!m_lookup.allows(resolved)) {
+        m_host.appendLog(AnalysisMessages::linkOutsideSiteRootRefused(resolved));
+        return std::nullopt;
+    }
+    return measure(image.fileName, place.path, resolved);
 }
 
 bool RewriteImgTags::askToUpdateSize(QStringView tagText)
@@ -219,7 +272,7 @@ void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 
 // The size the new tag carries: the one written in the tag when it has one (and query mode does
 // not say otherwise), else the image's own, else none.
-QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
+QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place)
 {
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
@@ -227,12 +280,12 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
     if (m_options.isChecked(Option::ChkQuerySize))
         keepSize = !askToUpdateSize(tag.text());
 
-    const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
-    const ProbeResult probe = image.findable ? measure(image.fileName, imageFolder) : ProbeResult{ImageKind::Unknown, 0, 0};
+    const std::optional<ProbeResult> found = lookUp(image, place);
+    const ProbeResult probe = found.value_or(ProbeResult{ImageKind::Unknown, 0, 0});
     QString size;
     if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
         size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
-    else
+    else if (found)
         m_host.appendLog(AnalysisMessages::imageNotFound());
     if (!keepSize)
         return size;
@@ -313,16 +366,24 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
         keepAsItIs();
         return;
     }
-    const auto path = SrcPath::fromSrc(src->value(tag.page));
-    if (const SrcPath::Problem *problem = std::get_if<SrcPath::Problem>(&path)) {
-        if (*problem == SrcPath::Problem::Absolute)
-            m_host.appendLog(AnalysisMessages::absolutePath());
+    const auto path = SrcPath::fromSrc(src->value(tag.page), SrcPath::RootPaths::Kept);
+    if (std::holds_alternative<SrcPath::Problem>(path)) {
         keepAsItIs();
         return;
     }
     const SrcPath &image = std::get<SrcPath>(path);
+    const ImageLookup::Place place = m_lookup.locate(image);
+    // A path from the root with nowhere to lead stays as it is, as it always has.
+    if (place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
+        || place.outcome == ImageLookup::Place::Outcome::SiteRootMissing) {
+        m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
+                             ? AnalysisMessages::absolutePath()
+                             : AnalysisMessages::siteRootMissing(place.detail));
+        keepAsItIs();
+        return;
+    }
 
-    const QString size = chooseSize(tag, image);
+    const QString size = chooseSize(tag, image, place);
     const QString newTag = assembleTag(tag, size, placeAltBorderAlign(tag, image.fileName));
     output += newTag;
     m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});

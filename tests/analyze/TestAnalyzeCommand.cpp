@@ -84,7 +84,10 @@ void TestAnalyzeCommand::statusAndLastLine_data()
     QTest::newRow("all written") << QStringList{u"a.html"_qs, u"b.html"_qs} << 0 << summary(2, 0, 0);
     QTest::newRow("a missing page") << QStringList{u"a.html"_qs, u"gone.html"_qs} << 1 << summary(1, 0, 1);
     QTest::newRow("a write that fails") << QStringList{u"a.html"_qs, u"blocked.html"_qs} << 1 << summary(1, 0, 1);
-    QTest::newRow("a folder named as a page") << QStringList{u"dir.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a FIFO named as a page") << QStringList{u"fifo.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a folder named as a page is a folder without pages")
+        << QStringList{u"dir.html"_qs, u"a.html"_qs} << 0 << summary(1, 0, 0);
+    QTest::newRow("only a folder without pages") << QStringList{u"dir.html"_qs} << 1 << summary(0, 0, 0);
     QTest::newRow("nothing to change when replacing")
         << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"plain.html"_qs, u"a.html"_qs} << 0 << summary(1, 1, 0);
 }
@@ -95,6 +98,7 @@ void TestAnalyzeCommand::statusAndLastLine()
     fixtures::write(site(QStringLiteral("blocked.html")), Tag + "\n");
     QVERIFY(QDir(site()).mkpath(QStringLiteral("SorvaneOut/blocked.html")));
     QVERIFY(QDir(site()).mkpath(QStringLiteral("dir.html")));
+    QCOMPARE(::mkfifo(QFile::encodeName(site(QStringLiteral("fifo.html"))).constData(), 0644), 0);
     const Result result = runCli(args, site());
     QTEST(result.status, "status");
     QTEST(result.lastLine(), "last");
