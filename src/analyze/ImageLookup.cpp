@@ -119,19 +119,19 @@ ImageLookup::Place ImageLookup::resolve(const QString &start, const SrcPath &src
     return {O::File, path, {}};
 }
 
-// A page below the site root may not look above it; any other page not above the top.
+// A page below the site root may not look above it; any other page not above the top. A site
+// root that is no folder confines nothing: paths from the root are skipped, the others looked
+// up as without one.
 QString ImageLookup::floorFor(const QString &start) const
 {
-    if (!m_root.isEmpty() && isAtOrBelow(start, m_root))
+    if (!m_resolvedRoot.isEmpty() && isAtOrBelow(start, m_root))
         return m_root;
     return topOf(start);
 }
 
 bool ImageLookup::allows(const QString &resolvedPath) const
 {
-    if (m_root.isEmpty())
-        return true;
-    return !m_resolvedRoot.isEmpty() && isAtOrBelow(resolvedPath, m_resolvedRoot);
+    return m_resolvedRoot.isEmpty() || isAtOrBelow(resolvedPath, m_resolvedRoot);
 }
 
 } // namespace sorvane

@@ -40,7 +40,7 @@ public:
 
     Place locate(const SrcPath &src) const;
     // Whether a file, every link followed, may be looked at: below the site root when there is
-    // one, anywhere otherwise.
+    // one (a folder), anywhere otherwise.
     bool allows(const QString &resolvedPath) const;
 
     const QString &siteRoot() const { return m_root; }
