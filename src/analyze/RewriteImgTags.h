@@ -17,6 +17,7 @@ namespace sorvane {
 
 class ImageSizes;
 struct SrcPath;
+struct TagAttribute;
 
 // One tag the rewrite replaced: where it stood in the page text, and what stands there now.
 struct TagSplice {
@@ -46,13 +47,16 @@ public:
 
 private:
     class Tag;
+    struct Size;
     struct Placed;
 
     void rewriteTag(const Tag &tag, QString &output);
-    QString chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
+    Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
     std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
-    QString assembleTag(const Tag &tag, const QString &size, const Placed &placed) const;
+    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
+    bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
+                      const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
