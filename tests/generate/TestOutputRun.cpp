@@ -494,17 +494,20 @@ void TestOutputRun::outputOverAnInput_data()
     QTest::addColumn<QString>("outputName");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<bool>>("selected");
+    QTest::addColumn<bool>("allFormats");
     QTest::addColumn<bool>("refused");
 
-    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html"});
-    const QList<bool> selected{true, true, true, false, false};
-    QTest::newRow("a selected image") << "b.jpg" << entries << selected << true;
-    QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << true;
-    QTest::newRow("a selected file without an image extension") << "notes.txt" << entries << selected << true;
-    QTest::newRow("an image in the list, not selected") << "c.gif" << entries << selected << true;
-    QTest::newRow("a symlink to a selected image") << "link.html" << entries << selected << true;
-    QTest::newRow("a hard link to a selected image") << "hard.html" << entries << selected << true;
-    QTest::newRow("a page in the list, not selected, may be replaced") << "old.html" << entries << selected << false;
+    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html", u"logo.SVG"});
+    const QList<bool> selected{true, true, true, false, false, false};
+    QTest::newRow("a selected image") << "b.jpg" << entries << selected << false << true;
+    QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << false << true;
+    QTest::newRow("a selected file without an image extension") << "notes.txt" << entries << selected << false << true;
+    QTest::newRow("an image in the list, not selected") << "c.gif" << entries << selected << false << true;
+    QTest::newRow("a symlink to a selected image") << "link.html" << entries << selected << false << true;
+    QTest::newRow("a hard link to a selected image") << "hard.html" << entries << selected << false << true;
+    QTest::newRow("a page in the list, not selected, may be replaced") << "old.html" << entries << selected << false << false;
+    QTest::newRow("an SVG in the list is no image to the GIF/JPEG job") << "logo.SVG" << entries << selected << false << false;
+    QTest::newRow("an SVG in the list, with the option for all formats") << "logo.SVG" << entries << selected << true << true;
 }
 
 // Whatever the answer to the overwrite question, an input is never replaced by the page.
@@ -513,10 +516,11 @@ void TestOutputRun::outputOverAnInput()
     QFETCH(QString, outputName);
     QFETCH(QStringList, entries);
     QFETCH(QList<bool>, selected);
+    QFETCH(bool, allFormats);
     QFETCH(bool, refused);
 
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
-    for (const char *name : {"notes.txt", "c.gif", "old.html"})
+    for (const char *name : {"notes.txt", "c.gif", "old.html", "logo.SVG"})
         writeFile(path(QString::fromUtf8(name)), QByteArray(name));
     QVERIFY(QFile::link(path(QStringLiteral("b.jpg")), path(QStringLiteral("link.html"))));
     QCOMPARE(::link(QFile::encodeName(path(QStringLiteral("b.jpg"))).constData(),
@@ -528,7 +532,7 @@ void TestOutputRun::outputOverAnInput()
     original.close();
 
     OptionSet options;
-    apply(options, {u"TxtOutHTML=" + outputName});
+    apply(options, {u"TxtOutHTML=" + outputName, u"ChkAllFormats="_qs + (allFormats ? u'1' : u'0')});
     RecordingJobHost host;
     host.setSelection(m_dir->path(), entries, selected);
     host.setLog(QStringLiteral("old log\r\n"));
