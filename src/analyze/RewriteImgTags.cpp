@@ -30,6 +30,12 @@ bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
         || fileName.contains(u".jpg", Qt::CaseInsensitive) || fileName.contains(u".jfif", Qt::CaseInsensitive);
 }
 
+// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all.
+bool hasSize(const ProbeResult &probe)
+{
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile;
+}
+
 QString sizeText(const ProbeResult &probe, bool quoted)
 {
     const QString w = QString::number(probe.width);
@@ -232,17 +238,29 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
     return output;
 }
 
-// The probe picks its reader by the name the page gives, so the name's choice is part of what
-// is remembered about a file.
+// Read by name, the probe picks its reader by the name the page gives, so that choice is part of
+// what is remembered about a file; read by content, the bytes alone decide.
 ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &path, const QString &resolved)
 {
+    const bool allFormats = m_options.isChecked(Option::ChkAllFormats);
     const bool gifName = fileName.contains(u".gif") || fileName.contains(u".GIF");
-    const QString key = resolved + (gifName ? u"\n.gif" : u"\n");
+    const QString key = resolved + (allFormats ? u"\ncontent" : gifName ? u"\n.gif" : u"\n");
     const QFileInfo named(path);
-    ProbeResult probe = m_sizes->probe(key, [&] { return ProbeImage(named.fileName(), named.path()); });
-    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
-        probe = {ImageKind::Unknown, 0, 0};
+    ProbeResult probe = m_sizes->probe(key, [&] {
+        return allFormats ? ProbeImageContent(path) : ProbeImage(named.fileName(), named.path());
+    });
+    if (!allFormats && probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
+        probe = {ImageKind::Unknown, 0, 0, false, probe.fileExists};
     return probe;
+}
+
+// Read by content, a file that is there but holds no image it can read is told apart from a
+// missing one; by name, both have always had the one line.
+QString RewriteImgTags::noSizeLine(const ProbeResult &probe) const
+{
+    if (m_options.isChecked(Option::ChkAllFormats) && probe.kind == ImageKind::Unknown && probe.fileExists)
+        return AnalysisMessages::notAnImage();
+    return AnalysisMessages::imageNotFound();
 }
 
 // The image's kind and size, or nothing when it is not to be looked up (the log says why).
@@ -314,11 +332,11 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     const std::optional<ProbeResult> found = lookUp(image, place);
     const ProbeResult probe = found.value_or(ProbeResult{ImageKind::Unknown, 0, 0});
     Size size;
-    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg) {
+    if (hasSize(probe)) {
         const bool quoted = m_options.isChecked(Option::ChkDQwh);
         size = {sizeText(probe, quoted), !quoted};
     } else if (found) {
-        m_host.appendLog(AnalysisMessages::imageNotFound());
+        m_host.appendLog(noSizeLine(probe));
     }
     if (!keepSize)
         return size;
