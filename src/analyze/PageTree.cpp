@@ -88,7 +88,7 @@ private:
         for (const QString &name : subfolders)
             noteOutputsOf(JoinPath(name, folder));
         for (const QString &name : subfolders) {
-            const QString sub = JoinPath(name, folder);
+            const QString sub = QDir::cleanPath(JoinPath(name, folder));
             if (QFileInfo(sub).isSymLink() || isOutputFolder(sub))
                 continue;
             walk(sub);

@@ -76,6 +76,9 @@ void TestPageTree::collect_data()
     QTest::newRow("one folder however it is spelt")
         << tree << QStringList() << u"SorvaneOut"_qs << QStringList{u"site/a/"_qs, u"./site//a"_qs}
         << QStringList{u"site/a: x.html"_qs, u"site/a/deep: y.html"_qs};
+    QTest::newRow("the current folder")
+        << QStringList{u"p.html"_qs, u"s/q.html"_qs} << QStringList() << u"SorvaneOut"_qs << QStringList{u"."_qs}
+        << QStringList{u".: p.html"_qs, u"s: q.html"_qs};
     QTest::newRow("a page not there stays a page")
         << QStringList{u"s/p.html"_qs} << QStringList() << u"SorvaneOut"_qs << QStringList{u"s/gone.html"_qs}
         << QStringList{u"s: gone.html"_qs};
@@ -103,10 +106,12 @@ void TestPageTree::collect()
         const QStringList parts = link.split(u'=');
         QVERIFY(QFile::link(parts.at(1), dir.filePath(parts.at(0))));
     }
-    QStringList paths;
-    for (const QString &arg : args)
-        paths.append(arg.startsWith(u"./") ? dir.path() + u'/' + arg : dir.filePath(arg));
-    QTEST(described(collectPages(paths, outputName), dir.path()), "folders");
+    // Named as a user in that folder names them: the folders come back spelt that way, cleaned.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const QList<PageFolder> folders = collectPages(args, outputName);
+    QVERIFY(QDir::setCurrent(before));
+    QTEST(described(folders, dir.path()), "folders");
 }
 
 // What the log is told: output folders named, named folders without pages; and which folders
