@@ -31,6 +31,8 @@ int analyzeCommand(const QStringList &args)
     CliHost host(QString(), {}, parsed->answerAll);
     for (const QString &folder : notes.outputFolders)
         host.appendLog(AnalysisMessages::outputFolderSkipped(folder));
+    for (const QString &folder : notes.unreadable)
+        host.appendLog(AnalysisMessages::folderUnreadable(folder));
     for (const QString &folder : notes.withoutPages)
         host.appendLog(AnalysisMessages::folderWithoutPages(folder));
     // Every folder is done whatever became of the one before; the status tells of any failure.

@@ -84,6 +84,10 @@ inline QString outputFolderSkipped(const QString &folder)
 {
     return u"解析の出力先フォルダのため、中のページは解析しませんでした: " + folder + u"\r\n";
 }
+inline QString folderUnreadable(const QString &folder)
+{
+    return u"フォルダの中を読めないため、飛ばしました: " + folder + u"\r\n";
+}
 inline QString folderWithoutPages(const QString &folder)
 {
     return u"ページがひとつもないフォルダです: " + folder + u"\r\n";

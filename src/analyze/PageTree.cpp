@@ -77,6 +77,11 @@ private:
     void walk(const QString &folder)
     {
         QDir dir(folder);
+        if (!dir.isReadable()) {
+            if (m_notes)
+                m_notes->unreadable.append(folder);
+            return;
+        }
         const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
         entryFor(folder);
         for (const QString &name : files) {

@@ -21,6 +21,7 @@ struct PageFolder {
 struct PageTreeNotes {
     QStringList outputFolders; // output folders named as folders of pages
     QStringList withoutPages;  // folders named that hold no page at all
+    QStringList unreadable;    // folders whose list of files could not be read
 };
 
 // Turns pages and folders, as a user names them, into page folders.

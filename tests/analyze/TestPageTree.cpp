@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace sorvane;
 
 namespace {
@@ -124,15 +126,23 @@ void TestPageTree::notes()
     fixtures::write(dir.filePath(u"s/SorvaneOut/P.HTM"_qs), "x");
     fixtures::write(dir.filePath(u"t/q.html"_qs), "x");
     QVERIFY(QDir(dir.path()).mkpath(u"empty/sub"_qs));
+    fixtures::write(dir.filePath(u"s/locked/r.html"_qs), "x");
+    QFile::setPermissions(dir.filePath(u"s/locked"_qs), QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(dir.filePath(u"s/locked"_qs), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
     PageTreeNotes notes;
     const QList<PageFolder> folders = collectPages(
         {dir.filePath(u"s"_qs), dir.filePath(u"s/SorvaneOut"_qs), dir.filePath(u"empty"_qs), dir.filePath(u"t/q.html"_qs)},
         u"SorvaneOut"_qs, &notes);
     QCOMPARE(notes.outputFolders, QStringList{dir.filePath(u"s/SorvaneOut"_qs)});
     QCOMPARE(notes.withoutPages, QStringList{dir.filePath(u"empty"_qs)});
-    QCOMPARE(folders.size(), 2);
-    QVERIFY(folders.at(0).found);
-    QVERIFY(!folders.at(1).found);
+    // Root reads any folder.
+    if (::geteuid() != 0)
+        QCOMPARE(notes.unreadable, QStringList{dir.filePath(u"s/locked"_qs)});
+    QVERIFY(folders.first().found);
+    QCOMPARE(folders.last().folder, dir.filePath(u"t"_qs));
+    QVERIFY(!folders.last().found);
 }
 
 QTEST_APPLESS_MAIN(TestPageTree)
