@@ -45,9 +45,8 @@ ImageLookup::ImageLookup(const QString &siteRoot)
 
 void ImageLookup::startPage(const QString &pageFolder)
 {
-    m_pageFolder = absoluteClean(pageFolder);
     m_baseSeen = false;
-    m_base = {Place::Outcome::File, m_pageFolder, {}};
+    m_base = {Place::Outcome::File, absoluteClean(pageFolder), {}};
 }
 
 void ImageLookup::setBase(QStringView href)
@@ -60,11 +59,9 @@ void ImageLookup::setBase(QStringView href)
     if (!std::holds_alternative<SrcPath>(parsed))
         return;
     SrcPath base = std::get<SrcPath>(parsed);
-    // The base names a file; relative paths start from its folder. "." and ".." are folders.
-    if (base.fileName == u"." || base.fileName == u"..") {
+    // The base names a file, and relative paths start from its folder; "." and ".." name folders.
+    if (base.fileName == u"." || base.fileName == u"..")
         base.folder = base.folder.isEmpty() ? base.fileName : base.folder + u'/' + base.fileName;
-        base.fileName.clear();
-    }
     base.fileName = QStringLiteral(".");
     const Place place = locate(base);
     m_base = place;

@@ -51,7 +51,6 @@ private:
 
     QString m_root;          // absolute and cleaned; empty for none
     QString m_resolvedRoot;  // links followed; empty when the root is no folder
-    QString m_pageFolder;
     bool m_baseSeen = false;
     Place m_base; // File: `path` is the folder relative paths start from
 };
