@@ -472,12 +472,15 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     }
     const SrcPath &image = std::get<SrcPath>(path);
     const ImageLookup::Place place = m_lookup.locate(image);
-    // A path from the root with nowhere to lead stays as it is, as it always has.
-    if (place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
+    // A path from the root with nowhere to lead stays as it is, as it always has; "//host" begins
+    // like one, so without a site root it stays so too.
+    const bool otherHostUnrooted =
+        place.outcome == ImageLookup::Place::Outcome::OtherHost && m_lookup.siteRoot().isEmpty();
+    if (place.outcome == ImageLookup::Place::Outcome::NoSiteRoot || otherHostUnrooted
         || place.outcome == ImageLookup::Place::Outcome::SiteRootMissing) {
-        m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
-                             ? AnalysisMessages::absolutePath()
-                             : AnalysisMessages::siteRootMissing(place.detail));
+        m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::SiteRootMissing
+                             ? AnalysisMessages::siteRootMissing(place.detail)
+                             : AnalysisMessages::absolutePath());
         keepAsItIs();
         return;
     }
