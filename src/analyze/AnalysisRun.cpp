@@ -1,7 +1,7 @@
 #include "AnalysisRun.h"
 
 #include "AnalysisMessages.h"
-#include "MeasuredImages.h"
+#include "ImageSizes.h"
 #include "PagePipeline.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
@@ -83,11 +83,12 @@ bool AnalysisRun::run()
     m_copyOfPage.clear();
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
                       pages.size() == 1 && m_host.showsResultText()};
-    const auto measured = std::make_shared<MeasuredImages>();
+    std::unique_ptr<ImageSizes> ownSizes;
+    ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     m_threads = threads;
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, measured, false);
+        PageWork work(m_options, m_host, job, sizes, false);
         for (const QString &name : pages) {
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
@@ -99,7 +100,7 @@ bool AnalysisRun::run()
         // The pages are done on the threads; what they did reaches the host here, in page order,
         // just as one thread would have done it.
         PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
-            return std::make_unique<PageWork>(m_options, log, job, measured, true);
+            return std::make_unique<PageWork>(m_options, log, job, sizes, true);
         });
         for (const QString &name : pages) {
             m_host.setProgressValue(m_host.progressValue() + 1);
@@ -133,7 +134,7 @@ QStringList AnalysisRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (name.contains(u".htm")) // ".html" holds ".htm"
+        if (m_everyEntryIsPage || name.contains(u".htm")) // ".html" holds ".htm"
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));

@@ -12,6 +12,7 @@
 
 namespace sorvane {
 
+class ImageSizes;
 struct PageOutcome;
 struct PageText;
 struct TagSplice;
@@ -44,6 +45,10 @@ public:
     // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
     // any other gives the same log, messages and files with any number.
     void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
+    // The runs of one command share what they learn of images: each is probed once.
+    void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
+    // Every entry is a page, whatever the case of its name (the pages were found in folders).
+    void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
 
@@ -69,6 +74,8 @@ private:
     std::unique_ptr<StagedWrites> m_pages;
     // For each staged page, its copy's index among the staged copies, or -1.
     QList<qsizetype> m_copyOfPage;
+    ImageSizes *m_sizes = nullptr;
+    bool m_everyEntryIsPage = false;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the

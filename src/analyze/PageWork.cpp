@@ -2,7 +2,6 @@
 
 #include "AnalysisMessages.h"
 #include "AnalysisRun.h"
-#include "MeasuredImages.h"
 #include "core/FileErrors.h"
 #include "core/PageEncoding.h"
 
@@ -149,13 +148,11 @@ QByteArray PageWork::assemble(const QByteArray &file, const Spliced &spliced, co
     return out;
 }
 
-PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, std::shared_ptr<MeasuredImages> measured,
-                   bool optionsReadOnly)
+PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly)
     : m_log(log)
     , m_job(std::move(job))
-    , m_rewrite(options, log)
+    , m_rewrite(options, log, sizes)
 {
-    m_rewrite.shareMeasured(std::move(measured));
     m_rewrite.setOptionsReadOnly(optionsReadOnly);
 }
 

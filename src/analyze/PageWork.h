@@ -13,7 +13,7 @@
 
 namespace sorvane {
 
-class MeasuredImages;
+class ImageSizes;
 struct PageText;
 
 // What the run needs to place one page after the work on it.
@@ -49,8 +49,8 @@ struct PageJob {
 class PageWork
 {
 public:
-    PageWork(OptionSet &options, JobHost &log, PageJob job, std::shared_ptr<MeasuredImages> measured,
-             bool optionsReadOnly);
+    // The rewriters of a run's threads share `sizes`, which is safe to use from several threads.
+    PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly);
 
     PageOutcome operator()(const QString &name);
 

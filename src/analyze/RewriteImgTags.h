@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLookup.h"
 #include "core/ImageProbe.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
@@ -15,7 +16,7 @@
 
 namespace sorvane {
 
-class MeasuredImages;
+class ImageSizes;
 struct SrcPath;
 struct TagAttribute;
 
@@ -29,11 +30,13 @@ struct TagSplice {
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
 // is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
-// serves one run: it measures each image once.
+// serves one run: it measures each image once, or once for the whole command when the runs
+// share their image sizes.
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(OptionSet &options, JobHost &host);
+    RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    ~RewriteImgTags();
 
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
@@ -47,8 +50,6 @@ public:
     const QList<TagSplice> &splices() const { return m_splices; }
     QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
 
-    // Rewriters of one run on several threads measure each image once between them.
-    void shareMeasured(std::shared_ptr<MeasuredImages> measured) { m_measured = std::move(measured); }
     // A rewriter on another thread than its options only reads them: the file-name ALT it would
     // have stored in them is left in fileNameAlt() for the options' own thread to store.
     void setOptionsReadOnly(bool readOnly) { m_optionsReadOnly = readOnly; }
@@ -60,25 +61,29 @@ private:
     struct Size;
     struct Placed;
 
+    void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
     void rewriteTag(const Tag &tag, QString &output);
-    Size chooseSize(const Tag &tag, const SrcPath &image);
+    Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
+    std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
     QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
     bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                       const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
-    ProbeResult measure(const QString &fileName, const QString &folder);
+    ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
+    QString noSizeLine(const ProbeResult &probe) const;
 
     OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
-    std::shared_ptr<MeasuredImages> m_measured;
+    std::unique_ptr<ImageSizes> m_ownSizes;
+    ImageSizes *m_sizes;
+    ImageLookup m_lookup;
+    QString m_alignAttr;
     bool m_optionsReadOnly = false;
     std::optional<QString> m_fileNameAlt;
-    QString m_pageFolder;
-    QString m_alignAttr;
 };
 
 } // namespace sorvane
