@@ -86,7 +86,6 @@ bool AnalysisRun::run()
     std::unique_ptr<ImageSizes> ownSizes;
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
-    m_threads = threads;
     if (threads == 1) {
         PageWork work(m_options, m_host, job, sizes, false);
         for (const QString &name : pages) {
@@ -235,7 +234,7 @@ void AnalysisRun::flushStaged()
     const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
 
     QList<bool> copyFailed(copies->size(), false);
-    for (const StagedWrites::Failure &failure : copies->commit(m_threads)) {
+    for (const StagedWrites::Failure &failure : copies->commit()) {
         m_host.appendLog(AnalysisMessages::copyFailed(failure.error.text()));
         ++m_tally.failed;
         copyFailed[failure.index] = true;
@@ -248,7 +247,7 @@ void AnalysisRun::flushStaged()
         }
     }
     const qsizetype staged = pages->size() - dropped;
-    const QList<StagedWrites::Failure> failures = pages->commit(m_threads);
+    const QList<StagedWrites::Failure> failures = pages->commit();
     for (const StagedWrites::Failure &failure : failures)
         reportWriteFailure(failure.error.text());
     m_tally.written += int(staged - failures.size());

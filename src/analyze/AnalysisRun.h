@@ -66,7 +66,6 @@ private:
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
     int m_jobs;
-    int m_threads = 1;
     AnalysisTally m_tally;
     // Copies of originals and new pages, written beside their targets as the pages are placed
     // and moved into place together: the copies first, on disk before any page is replaced.

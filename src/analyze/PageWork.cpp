@@ -175,12 +175,16 @@ PageOutcome PageWork::operator()(const QString &name)
         return wholeText(name, *bytes, page);
 
     // Where each character is written on its own, the new page is the file with its tags
-    // replaced byte for byte: the file is let go while its text is worked on, and the text while
-    // the new page is put together from the file, read again, so that the page is never held
-    // more than about three times over.
+    // replaced byte for byte: a large file is let go while its text is worked on, and the text
+    // while the new page is put together from the file, read again, so that a page is never
+    // held more than about three times over.
     const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     const QByteArray missingLineBreak = bytes->endsWith(lineBreak) ? QByteArray() : lineBreak;
-    bytes.reset();
+    // A small page is kept instead: reading it again would cost more than holding it.
+    constexpr qsizetype KeptSize = 4 * 1024 * 1024;
+    const bool readAgain = bytes->size() > KeptSize;
+    if (readAgain)
+        bytes.reset();
     m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     QList<TagSplice> splices = m_rewrite.takeSplices();
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
@@ -198,12 +202,14 @@ PageOutcome PageWork::operator()(const QString &name)
     splices.clear();
     page.text = QString();
 
-    FileIdentity again;
-    FileError failure;
-    bytes = readRegularFile(pagePath, failure, again);
-    if (!bytes || again != identity) {
-        m_log.appendLog(AnalysisMessages::changedWhileRewritten());
-        return outcome;
+    if (readAgain) {
+        FileIdentity again;
+        FileError failure;
+        bytes = readRegularFile(pagePath, failure, again);
+        if (!bytes || again != identity) {
+            m_log.appendLog(AnalysisMessages::changedWhileRewritten());
+            return outcome;
+        }
     }
     const QByteArray data = assemble(*bytes, spliced, missingLineBreak);
     if (!m_job.replacing)

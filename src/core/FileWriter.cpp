@@ -155,6 +155,22 @@ int syncFilesystems(const QSet<QString> &folders)
     return error;
 }
 
+// Closes the files, a share on each of a few threads.
+void letGo(const std::vector<int> &files)
+{
+    const size_t helpers = std::min<size_t>(8, files.size() / 16);
+    const auto closeFrom = [&files, step = helpers + 1](size_t first) {
+        for (size_t i = first; i < files.size(); i += step)
+            ::close(files[i]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t <= helpers; ++t)
+        threads.emplace_back(closeFrom, t);
+    closeFrom(0);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 } // namespace
 
 std::optional<FileStamp> stampOf(const QString &path)
@@ -240,7 +256,7 @@ void StagedWrites::adopt(const QString &temporary, const QString &target, bool k
     m_staged.append({temporary, target, keepExisting});
 }
 
-QList<StagedWrites::Failure> StagedWrites::commit(int threads)
+QList<StagedWrites::Failure> StagedWrites::commit()
 {
     QSet<QString> folders;
     for (const Staged &staged : std::as_const(m_staged))
@@ -257,30 +273,23 @@ QList<StagedWrites::Failure> StagedWrites::commit(int threads)
         m_staged.clear();
         return failures;
     }
-    std::vector<int> errors(size_t(m_staged.size()), 0);
-    const auto placeFrom = [&](qsizetype first, qsizetype step) {
-        for (qsizetype i = first; i < m_staged.size(); i += step) {
-            const Staged &staged = m_staged.at(i);
-            if (!staged.discarded)
-                errors[size_t(i)] = placeTemporary(staged.temporary, staged.target, staged.keepExisting);
-        }
-    };
-    const qsizetype helpers = std::clamp<qsizetype>(m_staged.size() / 64, 0, threads - 1);
-    std::vector<std::thread> others;
-    for (qsizetype t = 1; t <= helpers; ++t)
-        others.emplace_back(placeFrom, t, helpers + 1);
-    placeFrom(0, helpers + 1);
-    for (std::thread &other : others)
-        other.join();
     QList<qsizetype> placed;
+    std::vector<int> replaced;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
-        if (m_staged.at(i).discarded)
+        const Staged &staged = m_staged.at(i);
+        if (staged.discarded)
             continue;
-        if (errors[size_t(i)])
-            failures.append({i, FileError{m_staged.at(i).target, errors[size_t(i)]}});
+        // The file a rename replaces is held open, so that freeing its blocks, which can take
+        // the filesystem a while, waits for the renames and is done on a few threads at once.
+        const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
+            failures.append({i, FileError{staged.target, error}});
         else
             placed.append(i);
+        if (held >= 0)
+            replaced.push_back(held);
     }
+    letGo(replaced);
     // A file whose new name is not known to be on disk is not reported as written.
     if (const int error = syncFilesystems(folders)) {
         for (const qsizetype i : std::as_const(placed))

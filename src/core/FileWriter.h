@@ -65,10 +65,8 @@ public:
         FileError error;
     };
     // Flushes every staged file to disk, renames each over its target and flushes the folders;
-    // when it returns, everything it did not report as failed is on disk. The renames may be
-    // shared among a few threads: a rename over a file frees the old one's blocks, which takes
-    // the filesystem a while.
-    QList<Failure> commit(int threads = 1);
+    // when it returns, everything it did not report as failed is on disk.
+    QList<Failure> commit();
     // Removes a staged file (by its index, as in Failure) that is no longer to be placed.
     void discard(qsizetype index);
 
