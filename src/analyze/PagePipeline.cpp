@@ -3,6 +3,7 @@
 #include "core/ImageProbe.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <chrono>
 #include <sys/stat.h>
@@ -29,9 +30,19 @@ PagePipeline::PagePipeline(QString folder, QStringList names, int threads, MakeW
     , m_names(std::move(names))
     , m_ahead(qsizetype(threads) * 4)
 {
-    m_threads.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this, makeWork] { work(makeWork); });
+    // The pool's threads outlive the run: a command of many small folders starts them once.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < threads)
+        pool->setMaxThreadCount(threads);
+    m_working = threads;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([this, makeWork] {
+            work(makeWork);
+            const std::lock_guard lock(m_mutex);
+            if (--m_working == 0)
+                m_allReturned.notify_all();
+        });
+    }
 }
 
 PagePipeline::~PagePipeline()
@@ -41,8 +52,8 @@ PagePipeline::~PagePipeline()
         m_stopping = true;
     }
     m_room.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    std::unique_lock lock(m_mutex);
+    m_allReturned.wait(lock, [this] { return m_working == 0; });
 }
 
 void PagePipeline::work(const MakeWork &makeWork)

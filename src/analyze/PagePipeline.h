@@ -9,8 +9,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 namespace sorvane {
 
@@ -50,7 +48,8 @@ private:
     qint64 m_bytesInWork = 0; // the sizes of the pages being worked on
     bool m_stopping = false;
     std::map<qsizetype, Done> m_done;
-    std::vector<std::thread> m_threads;
+    int m_working = 0; // workers not yet returned
+    std::condition_variable m_allReturned;
 };
 
 } // namespace sorvane
