@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,6 +155,22 @@ int syncFilesystems(const QSet<QString> &folders)
     return error;
 }
 
+// Closes the files, a share on each of a few threads.
+void letGo(const std::vector<int> &files)
+{
+    const size_t helpers = std::min<size_t>(8, files.size() / 16);
+    const auto closeFrom = [&files, step = helpers + 1](size_t first) {
+        for (size_t i = first; i < files.size(); i += step)
+            ::close(files[i]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t <= helpers; ++t)
+        threads.emplace_back(closeFrom, t);
+    closeFrom(0);
+    for (std::thread &thread : threads)
+        thread.join();
+}
+
 } // namespace
 
 std::optional<FileStamp> stampOf(const QString &path)
@@ -255,15 +274,22 @@ QList<StagedWrites::Failure> StagedWrites::commit()
         return failures;
     }
     QList<qsizetype> placed;
+    std::vector<int> replaced;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
         const Staged &staged = m_staged.at(i);
         if (staged.discarded)
             continue;
+        // The file a rename replaces is held open, so that freeing its blocks, which can take
+        // the filesystem a while, waits for the renames and is done on a few threads at once.
+        const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
             failures.append({i, FileError{staged.target, error}});
         else
             placed.append(i);
+        if (held >= 0)
+            replaced.push_back(held);
     }
+    letGo(replaced);
     // A file whose new name is not known to be on disk is not reported as written.
     if (const int error = syncFilesystems(folders)) {
         for (const qsizetype i : std::as_const(placed))
