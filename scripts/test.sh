@@ -23,8 +23,11 @@ if command -v clang++ >/dev/null; then
     for fuzzer in "${fuzzers[@]}"; do
         seeds=tests/fuzz/seeds/${fuzzer#fuzz_}
         mkdir "$work/$fuzzer"
-        build-fuzz/bin/$fuzzer -max_total_time=10 -artifact_prefix=build-fuzz/artifacts/$fuzzer- "$work/$fuzzer" "$seeds" \
-            >"$work/$fuzzer.log" 2>&1 &
+        options=(-max_total_time=10 -timeout=5 "-artifact_prefix=build-fuzz/artifacts/$fuzzer-")
+        if [ -f "tests/fuzz/${fuzzer#fuzz_}.dict" ]; then
+            options+=("-dict=tests/fuzz/${fuzzer#fuzz_}.dict")
+        fi
+        "build-fuzz/bin/$fuzzer" "${options[@]}" "$work/$fuzzer" "$seeds" >"$work/$fuzzer.log" 2>&1 &
         pids+=($!)
     done
     failed=0

@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     RecordingJobHost secondHost;
     RewriteImgTags second(options, secondHost);
-    FUZZ_CHECK(second(output, folder, options.alignAttr()) == output);
+    const QString again = second(output, folder, options.alignAttr());
+    if (again != output) {
+        const QByteArray report = "first run:\n" + output.toUtf8() + "\nsecond run:\n" + again.toUtf8() + '\n';
+        std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
+    }
+    FUZZ_CHECK(again == output);
     return 0;
 }
