@@ -25,7 +25,7 @@ void appendNumber(std::string &out, int value)
 // kind TAB width TAB height TAB file, the file exactly as it was given
 void appendLine(std::string &out, const ProbeResult &result, const char *file)
 {
-    for (QChar c : result.kind)
+    for (QChar c : kindWord(result.kind))
         out.push_back(char(c.unicode()));
     out.push_back('\t');
     appendNumber(out, result.width);
@@ -49,7 +49,7 @@ int probeCommand(int count, char **files)
     out.reserve(1 << 17);
     for (int i = 0; i < count; ++i) {
         const auto [folder, name] = splitPath(QFile::decodeName(files[i]));
-        appendLine(out, ProbeImage(name, folder), files[i]);
+        appendLine(out, ProbeImageContent(JoinPath(name, folder)), files[i]);
         if (out.size() > (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

@@ -1,11 +1,13 @@
 #include "CliOptions.h"
 #include "Commands.h"
+#include "Terminal.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -27,6 +29,10 @@ int main(int argc, char *argv[])
         std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
     QCoreApplication app(argc, argv);
+    // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtJapanese);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
     const QStringList rest = args.mid(1);

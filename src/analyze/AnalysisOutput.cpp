@@ -1,23 +1,28 @@
 #include "AnalysisOutput.h"
 
+#include "core/ProgramWords.h"
+
 namespace sorvane {
+
+void followAnalysisOutput(OptionSet &options, Option changed, QString &analysisOutDir, QString &replaceInPlace)
+{
+    if (changed == Option::TxtSorvaneOut) {
+        // The refill raises the change once more, which a binding follows too.
+        if (options.text(changed).isEmpty())
+            options.setText(changed, ProgramWords::AnalysisOutDir);
+        analysisOutDir = options.text(changed);
+    } else if (changed == Option::ChkAnlyzeOutDir) {
+        const int state = options.value(changed);
+        if (state == 0 || state == 1)
+            replaceInPlace = ProgramWords::replaceInPlaceWord(state == 1);
+    }
+}
 
 QMetaObject::Connection bindAnalysisOutput(OptionSet &options, QString &analysisOutDir, QString &replaceInPlace)
 {
     return QObject::connect(&options, &OptionSet::optionChanged, &options,
                             [&options, &analysisOutDir, &replaceInPlace](Option option) {
-                                if (option == Option::TxtSorvaneOut) {
-                                    // The refill raises the change once more, which sets the string.
-                                    if (options.text(option).isEmpty())
-                                        options.setText(option, QStringLiteral("SorvaneOut"));
-                                    analysisOutDir = options.text(option);
-                                } else if (option == Option::ChkAnlyzeOutDir) {
-                                    const int state = options.value(option);
-                                    if (state == 0)
-                                        replaceInPlace = QStringLiteral("False");
-                                    else if (state == 1)
-                                        replaceInPlace = QStringLiteral("True");
-                                }
+                                followAnalysisOutput(options, option, analysisOutDir, replaceInPlace);
                             });
 }
 

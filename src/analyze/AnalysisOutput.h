@@ -7,9 +7,14 @@
 
 namespace sorvane {
 
-// Keeps the program-wide strings AnalysisOutDir and ReplaceInPlace in step with their controls:
-// an emptied TxtSorvaneOut is refilled with "SorvaneOut", and ChkAnlyzeOutDir gives "True" or
-// "False". Both strings must outlive the connection.
+// The rule of the two analysis output controls, run for the one that `changed` (any other option
+// is left alone): an emptied TxtSorvaneOut is refilled with "SorvaneOut" and AnalysisOutDir takes
+// its text; ChkAnlyzeOutDir gives ReplaceInPlace "True" or "False" (the grey state leaves it as it
+// is). Running it again changes nothing.
+void followAnalysisOutput(OptionSet &options, Option changed, QString &analysisOutDir, QString &replaceInPlace);
+
+// Runs the rule whenever either control changes, as their change handlers do in the window.
+// Both strings must outlive the connection.
 QMetaObject::Connection bindAnalysisOutput(OptionSet &options, QString &analysisOutDir, QString &replaceInPlace);
 
 } // namespace sorvane

@@ -12,7 +12,8 @@
 
 namespace sorvane {
 
-struct ImgTag;
+struct SrcPath;
+struct TagAttribute;
 
 // One tag the rewrite replaced: where it stood in the page text, and what stands there now.
 struct TagSplice {
@@ -39,7 +40,17 @@ public:
     const QList<TagSplice> &splices() const { return m_splices; }
 
 private:
-    void rewriteTag(const ImgTag &tag, QString &output);
+    class Tag;
+    struct Size;
+    struct Placed;
+
+    void rewriteTag(const Tag &tag, QString &output);
+    Size chooseSize(const Tag &tag, const SrcPath &image);
+    Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
+    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
+    bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
+                      const Placed &placed) const;
+    void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &folder);
 

@@ -30,6 +30,36 @@ QString htmlEscaped(const QString &text)
     return out;
 }
 
+namespace {
+
+bool needsPercentEncoding(char32_t c)
+{
+    return c == U'%' || c == U'#' || c == U'?' || c == U'\\' || c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
+
+} // namespace
+
+QString urlPathEscaped(const QString &text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!needsPercentEncoding(c.unicode())) {
+            out += c;
+            continue;
+        }
+        for (const char byte : QString(c).toUtf8()) {
+            const auto b = static_cast<unsigned char>(byte);
+            out += u'%';
+            out += QChar::fromLatin1(Hex[b >> 4]);
+            out += QChar::fromLatin1(Hex[b & 0xf]);
+        }
+    }
+    return out;
+}
+
 std::optional<int> roundedWholeNumber(const QString &text)
 {
     bool ok = false;

@@ -9,6 +9,11 @@ namespace sorvane {
 // A file name from disk as it may stand in a page: & < > " escaped, everything else as it is.
 QString htmlEscaped(const QString &text);
 
+// A file name as it may stand in the path of a URL (SRC, HREF), before it is HTML-escaped: the
+// characters a URL gives a meaning to (% # ? \) and control characters are percent-encoded as
+// UTF-8; spaces and non-ASCII letters stay as they are, as pages written by hand have them.
+QString urlPathEscaped(const QString &text);
+
 // A control text read as a whole number the way the jobs read it: a decimal number, rounded to
 // the nearest whole number with halves to the even neighbour. Nothing for a text that is not a
 // number or does not fit 32 bits.

@@ -1,301 +1,98 @@
 #include "ImageProbe.h"
 
+#include "ByteSource.h"
+#include "ImageReaders.h"
+#include "ReadOnlyFile.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <array>
-#include <cstdint>
-#include <limits>
-#include <optional>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace sorvane {
 
 namespace {
 
-// One file open for positioned reads. Probing thousands of files is dominated by system calls,
-// so on Unix a probe is one open, a pread or two and a close: the first read also tells an empty
-// file (nothing read) and a folder (EISDIR) apart, with no stat.
-class ReadOnlyFile
-{
-public:
-    enum class State { Open, Missing, Unreadable };
-
-    explicit ReadOnlyFile(const QString &path)
-    {
-#ifdef Q_OS_UNIX
-        const QByteArray name = QFile::encodeName(path);
-        // Non-blocking so that a FIFO cannot hang the probe; it has no effect on plain files.
-        m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (m_fd >= 0) {
-            m_state = State::Open;
-            return;
-        }
-        struct stat st;
-        m_state = ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
-#else
-        m_file.setFileName(path);
-        if (!QFileInfo(path).isFile())
-            m_state = State::Missing;
-        else if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            m_state = State::Unreadable;
-        else
-            m_state = State::Open;
-#endif
-    }
-
-    ~ReadOnlyFile()
-    {
-#ifdef Q_OS_UNIX
-        if (m_fd >= 0)
-            ::close(m_fd);
-#endif
-    }
-
-    ReadOnlyFile(const ReadOnlyFile &) = delete;
-    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
-
-    State state() const { return m_state; }
-
-    // Bytes read, fewer at the end of the file; -1 when the path cannot be read as a file.
-    qint64 readAt(qint64 offset, char *data, qint64 count)
-    {
-#ifdef Q_OS_UNIX
-        qint64 done = 0;
-        while (done < count) {
-            const ssize_t got = ::pread(m_fd, data + done, size_t(count - done), off_t(offset + done));
-            if (got < 0 && done == 0)
-                return -1;
-            if (got <= 0)
-                break;
-            done += got;
-        }
-        return done;
-#else
-        return m_file.seek(offset) ? m_file.read(data, count) : -1;
-#endif
-    }
-
-private:
-    State m_state = State::Missing;
-#ifdef Q_OS_UNIX
-    int m_fd = -1;
-#else
-    QFile m_file;
-#endif
-};
-
-// Positioned reads of one file, a window at a time, so that walking a JPEG costs a few reads.
-// The file's length is learnt from the first short read.
-class ByteSource
-{
-public:
-    ByteSource(ReadOnlyFile &file, qint64 firstWindow)
-        : m_file(file)
-    {
-        fill(0, firstWindow);
-    }
-
-    // Nothing could be read at the start: an empty file, or a folder.
-    bool isEmpty() const { return m_start == 0 && m_filled <= 0; }
-
-    // The bytes [offset, offset + count), or nothing when the file ends before them.
-    const uint8_t *at(qint64 offset, qint64 count)
-    {
-        if (offset < 0 || count > qint64(m_window.size()) || offset + count > m_end)
-            return nullptr;
-        if (offset < m_start || offset + count > m_start + m_filled) {
-            fill(offset, qint64(m_window.size()));
-            if (m_filled < count)
-                return nullptr;
-        }
-        return m_window.data() + (offset - m_start);
-    }
-
-private:
-    void fill(qint64 offset, qint64 count)
-    {
-        const qint64 got = m_file.readAt(offset, reinterpret_cast<char *>(m_window.data()), count);
-        m_start = offset;
-        m_filled = std::max<qint64>(got, 0);
-        if (got < count)
-            m_end = offset + m_filled;
-    }
-
-    ReadOnlyFile &m_file;
-    qint64 m_start = 0;
-    qint64 m_filled = 0;
-    qint64 m_end = std::numeric_limits<qint64>::max();
-    std::array<uint8_t, 4096> m_window;
-};
-
-uint16_t bigEndian16(const uint8_t *p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-uint16_t read16(const uint8_t *p, bool littleEndian)
-{
-    return littleEndian ? uint16_t(p[1] << 8 | p[0]) : bigEndian16(p);
-}
-
-uint32_t read32(const uint8_t *p, bool littleEndian)
-{
-    return littleEndian ? uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]
-                        : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-bool isFrameMarker(uint8_t marker)
-{
-    // SOF0..SOF15 without DHT (C4), JPG (C8) and DAC (CC).
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-bool isStandalone(uint8_t marker)
-{
-    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
-}
-
-// EXIF orientation from the IFD0 of an APP1 segment whose body starts at `body`.
-int exifOrientation(ByteSource &src, qint64 body, qint64 length)
-{
-    static constexpr char ExifId[] = {'E', 'x', 'i', 'f', 0, 0};
-    const uint8_t *id = src.at(body, 14);
-    if (length < 14 || !id || !std::equal(ExifId, ExifId + 6, id))
-        return 0;
-    const qint64 tiff = body + 6;
-    const bool little = id[6] == 'I' && id[7] == 'I';
-    if (!little && !(id[6] == 'M' && id[7] == 'M'))
-        return 0;
-    const qint64 ifd = tiff + read32(id + 10, little);
-    const qint64 end = body + length;
-    const uint8_t *countBytes = ifd + 2 <= end ? src.at(ifd, 2) : nullptr;
-    if (!countBytes)
-        return 0;
-    const int count = read16(countBytes, little);
-    for (int i = 0; i < count; ++i) {
-        const qint64 entry = ifd + 2 + qint64(i) * 12;
-        const uint8_t *e = entry + 12 <= end ? src.at(entry, 12) : nullptr;
-        if (!e)
-            return 0;
-        if (read16(e, little) == 0x0112)
-            return read16(e + 8, little);
-    }
-    return 0;
-}
-
-// Follows the segment chain to the first frame header. Nothing when the chain breaks first.
-std::optional<std::pair<int, int>> walkSegments(ByteSource &src)
-{
-    // Fill bytes may stand before a marker, but a long run of them is no JPEG: reading on would
-    // read the whole of a large file.
-    constexpr int MaxFill = 4096;
-    int orientation = 0;
-    int fill = 0;
-    qint64 pos = 2;
-    while (true) {
-        const uint8_t *p = src.at(pos, 2);
-        if (!p || p[0] != 0xFF)
-            return std::nullopt;
-        if (p[1] == 0xFF) {
-            if (++fill > MaxFill)
-                return std::nullopt;
-            ++pos;
-            continue;
-        }
-        fill = 0;
-        const uint8_t marker = p[1];
-        if (isStandalone(marker)) {
-            pos += 2;
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) // image end or scan data before any frame
-            return std::nullopt;
-        const uint8_t *len = src.at(pos + 2, 2);
-        if (!len || bigEndian16(len) < 2)
-            return std::nullopt;
-        const qint64 length = bigEndian16(len) - 2;
-        const qint64 body = pos + 4;
-        if (isFrameMarker(marker)) {
-            const uint8_t *frame = length >= 5 ? src.at(body, 5) : nullptr;
-            if (!frame)
-                return std::nullopt;
-            const int height = bigEndian16(frame + 1);
-            const int width = bigEndian16(frame + 3);
-            if (orientation >= 5 && orientation <= 8)
-                return std::pair{height, width}; // shown turned by a quarter
-            return std::pair{width, height};
-        }
-        if (marker == 0xE1 && orientation == 0)
-            orientation = exifOrientation(src, body, length);
-        pos = body + length;
-    }
-}
-
-// The plain byte scan for files that are not a well-formed JPEG: the first FF C0..C3 within
-// 13000 steps (or the file's length, when shorter), a step being one byte, or two when it was FF.
-std::optional<std::pair<int, int>> scanForFrame(ReadOnlyFile &file)
-{
-    constexpr qint64 MaxSteps = 13000;
-    QByteArray bytes(2 * MaxSteps + 9, Qt::Uninitialized);
-    const qint64 n = std::max<qint64>(file.readAt(0, bytes.data(), bytes.size()), 0);
-    const qint64 steps = std::min(n, MaxSteps); // a short read is the whole file
-    const auto *b = reinterpret_cast<const uint8_t *>(bytes.constData());
-    qint64 pos = 0;
-    for (qint64 step = 0; step < steps && pos < n; ++step) {
-        if (b[pos++] != 0xFF)
-            continue;
-        if (pos >= n)
-            break;
-        const uint8_t code = b[pos++];
-        if (code < 0xC0 || code > 0xC3)
-            continue;
-        const qint64 k = pos - 2;
-        if (k + 9 > n)
-            return std::nullopt;
-        return std::pair{int(bigEndian16(b + k + 7)), int(bigEndian16(b + k + 5))};
-    }
-    return std::nullopt;
-}
-
-bool gifSize(ByteSource &src, int &width, int &height)
-{
-    width = height = 0;
-    const uint8_t *b = src.at(0, 10);
-    if (!b || b[0] != 'G' || b[1] != 'I' || b[2] != 'F')
-        return false;
-    width = b[6] + 256 * b[7];
-    height = b[8] + 256 * b[9];
-    return true;
-}
-
-bool jpegSize(ReadOnlyFile &file, ByteSource &src, int &width, int &height)
-{
-    width = height = 0;
-    std::optional<std::pair<int, int>> size;
-    const uint8_t *soi = src.at(0, 2);
-    if (soi && soi[0] == 0xFF && soi[1] == 0xD8)
-        size = walkSegments(src);
-    if (!size)
-        size = scanForFrame(file);
-    if (!size)
-        return false;
-    width = size->first;
-    height = size->second;
-    return true;
-}
-
-// A GIF needs its first 10 bytes; a JPEG's frame header is often within the first 4 KB.
+// A GIF needs its first 10 bytes; every other header is within the first 4 KB, or the reader
+// reads on where its format needs it.
 constexpr qint64 GifHead = 10;
-constexpr qint64 JpegHead = 4096;
+constexpr qint64 FullWindow = ByteSource::WindowSize;
+
+bool startsWith(ByteSource &src, const char *signature, int count)
+{
+    const uint8_t *b = src.at(0, count);
+    return b && bytes::equal(b, signature, count);
+}
+
+bool isWebp(ByteSource &src)
+{
+    const uint8_t *b = src.at(0, 12);
+    return b && bytes::equal(b, "RIFF", 4) && bytes::equal(b + 8, "WEBP", 4);
+}
+
+bool isJxl(ByteSource &src)
+{
+    return startsWith(src, "\xFF\x0A", 2) || startsWith(src, "\0\0\0\x0CJXL \r\n\x87\n", 12);
+}
+
+bool isIco(ByteSource &src)
+{
+    return startsWith(src, "\0\0\1\0", 4) || startsWith(src, "\0\0\2\0", 4);
+}
+
+// The format told by the first bytes, and its reader's answer.
+std::pair<ImageKind, MaybeSize> readByContent(ByteSource &src)
+{
+    if (startsWith(src, "GIF87a", 6) || startsWith(src, "GIF89a", 6))
+        return {ImageKind::Gif, readGif(src)};
+    if (startsWith(src, "\xFF\xD8\xFF", 3))
+        return {ImageKind::Jpg, readJpeg(src)};
+    if (startsWith(src, "\x89PNG", 4))
+        return {ImageKind::Png, readPng(src)};
+    if (isWebp(src))
+        return {ImageKind::Webp, readWebp(src)};
+    if (const std::optional<bool> avif = isoBmffImageIsAvif(src))
+        return {*avif ? ImageKind::Avif : ImageKind::Heic, readHeif(src)};
+    if (isJxl(src))
+        return {ImageKind::Jxl, readJxl(src)};
+    if (startsWith(src, "BM", 2))
+        return {ImageKind::Bmp, readBmp(src)};
+    if (isIco(src))
+        return {ImageKind::Ico, readIco(src)};
+    if (looksLikeSvg(src))
+        return {ImageKind::Svg, readSvg(src)};
+    return {ImageKind::Unknown, std::nullopt};
+}
 
 } // namespace
+
+QString kindWord(ImageKind kind)
+{
+    switch (kind) {
+    case ImageKind::Gif:
+        return QStringLiteral("GIF");
+    case ImageKind::Jpg:
+        return QStringLiteral("JPG");
+    case ImageKind::Unknown:
+        return QStringLiteral("Unknown");
+    case ImageKind::EmptyFile:
+        return QStringLiteral("EnptyFile"); // the word the logs have always used
+    case ImageKind::Png:
+        return QStringLiteral("PNG");
+    case ImageKind::Webp:
+        return QStringLiteral("WEBP");
+    case ImageKind::Avif:
+        return QStringLiteral("AVIF");
+    case ImageKind::Heic:
+        return QStringLiteral("HEIC");
+    case ImageKind::Jxl:
+        return QStringLiteral("JXL");
+    case ImageKind::Svg:
+        return QStringLiteral("SVG");
+    case ImageKind::Bmp:
+        return QStringLiteral("BMP");
+    case ImageKind::Ico:
+        return QStringLiteral("ICO");
+    }
+    return QStringLiteral("Unknown");
+}
 
 QString JoinPath(const QString &fileName, const QString &folder)
 {
@@ -312,7 +109,12 @@ bool ReadGifSize(const QString &path, int &width, int &height)
     if (file.state() != ReadOnlyFile::State::Open)
         return false;
     ByteSource src(file, GifHead);
-    return gifSize(src, width, height);
+    const MaybeSize size = readGif(src);
+    if (!size)
+        return false;
+    width = size->width;
+    height = size->height;
+    return true;
 }
 
 bool ReadJpegSize(const QString &path, int &width, int &height)
@@ -321,8 +123,13 @@ bool ReadJpegSize(const QString &path, int &width, int &height)
     ReadOnlyFile file(path);
     if (file.state() != ReadOnlyFile::State::Open)
         return false;
-    ByteSource src(file, JpegHead);
-    return jpegSize(file, src, width, height);
+    ByteSource src(file, FullWindow);
+    const MaybeSize size = readJpeg(src);
+    if (!size)
+        return false;
+    width = size->width;
+    height = size->height;
+    return true;
 }
 
 ProbeResult ProbeImage(const QString &fileName, const QString &folder)
@@ -331,20 +138,48 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder)
     if (file.state() == ReadOnlyFile::State::Missing)
         return {ImageKind::EmptyFile, 0, 0};
     if (file.state() == ReadOnlyFile::State::Unreadable)
-        return {ImageKind::Unknown, 0, 0};
+        return {ImageKind::Unknown, 0, 0, false, true};
 
     const bool gifName = fileName.contains(u".gif") || fileName.contains(u".GIF");
-    ByteSource src(file, gifName ? GifHead : JpegHead);
-    if (src.isEmpty())
-        return {ImageKind::EmptyFile, 0, 0};
+    ByteSource src(file, gifName ? GifHead : FullWindow);
     ProbeResult result;
-    if (!gifName) {
-        const uint8_t *soi = src.at(0, 2);
-        result.jpegSignature = soi && soi[0] == 0xFF && soi[1] == 0xD8;
+    result.fileExists = !src.unreadable();
+    if (src.isEmpty()) {
+        result.kind = ImageKind::EmptyFile;
+        return result;
     }
-    const bool found = gifName ? gifSize(src, result.width, result.height)
-                               : jpegSize(file, src, result.width, result.height);
-    result.kind = !found ? ImageKind::Unknown : gifName ? ImageKind::Gif : ImageKind::Jpg;
+    result.jpegSignature = !gifName && startsWith(src, "\xFF\xD8", 2);
+    const MaybeSize size = gifName ? readGif(src) : readJpeg(src);
+    result.kind = !size ? ImageKind::Unknown : gifName ? ImageKind::Gif : ImageKind::Jpg;
+    if (size) {
+        result.width = size->width;
+        result.height = size->height;
+    }
+    return result;
+}
+
+ProbeResult ProbeImageContent(const QString &path)
+{
+    ReadOnlyFile file(path);
+    if (file.state() == ReadOnlyFile::State::Missing)
+        return {ImageKind::EmptyFile, 0, 0};
+    if (file.state() == ReadOnlyFile::State::Unreadable)
+        return {ImageKind::Unknown, 0, 0, false, true};
+
+    ByteSource src(file, FullWindow);
+    ProbeResult result;
+    result.fileExists = !src.unreadable();
+    if (src.isEmpty()) {
+        result.kind = ImageKind::EmptyFile;
+        return result;
+    }
+    result.jpegSignature = startsWith(src, "\xFF\xD8", 2);
+    const auto [kind, size] = readByContent(src);
+    if (!size)
+        return result;
+    result.kind = kind;
+    result.width = size->width;
+    result.height = size->height;
     return result;
 }
 

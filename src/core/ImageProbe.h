@@ -4,26 +4,44 @@
 
 namespace sorvane {
 
-namespace ImageKind {
-inline const QString Gif = QStringLiteral("GIF");
-inline const QString Jpg = QStringLiteral("JPG");
-inline const QString Unknown = QStringLiteral("Unknown");
-inline const QString EmptyFile = QStringLiteral("EnptyFile"); // the word the logs have always used
-} // namespace ImageKind
+// What the probe found at a path. Gif, Jpg, Unknown and EmptyFile are all that ProbeImage ever
+// gives; the other kinds come only from ProbeImageContent.
+enum class ImageKind { Gif, Jpg, Unknown, EmptyFile, Png, Webp, Avif, Heic, Jxl, Svg, Bmp, Ico };
+
+// The word the logs, the link rule and `sorvane-cli probe` use for a kind: "GIF", "JPG",
+// "Unknown", "EnptyFile" (the spelling the logs have always had), "PNG", "WEBP", "AVIF", "HEIC",
+// "JXL", "SVG", "BMP", "ICO".
+QString kindWord(ImageKind kind);
 
 struct ProbeResult {
-    QString kind;
+    ImageKind kind = ImageKind::Unknown;
     int width = 0;
     int height = 0;
     bool jpegSignature = false; // the file starts FF D8, as a JPEG does
+    // A file (not a folder) is at the path, even when it is empty, unreadable or no image: lets a
+    // job tell "exists but is no image" (kind Unknown or EmptyFile) from "not found".
+    bool fileExists = false;
 };
 
 // folder + separator + file name; a folder that already ends in a separator gets none.
 QString JoinPath(const QString &fileName, const QString &folder);
 
-// Kind and pixel size of the image at JoinPath(fileName, folder). The reader is chosen by the
-// name: ".gif" or ".GIF" anywhere in it picks the GIF reader, anything else the JPEG reader.
+// Kind and pixel size of the image at JoinPath(fileName, folder), GIF and JPEG only. The reader
+// is chosen by the name: ".gif" or ".GIF" anywhere in it picks the GIF reader, anything else the
+// JPEG reader (which falls back to a plain byte scan when the file is no well-formed JPEG).
+// Missing and empty files are EmptyFile. This is the probe of both jobs while the option for all
+// formats is off.
 ProbeResult ProbeImage(const QString &fileName, const QString &folder);
+
+// Kind and pixel size of the image at path, the format told by the file's first bytes whatever
+// its name: GIF, JPEG, PNG/APNG, WebP, AVIF, HEIC/HEIF, JPEG XL, SVG/SVGZ, BMP, ICO/CUR. Sizes
+// are as a browser shows the image (EXIF, irot and JPEG XL orientations that turn it by a
+// quarter swap the sides; an SVG's size is in CSS px). A file with no known signature, or whose
+// header is truncated or malformed, is Unknown with 0 x 0 and fileExists set; a missing path or
+// a folder is EmptyFile with fileExists clear, an empty file EmptyFile with fileExists set.
+// Each reader costs a few positioned reads of at most a few KB, with the larger bounds stated
+// where a format needs them (a JPEG's segment walk, HEIF's item tables, SVG text).
+ProbeResult ProbeImageContent(const QString &path);
 
 bool ReadGifSize(const QString &path, int &width, int &height);
 bool ReadJpegSize(const QString &path, int &width, int &height);

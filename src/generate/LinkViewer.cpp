@@ -8,15 +8,65 @@ namespace sorvane {
 
 namespace {
 
+// A character that cannot stand raw in a script string: a line break ends the string, and
+// control characters would not survive the attribute the string stands in.
+bool needsScriptEscape(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0x2028 || c.unicode() == 0x2029;
+}
+
+QString unicodeEscape(QChar c)
+{
+    return u"\\u" + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+}
+
 // A text as it may stand between apostrophes in a script string.
 QString scriptStringEscaped(const QString &text)
 {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
+        if (needsScriptEscape(c)) {
+            out += unicodeEscape(c);
+            continue;
+        }
         if (c == u'\\' || c == u'\'')
             out += u'\\';
         out += c;
+    }
+    return out;
+}
+
+// An option text as it may stand between double quotes in the viewer script: what the script
+// then writes into the viewer page is the text as typed. "</" is broken so that no text can end
+// the script block.
+QString scriptLiteralEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (needsScriptEscape(c)) {
+            out += unicodeEscape(c);
+            continue;
+        }
+        if (c == u'\\' || c == u'"' || (c == u'/' && i > 0 && text.at(i - 1) == u'<'))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// A name as the value of an attribute: HTML-escaped, and control characters as character
+// references, since the parser would fold a raw carriage return into a line feed.
+QString attributeEscaped(const QString &text)
+{
+    QString out;
+    for (QChar c : htmlEscaped(text)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += u"&#" + QString::number(c.unicode()) + u';';
+        else
+            out += c;
     }
     return out;
 }
@@ -75,7 +125,7 @@ QString LinkTarget(const QString &fileName, const QString &kind, const std::opti
 
 QString LinkOpenLine(const QString &linkDirPrefix, const QString &linkTarget)
 {
-    return u"<A HREF=\"" + linkDirPrefix + htmlEscaped(linkTarget) + u"\">\r\n";
+    return u"<A HREF=\"" + linkDirPrefix + htmlEscaped(urlPathEscaped(linkTarget)) + u"\">\r\n";
 }
 
 QString LinkCloseLine()
@@ -88,8 +138,8 @@ QString ViewerButton(const QString &linkTarget, const QString &caption)
     const QString start = QStringLiteral("<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"");
     const QString end = QStringLiteral(")\"></FORM>\r\n");
     if (caption.isEmpty())
-        return start + htmlEscaped(linkTarget) + u"\" onClick=\"ImgView(this.value" + end;
-    return start + caption + u"\" onClick=\"ImgView('" + htmlEscaped(scriptStringEscaped(linkTarget)) + u'\''
+        return start + attributeEscaped(linkTarget) + u"\" onClick=\"ImgView(this.value" + end;
+    return start + caption + u"\" onClick=\"ImgView('" + attributeEscaped(scriptStringEscaped(linkTarget)) + u'\''
         + end;
 }
 
@@ -103,17 +153,22 @@ QString ViewerScript(const QString &backgroundImage, const QString &border, cons
         QString(),
         QStringLiteral("<!--"),
         QStringLiteral("function ImgView(filename) {"),
+        // The name goes into the viewer page as text and as a URL, escaped for each.
+        QStringLiteral(R"js(    var viewName = String(filename).replace(/&/g, "&amp;").replace(/</g, "&lt;"))js"
+                       R"js(.replace(/>/g, "&gt;").replace(/"/g, "&quot;");)js"),
+        QStringLiteral(R"js(    var viewSrc = String(filename).replace(/[%#?\\\x00-\x1f\x7f-\x9f]/g, encodeURIComponent))js"
+                       R"js(.replace(/&/g, "&amp;").replace(/"/g, "&quot;");)js"),
         QStringLiteral("    with(document){"),
         QStringLiteral("        open();"),
         write(QStringLiteral("\\n<HTML>\\n\\n")),
-        QStringLiteral("        write(\"<HEAD>\\n<TITLE>\" + filename + \"</TITLE>\\n</HEAD>\\n\\n\");"),
-        u"        write(\"<BODY BACKGROUND=\\\"" + backgroundImage + u"\\\">\\n\\n\");",
+        QStringLiteral("        write(\"<HEAD>\\n<TITLE>\" + viewName + \"</TITLE>\\n</HEAD>\\n\\n\");"),
+        u"        write(\"<BODY BACKGROUND=\\\"" + scriptLiteralEscaped(backgroundImage) + u"\\\">\\n\\n\");",
         write(QStringLiteral("<CENTER>\\n")),
-        u"        write(\"<TABLE BORDER=\\\"" + border + u"\\\" CELLPADDING=\\\"" + cellPadding
-            + u"\\\" CELLSPACING=\\\"" + cellSpacing + u"\\\">\\n\");",
+        u"        write(\"<TABLE BORDER=\\\"" + scriptLiteralEscaped(border) + u"\\\" CELLPADDING=\\\""
+            + scriptLiteralEscaped(cellPadding) + u"\\\" CELLSPACING=\\\"" + scriptLiteralEscaped(cellSpacing) + u"\\\">\\n\");",
         QStringLiteral("        write(\"<TR ALIGN=\\\"CENTER\\\"><TD>\\n\");"),
-        u"        write(\"<IMG SRC=\\\"" + linkDirPrefix
-            + u"\" + filename + \"\\\" BORDER=\\\"0\\\"><BR>\\n\");",
+        u"        write(\"<IMG SRC=\\\"" + scriptLiteralEscaped(linkDirPrefix)
+            + u"\" + viewSrc + \"\\\" BORDER=\\\"0\\\"><BR>\\n\");",
         write(QStringLiteral("</TD></TR>\\n")),
         write(QStringLiteral("</TABLE>\\n<P>\\n")),
         QStringLiteral("        write(\"<FORM METHOD=\\\"get\\\" ACTION=\" + location + \">\\n\");"),

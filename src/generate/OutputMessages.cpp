@@ -53,9 +53,34 @@ QString rowImagesInvalid()
     return QStringLiteral("横に並べる画像数が０です。\r\n有効な値に設定しなおしてください");
 }
 
+QString rowImagesNotANumber()
+{
+    return QStringLiteral("横に並べる画像数が数値ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString rowImagesNotPositive()
+{
+    return QStringLiteral("横に並べる画像数が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString rowImagesTooLarge()
+{
+    return QStringLiteral("横に並べる画像数が大きすぎます。\r\n有効な値に設定しなおしてください");
+}
+
 QString splitIntervalInvalid()
 {
     return QStringLiteral("Tableを分離する個数間隔が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString splitIntervalNotANumber()
+{
+    return QStringLiteral("Tableを分離する個数間隔が数値ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString splitIntervalTooLarge()
+{
+    return QStringLiteral("Tableを分離する個数間隔が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 QString splitNotMultipleOfRow()
@@ -69,9 +94,25 @@ QString absoluteWidthInvalid()
     return QStringLiteral("絶対指定の Width の値が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
+QString absoluteWidthTooLarge()
+{
+    return QStringLiteral("絶対指定の Width の値が大きすぎます。\r\n有効な値に設定しなおしてください");
+}
+
 QString absoluteHeightInvalid()
 {
     return QStringLiteral("絶対指定の Height の値が数値ではありません。\r\n有効な値に設定しなおしてください");
+}
+
+QString absoluteHeightTooLarge()
+{
+    return QStringLiteral("絶対指定の Height の値が大きすぎます。\r\n有効な値に設定しなおしてください");
+}
+
+QString outputIsAnInput(const QString &path)
+{
+    return u"出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。\r\n" + path
+        + u"\r\n画像を上書きしないよう、別の名前に設定しなおしてください";
 }
 
 QString outputFileNotWritten(const QString &path, const QString &reason)

@@ -20,11 +20,19 @@ QString processingDone();
 QString overwriteQuestion();
 QString overwriteCaption();
 QString noCandidates();
-QString rowImagesInvalid();
-QString splitIntervalInvalid();
+QString rowImagesInvalid(); // empty or 0
+QString rowImagesNotANumber();
+QString rowImagesNotPositive();
+QString rowImagesTooLarge();
+QString splitIntervalInvalid(); // empty, 0 or below
+QString splitIntervalNotANumber();
+QString splitIntervalTooLarge();
 QString splitNotMultipleOfRow();
-QString absoluteWidthInvalid();
-QString absoluteHeightInvalid();
+QString absoluteWidthInvalid(); // not a number
+QString absoluteWidthTooLarge();
+QString absoluteHeightInvalid(); // not a number
+QString absoluteHeightTooLarge();
+QString outputIsAnInput(const QString &path);
 QString outputFileNotWritten(const QString &path, const QString &reason);
 
 } // namespace sorvane::OutputMessages

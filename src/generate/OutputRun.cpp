@@ -6,7 +6,12 @@
 #include "core/HtmlText.h"
 #include "core/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace sorvane {
 
@@ -21,6 +26,32 @@ bool hasImageExtension(const QString &name)
     return false;
 }
 
+// The same file on disk, however it is reached (another spelling, a symlink, a hard link).
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
+                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error)
+        && !error;
+}
+
+// How a control text reads as a whole number, so that a message can say what is wrong with it.
+enum class NumberText { Whole, Empty, NotANumber, TooLarge };
+
+NumberText readWholeNumber(const QString &text, int &number)
+{
+    if (text.trimmed().isEmpty())
+        return NumberText::Empty;
+    const std::optional<int> rounded = roundedWholeNumber(text);
+    if (rounded) {
+        number = *rounded;
+        return NumberText::Whole;
+    }
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? NumberText::TooLarge : NumberText::NotANumber;
+}
+
 } // namespace
 
 OutputRun::OutputRun(OptionSet &options, JobHost &host)
@@ -33,7 +64,7 @@ bool OutputRun::run()
 {
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
-    if (!outputPath.isEmpty() && !mayReplace(outputPath))
+    if (!outputPath.isEmpty() && (!outputSparesInputs(outputPath) || !mayReplace(outputPath)))
         return false;
 
     m_host.clearLog();
@@ -92,6 +123,23 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     return count - skipped;
 }
 
+// The page must never take the place of a file it is made from, nor of an image it may be made
+// from next time: such an output name is refused whatever the answer to the overwrite question.
+bool OutputRun::outputSparesInputs(const QString &outputPath)
+{
+    if (!QFileInfo::exists(outputPath))
+        return true;
+    for (int i = 0; i < m_host.entryCount(); ++i) {
+        const QString name = m_host.entryName(i);
+        if ((m_host.isSelected(i) || hasImageExtension(name)) && sameFile(outputPath, JoinPath(name, m_host.folder()))) {
+            m_host.prompter().ask({OutputMessages::outputIsAnInput(outputPath), {}, Buttons::Ok, Icon::Exclamation,
+                                   Answer::Ok});
+            return false;
+        }
+    }
+    return true;
+}
+
 bool OutputRun::mayReplace(const QString &outputPath)
 {
     if (!QFileInfo::exists(outputPath))
@@ -131,16 +179,34 @@ bool OutputRun::fixTable()
     if (!m_options.isChecked(Option::ChkTable))
         return true;
     TableLayout table;
-    const std::optional<int> rowImages = roundedWholeNumber(m_options.text(Option::TextRowImages));
-    if (!rowImages || *rowImages <= 0)
+    switch (readWholeNumber(m_options.text(Option::TextRowImages), table.rowImages)) {
+    case NumberText::NotANumber:
+        return endWith(OutputMessages::rowImagesNotANumber());
+    case NumberText::TooLarge:
+        return endWith(OutputMessages::rowImagesTooLarge());
+    case NumberText::Empty:
         return endWith(OutputMessages::rowImagesInvalid());
-    table.rowImages = *rowImages;
+    case NumberText::Whole:
+        if (table.rowImages == 0)
+            return endWith(OutputMessages::rowImagesInvalid());
+        if (table.rowImages < 0)
+            return endWith(OutputMessages::rowImagesNotPositive());
+        break;
+    }
     table.split = m_options.isChecked(Option::ChkTblApart);
     if (table.split) {
-        const std::optional<int> interval = roundedWholeNumber(m_options.text(Option::TextTblApart));
-        if (!interval || *interval <= 0)
+        switch (readWholeNumber(m_options.text(Option::TextTblApart), table.splitInterval)) {
+        case NumberText::NotANumber:
+            return endWith(OutputMessages::splitIntervalNotANumber());
+        case NumberText::TooLarge:
+            return endWith(OutputMessages::splitIntervalTooLarge());
+        case NumberText::Empty:
             return endWith(OutputMessages::splitIntervalInvalid());
-        table.splitInterval = *interval;
+        case NumberText::Whole:
+            if (table.splitInterval <= 0)
+                return endWith(OutputMessages::splitIntervalInvalid());
+            break;
+        }
         if (table.splitInterval % table.rowImages != 0) {
             const Answer answer = m_host.prompter().ask({OutputMessages::splitNotMultipleOfRow(), {}, Buttons::YesNo,
                                                          Icon::Question, Answer::No});
@@ -164,14 +230,22 @@ bool OutputRun::fixTagSettings()
     m_tags.absoluteSize = m_options.isChecked(Option::ChkAbsSize);
     if (!m_tags.absoluteSize)
         return true;
-    const std::optional<int> width = roundedWholeNumber(m_options.text(Option::TxtAbsWidth));
-    if (!width)
+    switch (readWholeNumber(m_options.text(Option::TxtAbsWidth), m_tags.boxWidth)) {
+    case NumberText::Whole:
+        break;
+    case NumberText::TooLarge:
+        return endWith(OutputMessages::absoluteWidthTooLarge());
+    default:
         return endWith(OutputMessages::absoluteWidthInvalid());
-    const std::optional<int> height = roundedWholeNumber(m_options.text(Option::TxtAbsHeight));
-    if (!height)
+    }
+    switch (readWholeNumber(m_options.text(Option::TxtAbsHeight), m_tags.boxHeight)) {
+    case NumberText::Whole:
+        break;
+    case NumberText::TooLarge:
+        return endWith(OutputMessages::absoluteHeightTooLarge());
+    default:
         return endWith(OutputMessages::absoluteHeightInvalid());
-    m_tags.boxWidth = *width;
-    m_tags.boxHeight = *height;
+    }
     const int aspect = m_options.value(Option::OptAspect);
     m_tags.aspectMode = aspect >= 0 && aspect <= 3 ? aspect : 0;
     return true;
@@ -183,8 +257,8 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
-    appendImageBlock(page, name, probe.kind, size, d);
-    m_host.appendLog(OutputMessages::imageWritten(name, probe.kind, size.width, size.height));
+    appendImageBlock(page, name, kindWord(probe.kind), size, d);
+    m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
 void OutputRun::appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d)

@@ -24,6 +24,7 @@ public:
     bool run();
 
 private:
+    bool outputSparesInputs(const QString &outputPath);
     bool mayReplace(const QString &outputPath);
     QStringList collectCandidates();
     void fixLinks();

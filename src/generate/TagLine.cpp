@@ -57,7 +57,7 @@ QString ImgTagLine(const QString &fileName, int width, int height, const TagSett
                    const QString &altAttr, const QString &borderAttr, const QString &afterTagText)
 {
     const QString name = htmlEscaped(fileName);
-    QString line = u"<IMG SRC=\"" + settings.imageDirPrefix + name + u"\" WIDTH="
+    QString line = u"<IMG SRC=\"" + settings.imageDirPrefix + htmlEscaped(urlPathEscaped(fileName)) + u"\" WIDTH="
         + sizeValue(width, settings.quotedSizes) + u" HEIGHT=" + sizeValue(height, settings.quotedSizes)
         + altAttr + borderAttr + settings.alignAttr + u'>' + afterTagText + u"\r\n";
     if (settings.nameAfterTag)

@@ -1,6 +1,10 @@
 #include "Startup.h"
 
+#include "ReadMe.h"
+
+#include "analyze/AnalysisOutput.h"
 #include "core/ImageProbe.h"
+#include "core/ProgramWords.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,16 +29,18 @@ QString settingsNotWritten(const QString &path, const QString &reason)
 
 namespace {
 
-using namespace SettingWords;
+using namespace ProgramWords;
+using Stage = StartupOutcome::Stage;
 
-void setDefaults(const QString &programDir, OptionSet &options, ProgramStrings &strings)
+void setDefaults(const QString &settingsPath, const QString &programDir, OptionSet &options,
+                 ProgramStrings &strings)
 {
     options.resetFragments();
     strings.HelpFilePath = JoinPath(HelpFileName, programDir);
     strings.StartFilter = ImageFilter;
     strings.EditorPath = defaultEditorPath();
     strings.SettingsMode = Default;
-    strings.SettingsPath = JoinPath(SettingsFileName, programDir);
+    strings.SettingsPath = settingsPath;
 }
 
 void takeFileStrings(const SettingsFileStrings &lines, const QString &programDir, ProgramStrings &strings)
@@ -44,32 +50,26 @@ void takeFileStrings(const SettingsFileStrings &lines, const QString &programDir
     strings.AnalysisOutDir = lines.AnalysisOutDir;
     strings.ReplaceInPlace = lines.ReplaceInPlace;
     strings.StartDir = !lines.StartDir.isEmpty() && QFileInfo(lines.StartDir).isDir() ? lines.StartDir : programDir;
-    strings.StartDirMode = lines.StartDirMode == Specific || lines.StartDirMode == Current ? lines.StartDirMode : Current;
+    strings.StartDirMode = isStartDirMode(lines.StartDirMode) ? lines.StartDirMode : Current;
 }
 
-// The editor and the pattern keep the defaults that setDefaults gave them.
-void takeFirstRunStrings(const QString &programDir, ProgramStrings &strings)
+// A first run and the fallback leave the same strings; the editor and the pattern keep what they
+// held.
+void takeProgramFolderStrings(const QString &programDir, ProgramStrings &strings)
 {
     strings.StartDir = programDir;
     strings.StartDirMode = Current;
-    strings.AnalysisOutDir = SettingWords::AnalysisOutDir;
-    strings.ReplaceInPlace = FalseText;
-}
-
-// The parts of the fallback that concern no window.
-void recoverStrings(const QString &programDir, ProgramStrings &strings)
-{
-    strings.StartDir = programDir;
-    strings.StartDirMode = Current;
-    strings.AnalysisOutDir = SettingWords::AnalysisOutDir;
+    strings.AnalysisOutDir = ProgramWords::AnalysisOutDir;
     strings.ReplaceInPlace = FalseText;
 }
 
 void applyAnalysisOutput(OptionSet &options, ProgramStrings &strings)
 {
-    options.setValue(Option::ChkAnlyzeOutDir, strings.ReplaceInPlace == TrueText ? 1 : 0);
+    options.setValue(Option::ChkAnlyzeOutDir, isReplaceInPlace(strings.ReplaceInPlace) ? 1 : 0);
     options.setText(Option::TxtSorvaneOut, strings.AnalysisOutDir);
-    syncAnalysisOutput(options, strings);
+    // A window's binding may have run the rule already; once more changes nothing.
+    for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})
+        followAnalysisOutput(options, control, strings.AnalysisOutDir, strings.ReplaceInPlace);
 }
 
 QString applyFailureText(const ApplyFailure &failure)
@@ -77,62 +77,114 @@ QString applyFailureText(const ApplyFailure &failure)
     return savedFieldName(failure.option) + u" に " + failure.value + u" は使えません。";
 }
 
-// The steps of the window's load that may fail report why; StartupRecovery then takes over.
+// What start-up does on the window beside loading the settings. The command line has no window.
+class WindowSteps
+{
+public:
+    virtual ~WindowSteps() = default;
+    // Once the file is read: the start folder and the pattern.
+    virtual std::optional<QString> afterReading(ProgramStrings &) { return std::nullopt; }
+    // Before the saved options go into the controls: the read-me.
+    virtual std::optional<QString> beforeApplying() { return std::nullopt; }
+    // The window's part of the fallback.
+    virtual void recover(ProgramStrings &) {}
+};
+
+class HostSteps : public WindowSteps
+{
+public:
+    HostSteps(StartupHost &host, const QString &programDir)
+        : m_host(host)
+        , m_programDir(programDir)
+    {
+    }
+
+    // The process's current folder follows the start folder too, except on a network share,
+    // where the browser stays where the process stood.
+    std::optional<QString> afterReading(ProgramStrings &strings) override
+    {
+        if (!isNetworkPath(m_programDir) && !isNetworkPath(strings.StartDir)) {
+            if (!QDir::setCurrent(strings.StartDir))
+                return u"フォルダに移動できません: " + strings.StartDir;
+            if (!m_host.setFolder(QDir::currentPath()))
+                return u"フォルダ一覧が開けません: " + QDir::currentPath();
+        }
+        strings.CurrentDir = m_host.shownFolder();
+        m_host.applyStartFilter(strings.StartFilter);
+        return std::nullopt;
+    }
+
+    std::optional<QString> beforeApplying() override
+    {
+        return sorvane::showReadMe(m_programDir, m_host.prompter(),
+                                   [this](const QString &text) { m_host.showReadMe(text); });
+    }
+
+    void recover(ProgramStrings &strings) override
+    {
+        strings.CurrentDir = m_host.shownFolder();
+        m_host.applyStartFilter(strings.StartFilter);
+        // Nothing falls back any further, so an unreadable read-me is finally worth a word.
+        if (const auto failure = beforeApplying())
+            m_host.prompter().ask(
+                {StartupMessages::readMeUnreadable(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    }
+
+private:
+    StartupHost &m_host;
+    const QString &m_programDir;
+};
+
+// StartupRecovery: saved options already applied stay applied.
+void fallBack(const QString &programDir, OptionSet &options, ProgramStrings &strings, WindowSteps &window)
+{
+    takeProgramFolderStrings(programDir, strings);
+    applyAnalysisOutput(options, strings);
+    window.recover(strings);
+}
+
+// The one start-up sequence. Any failure ends it and runs the fallback instead of the rest.
 class StartupSequence
 {
 public:
-    StartupSequence(StartupHost &host, const QString &programDir, OptionSet &options, ProgramStrings &strings,
-                    SavedOptions &record)
-        : m_host(host)
-        , m_programDir(programDir)
+    StartupSequence(const QString &programDir, OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+                    WindowSteps &window)
+        : m_programDir(programDir)
         , m_options(options)
         , m_strings(strings)
         , m_record(record)
+        , m_window(window)
     {
     }
 
-    std::optional<QString> run()
+    StartupOutcome run(const QString &settingsPath)
     {
-        setDefaults(m_programDir, m_options, m_strings);
+        setDefaults(settingsPath, m_programDir, m_options, m_strings);
         if (auto failure = readSettings())
-            return failure;
-        if (auto failure = enterStartFolder())
-            return failure;
-        applyPattern(m_host, m_strings);
+            return recover(Stage::Reading, *failure);
+        if (auto failure = m_window.afterReading(m_strings))
+            return recover(Stage::Window, *failure);
         applyAnalysisOutput(m_options, m_strings);
-        if (auto failure = showReadMe(m_host, m_programDir))
-            return failure;
-        if (m_strings.SettingsMode == Default)
-            return std::nullopt;
+        if (auto failure = m_window.beforeApplying())
+            return recover(Stage::Window, *failure);
+        if (!appliesSavedOptions(m_strings.SettingsMode))
+            return {};
         if (const auto failure = ApplySavedOptions(m_record, m_options))
-            return applyFailureText(*failure);
-        return std::nullopt;
+            return recover(Stage::Applying, applyFailureText(*failure));
+        return {};
     }
 
-    static void applyPattern(StartupHost &host, const ProgramStrings &strings)
+    StartupOutcome recover(Stage stage, const QString &failure)
     {
-        host.applyStartFilter(strings.StartFilter);
-    }
-
-    static std::optional<QString> showReadMe(StartupHost &host, const QString &programDir)
-    {
-        const QString path = JoinPath(ReadMeFileName, programDir);
-        if (!QFileInfo(path).isFile()) {
-            host.prompter().ask({StartupMessages::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
-            return std::nullopt;
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return file.errorString();
-        host.showReadMe(decodeLocalText(file.readAll()));
-        return std::nullopt;
+        fallBack(m_programDir, m_options, m_strings, m_window);
+        return {true, failure, stage};
     }
 
 private:
     std::optional<QString> readSettings()
     {
         if (!QFileInfo::exists(m_strings.SettingsPath)) {
-            takeFirstRunStrings(m_programDir, m_strings);
+            takeProgramFolderStrings(m_programDir, m_strings);
             return std::nullopt;
         }
         QString failure;
@@ -143,25 +195,11 @@ private:
         return std::nullopt;
     }
 
-    // The process's current folder follows the start folder too, except on a network share,
-    // where the browser stays where the process stood.
-    std::optional<QString> enterStartFolder()
-    {
-        if (!isNetworkPath(m_programDir) && !isNetworkPath(m_strings.StartDir)) {
-            if (!QDir::setCurrent(m_strings.StartDir))
-                return u"フォルダに移動できません: " + m_strings.StartDir;
-            if (!m_host.setFolder(QDir::currentPath()))
-                return u"フォルダ一覧が開けません: " + QDir::currentPath();
-        }
-        m_strings.CurrentDir = m_host.shownFolder();
-        return std::nullopt;
-    }
-
-    StartupHost &m_host;
     const QString &m_programDir;
     OptionSet &m_options;
     ProgramStrings &m_strings;
     SavedOptions &m_record;
+    WindowSteps &m_window;
 };
 
 } // namespace
@@ -172,45 +210,33 @@ bool isNetworkPath(const QString &path)
     return path.size() >= 2 && separator(path[0]) && separator(path[1]);
 }
 
-void syncAnalysisOutput(OptionSet &options, ProgramStrings &strings)
-{
-    if (options.text(Option::TxtSorvaneOut).isEmpty())
-        options.setText(Option::TxtSorvaneOut, SettingWords::AnalysisOutDir);
-    strings.AnalysisOutDir = options.text(Option::TxtSorvaneOut);
-    const int replace = options.value(Option::ChkAnlyzeOutDir);
-    if (replace == 0 || replace == 1)
-        strings.ReplaceInPlace = replace == 1 ? TrueText : FalseText;
-}
-
 StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
                           ProgramStrings &strings, SavedOptions &record)
 {
-    StartupSequence sequence(host, programDir, options, strings, record);
-    const std::optional<QString> failure = sequence.run();
-    if (!failure)
-        return {};
-    StartupRecovery(host, programDir, options, strings);
-    return {true, *failure};
+    HostSteps window(host, programDir);
+    return StartupSequence(programDir, options, strings, record, window)
+        .run(JoinPath(SettingsFileName, programDir));
 }
 
 void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &options, ProgramStrings &strings)
 {
-    recoverStrings(programDir, strings);
-    strings.CurrentDir = host.shownFolder();
-    StartupSequence::applyPattern(host, strings);
-    applyAnalysisOutput(options, strings);
-    // Nothing falls back any further, so an unreadable read-me is finally worth a word.
-    if (const auto failure = StartupSequence::showReadMe(host, programDir))
-        host.prompter().ask(
-            {StartupMessages::readMeUnreadable(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    HostSteps window(host, programDir);
+    fallBack(programDir, options, strings, window);
+}
+
+StartupOutcome loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
+                            ProgramStrings &strings, SavedOptions &record)
+{
+    WindowSteps none;
+    return StartupSequence(programDir, options, strings, record, none).run(settingsPath);
 }
 
 std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
                                    const std::function<void()> &closeHelp)
 {
-    if (strings.StartDirMode == Current)
+    if (followsBrowser(strings.StartDirMode))
         strings.StartDir = strings.CurrentDir;
-    if (strings.SettingsMode == LastExit)
+    if (capturesAtExit(strings.SettingsMode))
         CaptureOptions(options, record);
     const std::optional<QString> failure = WriteSettingsFile(strings.SettingsPath, strings, record);
     if (closeHelp)
@@ -222,7 +248,7 @@ std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &str
 
 std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
 {
-    if (strings.StartDirMode == Current)
+    if (followsBrowser(strings.StartDirMode))
         strings.StartDir = strings.CurrentDir;
     CaptureOptions(options, record);
     if (const auto failure = WriteSettingsFile(strings.SettingsPath, strings, record))
@@ -244,26 +270,19 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     }
     probe.close();
 
-    setDefaults(programDir, options, strings);
-    strings.SettingsPath = path;
-    const auto fallBack = [&](const QString &why) {
-        recoverStrings(programDir, strings);
-        applyAnalysisOutput(options, strings);
-        report(why);
-        return SettingsLoad::FellBack;
-    };
-
-    QString readFailure;
-    const auto lines = ReadSettingsFile(path, strings.SettingsMode, record, &readFailure);
-    if (!lines)
-        return fallBack(readFailure + u"保存された設定は使いません。");
-    takeFileStrings(*lines, programDir, strings);
-    applyAnalysisOutput(options, strings);
-    if (strings.SettingsMode != Default) {
-        if (const auto applyFailure = ApplySavedOptions(record, options))
-            return fallBack(applyFailureText(*applyFailure) + u"これより後の設定は使いません。");
+    const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);
+    switch (outcome.failedAt) {
+    case Stage::Done:
+        return SettingsLoad::Applied;
+    case Stage::Reading:
+        report(outcome.failure + u"保存された設定は使いません。");
+        break;
+    case Stage::Window:
+    case Stage::Applying:
+        report(outcome.failure + u"これより後の設定は使いません。");
+        break;
     }
-    return SettingsLoad::Applied;
+    return SettingsLoad::FellBack;
 }
 
 } // namespace sorvane

@@ -39,8 +39,11 @@ public:
 };
 
 struct StartupOutcome {
+    // Where the sequence broke off: reading the file, a step of the window's, or a saved value.
+    enum class Stage { Done, Reading, Window, Applying };
     bool recovered = false; // StartupRecovery ran instead of the remaining steps
     QString failure;        // why, for the curious; the user is never told
+    Stage failedAt = Stage::Done;
 };
 
 // The window's load: program-wide strings from their defaults and the settings file, the file
@@ -73,17 +76,18 @@ std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &str
 // taken whatever the settings mode, and the file written. Returns the message to show on a failure.
 std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
 
-// Checks the analysis output controls into their strings as their handlers would: an emptied
-// TxtSorvaneOut becomes "SorvaneOut", AnalysisOutDir takes its text, ReplaceInPlace "True" or
-// "False" from ChkAnlyzeOutDir. A no-op where a binding already keeps them in step.
-void syncAnalysisOutput(OptionSet &options, ProgramStrings &strings);
-
 // A path that begins with two separators: a network share.
 bool isNetworkPath(const QString &path);
 
-// What start-up makes of the options and the strings with the settings file at `path`, for the
-// command-line tool: the record applied unless the mode is exactly "Default", AnalysisOutDir and
-// ReplaceInPlace always, and on a short file or a bad value the same fallback as start-up.
+// Start-up without a window: the strings from their defaults and the settings file at
+// `settingsPath`, the analysis output controls, and the record applied unless the mode is exactly
+// "Default"; on a short file or a bad value the same fallback as start-up, without its window
+// steps. runStartup is this sequence with the window's folder list, pattern and read-me woven in.
+StartupOutcome loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
+                            ProgramStrings &strings, SavedOptions &record);
+
+// loadSettings for the command-line tool, which must be able to open the file it was given:
+// NotOpened leaves everything as it was; `failure` says why it was not opened or what fell back.
 enum class SettingsLoad { Applied, FellBack, NotOpened };
 SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
                                      ProgramStrings &strings, SavedOptions &record, QString *failure = nullptr);

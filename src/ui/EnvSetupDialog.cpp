@@ -23,11 +23,11 @@ namespace sorvane {
 
 namespace {
 
-const QString Current = QStringLiteral("Current");
-const QString Specific = QStringLiteral("Specific");
-const QString ImageFilter = QStringLiteral("*.jpg;*.gif");
-const QString PageFilter = QStringLiteral("*.htm;*.html");
-const QString SettingsModes[] = {QStringLiteral("Default"), QStringLiteral("LastExit"), QStringLiteral("Now")};
+using ProgramWords::Current;
+using ProgramWords::ImageFilter;
+using ProgramWords::PageFilter;
+using ProgramWords::SettingsModes;
+using ProgramWords::Specific;
 
 // The members of a control array share its name and carry their index, as on the main window.
 template<typename Button>
@@ -166,6 +166,9 @@ void EnvSetupDialog::load()
             m_tagVal->button(index)->setChecked(true);
     }
     m_startDirText->setText(strings.StartDir);
+    // Long paths read from their start, as the user would look for them.
+    m_editor->setCursorPosition(0);
+    m_startDirText->setCursorPosition(0);
 }
 
 void EnvSetupDialog::chooseStartDir(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramWords.h"
+
 #include <QGroupBox>
 #include <QHash>
 #include <QString>
@@ -43,6 +45,9 @@ public:
     // Sets the file list's pattern, semicolon-separated, and lists the folder again.
     void setPattern(const QString &pattern);
     void selectAll();
+    // Lists the shown folder again (a job may have made files or folders there), keeping the
+    // selected files selected.
+    void refresh();
     // As choosing entry `index` of CmbFileName's list.
     void choosePattern(int index);
 
@@ -79,7 +84,7 @@ private:
 
     QString m_folderPath;
     QString m_filePath;
-    QString m_pattern = QStringLiteral("*.jpg;*.gif");
+    QString m_pattern = ProgramWords::ImageFilter;
     QHash<QString, QString> m_lastFolderOfDrive;
     // Set while an entry is being chosen from the combo box's list (or stepped to by key or
     // wheel), so that a text that was only typed never changes the pattern.

@@ -41,6 +41,8 @@ private slots:
     void initTestCase();
     void rewrite_data();
     void rewrite();
+    void secondRunChangesNothing_data();
+    void secondRunChangesNothing();
     void queryMode_data();
     void queryMode();
     void fileNameAltFollowsEachTag();
@@ -96,11 +98,8 @@ void TestRewriteImgTags::rewrite_data()
     };
 
     // Openers
-    same("page without an opener", QStringLiteral("<p>no images</p>\r\n<imgs>\r\n"));
     one("lower-case tag comes out upper-case", u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
     one("Img opener", u"<Img Src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
-    same("other mixed case is text", QStringLiteral("<iMg src=\"a.gif\"><IMg src=\"a.gif\">"));
-    same("longer tag names are text", QStringLiteral("<imgx src=\"a.gif\"><Image src=\"a.gif\">"));
     one("opener closed by a slash", u"<img/src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
     row("two tags on one line", u"x <img src=\"a.gif\"> y <IMG SRC=\"pics/b.gif\"> z"_qs,
         u"x <IMG SRC=\"a.gif\""_qs + a32() + u"> y <IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\"> z",
@@ -110,7 +109,6 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\""_qs + a32() + u"\r\nclass=\"c\">");
     one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
     one("self-closing tag without a blank", u"<img src=\"a.gif\"/>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u"/>");
-    same("opener without a closing bracket", QStringLiteral("text <img src=\"a.gif\" and no end"));
 
     // SRC
     same("no SRC at all", QStringLiteral("<img alt=\"x\">"));
@@ -129,6 +127,10 @@ void TestRewriteImgTags::rewrite_data()
     one("jpeg", u"<img src=\"c.jpg\">"_qs, u"<IMG SRC=\"c.jpg\" WIDTH=\"640\" HEIGHT=\"480\" ALT=\"c.jpg\" BORDER=\"0\">"_qs);
     one("jpeg data under another name", u"<img src=\"photo.bin\">"_qs,
         u"<IMG SRC=\"photo.bin\" WIDTH=\"300\" HEIGHT=\"200\" ALT=\"photo.bin\" BORDER=\"0\">"_qs);
+    one("an escaped control character names no file", u"<img src=\"a.gif%00.jpg\">"_qs,
+        u"<IMG SRC=\"a.gif%00.jpg\" ALT=\"a.gif%00.jpg\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("a control character by reference names no file", u"<img src=\"a.gif&#9;\">"_qs,
+        u"<IMG SRC=\"a.gif&#9;\" ALT=\"a.gif%09\" BORDER=\"0\">"_qs, plain, NotFound);
     one("query, fragment and escapes are not part of the file", u"<img src=\"my%20pic.gif?v=2#top\">"_qs,
         u"<IMG SRC=\"my%20pic.gif?v=2#top\" WIDTH=\"7\" HEIGHT=\"8\" ALT=\"my pic.gif\" BORDER=\"0\">"_qs);
     one("character reference in SRC, escaped again in ALT", u"<img src=\"R&amp;D.gif\">"_qs,
@@ -148,6 +150,8 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" height=\"6\" width=\"5\" ALT=\"a.gif\" BORDER=\"0\">"_qs);
     one("measured size without quotes", u"<img src=\"a.gif\">"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=32 HEIGHT=16 ALT=\"a.gif\" BORDER=\"0\">"_qs, Settings{false, false});
+    one("unquoted size is kept apart from a glued attribute", u"<img src=\"a.gif\"alt=\"x\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=32 HEIGHT=16 alt=\"x\" BORDER=\"0\">"_qs, Settings{false, false});
     one("missing image gets no size", u"<img src=\"none.gif\" alt=\"x\">"_qs,
         u"<IMG SRC=\"none.gif\" alt=\"x\" BORDER=\"0\">"_qs, plain, NotFound);
     one("empty image file gets no size", u"<img src=\"empty.gif\" width=\"1\">"_qs,
@@ -172,40 +176,24 @@ void TestRewriteImgTags::rewrite_data()
             + pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" ALIGN=\"MIDDLE\">"),
         Settings{false, true, 1, 2});
 
-    // Tags read as a browser reads them
-    one("srcset is not src", u"<img srcset=\"pics/b.gif 2x\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\""_qs + a32() + u" srcset=\"pics/b.gif 2x\">");
+    // Tags read as a browser reads them (the reading itself is the scanner's)
     one("width inside a style is no size", u"<img style=\"width:10px\" src=\"a.gif\">"_qs,
         u"<IMG SRC=\"a.gif\""_qs + a32() + u" style=\"width:10px\">");
-    one("names inside an ALT text are not attributes", u"<img alt=\"width src=none height\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"width src=none height\" BORDER=\"0\">"_qs);
-    one("bracket inside an ALT does not end the tag", u"<img alt=\"a > b\" src=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"a > b\" BORDER=\"0\">"_qs);
     one("ALT between WIDTH and HEIGHT stays whole", u"<img src=\"a.gif\" width=\"5\" alt=\"x\" height=\"6\">"_qs,
         u"<IMG SRC=\"a.gif\" width=\"5\" height=\"6\" alt=\"x\" BORDER=\"0\">"_qs);
-    one("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
-        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\"border=\"1\">"_qs);
+    one("attributes without a blank between them come out apart", u"<img alt=\"x\"src=\"a.gif\"border=\"1\">"_qs,
+        u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"x\" border=\"1\">"_qs);
     one("slashes between attributes", u"<img/src=\"a.gif\"/alt=\"x\"/>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"/alt=\"x\" BORDER=\"0\"/>"_qs);
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
+    one("a tag that would read another way rebuilt is left", u"<img x src=a.gif =\"y\">"_qs, u"<img x src=a.gif =\"y\">"_qs);
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
     row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
         u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
         pair(u"<img src=\"a.gif\" alt=\"x>"_qs, u"<img src=\"a.gif\" alt=\"x>"_qs)
             + pair(u"<img src=\"a.gif\" alt=\"y>"_qs, u"<img src=\"a.gif\" alt=\"y>"_qs));
-    same("tags written by a script are left to it",
-         QStringLiteral("<script>document.write(\"<img src='a.gif'>\");</script>"));
-    row("a tag in a comment that runs past its end is text",
-        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=\"a.gif\" alt=\"y\">"_qs,
-        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs,
-        pair(u"<img src=\"a.gif\" alt=\"y\">"_qs, u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt=\"y\" BORDER=\"0\">"_qs));
-    row("a tag in a comment never closed is rewritten", u"<!-- <img src=\"a.gif\">"_qs,
-        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u'>', pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
-    row("tags in a comment are rewritten", u"<!-- <img src=\"a.gif\"> <script> -->"_qs,
-        u"<!-- <IMG SRC=\"a.gif\""_qs + a32() + u"> <script> -->",
-        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
 }
 
 void TestRewriteImgTags::rewrite()
@@ -228,6 +216,46 @@ void TestRewriteImgTags::rewrite()
     // The job's own output is left as it is by a second run.
     RecordingJobHost again;
     QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
+}
+
+void TestRewriteImgTags::secondRunChangesNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+
+    const Settings force{true, true, 0};
+    QTest::newRow("tab before the bracket") << u"<img src=\"a.gif\"\t>"_qs << Settings{};
+    QTest::newRow("form feed before the bracket") << u"<img src=\"a.gif\"\f>"_qs << Settings{};
+    QTest::newRow("blanks before a closing slash") << u"<img src=\"a.gif\" \t/>"_qs << Settings{};
+    QTest::newRow("attribute glued to a closing quote") << u"<IMG SRC=\">\"a>"_qs << Settings{};
+    QTest::newRow("one ALT after another in force mode") << u"<img src=a.gif alt alt alt>"_qs << force;
+    QTest::newRow("BORDER and ALIGN twice in force mode") << u"<img border=1 src=a.gif align=left border=2 align=top>"_qs
+                                                          << Settings{true, true, 1, 1};
+    QTest::newRow("line break before a kept ALT") << u"<img / src='a.gif'\r\nALT=\"\">"_qs << Settings{};
+    QTest::newRow("slash after an unquoted size") << u"<img/border=\"\"/SRC=a.gif\r\n>"_qs << Settings{false, false, 0};
+    QTest::newRow("slash after an unquoted value ending in a quote") << u"<img/align=\"top\" border=x\" src=\"a.gif\">"_qs
+                                                                    << Settings{};
+    QTest::newRow("equals sign without a value") << u"<img\tsrc=a.gif\fwidth=>"_qs << Settings{false, true, 2};
+    QTest::newRow("quote never closed, a later tag unquoted")
+        << u"<img src=\"a.gif>\n<p>text</p>\n<img src=c.jpg alt=photo>"_qs << Settings{};
+}
+
+void TestRewriteImgTags::secondRunChangesNothing()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, settings.force ? 1 : 0);
+    options.setValue(Option::ChkDQwh, settings.quoted ? 1 : 0);
+    options.setValue(Option::OptAlt, settings.optAlt);
+    options.setValue(Option::OptAlign, settings.optAlign);
+    RecordingJobHost host;
+    const QString once = rewritePage(page, options, host, options.alignAttr());
+    const QString twice = rewritePage(once, options, host, options.alignAttr());
+    QCOMPARE(twice, once);
+    // Nor does a run merge or split tags: each tag of the first output is one of the second.
+    QCOMPARE(rewritePage(twice, options, host, options.alignAttr()).count(u'<'), page.count(u'<'));
 }
 
 void TestRewriteImgTags::queryMode_data()

@@ -102,7 +102,7 @@ void TestProbe::probe_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
 
@@ -155,6 +155,18 @@ void TestProbe::probe_data()
     QTest::newRow("scan: marker too close to the end") << jpg << QByteArray("ab") + bytes({0xFF, 0xC0, 0, 0x11, 8, 1}) << ImageKind::Unknown << 0 << 0;
     QTest::newRow("broken chain falls back to the scan")
         << jpg << Soi + segment(0xE0, QByteArray(4, '\0')) + QByteArray("zz") + scanPrefix({}, 0xC1) << ImageKind::Jpg << 640 << 480;
+    QTest::newRow("EXIF stub: thumbnail but no frame of its own") << jpg << Soi + exif(0, true, thumbnail) + bytes({0xFF, 0xD9})
+                                                                  << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("EXIF stub ending after its last segment") << jpg << Soi + jfif() + exif(6, false, thumbnail)
+                                                             << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("chain broken inside an EXIF segment")
+        << jpg << Soi + exif(0, true, thumbnail + QByteArray(40, '\0')).left(60 + int(thumbnail.size())) << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("thumbnail in an APP segment before a break is passed over")
+        << jpg << Soi + exif(0, true, thumbnail) + QByteArray("zz") + scanPrefix({}, 0xC0) << ImageKind::Jpg << 640 << 480;
+    QTest::newRow("many small segments end the walk")
+        << jpg << Soi + segment(0xFE, QByteArray(4, 'c')).repeated(5000) + frame(0xC0, 64, 48) << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("frame behind a few large segments")
+        << jpg << Soi + segment(0xE1, QByteArray(65000, '\x11')).repeated(40) + frame(0xC0, 64, 48) << ImageKind::Jpg << 64 << 48;
     QTest::newRow("scan data before any frame falls back") << jpg << Soi + Sos + QByteArray(10, '\0') << ImageKind::Unknown << 0 << 0;
 }
 
@@ -170,7 +182,8 @@ void TestProbe::probe()
     file.close();
 
     const ProbeResult result = ProbeImage(name, folder);
-    QTEST(result.kind, "kind");
+    QFETCH(ImageKind, kind);
+    QCOMPARE(kindWord(result.kind), kindWord(kind));
     QTEST(result.width, "width");
     QTEST(result.height, "height");
 }
@@ -179,10 +192,12 @@ void TestProbe::missingAndEmpty()
 {
     const QString folder = m_dir.path();
     QCOMPARE(ProbeImage(QStringLiteral("none.jpg"), folder).kind, ImageKind::EmptyFile);
+    QVERIFY(!ProbeImage(QStringLiteral("none.jpg"), folder).fileExists);
     QFile empty(JoinPath(QStringLiteral("empty.gif"), folder));
     QVERIFY(empty.open(QIODevice::WriteOnly));
     empty.close();
     QCOMPARE(ProbeImage(QStringLiteral("empty.gif"), folder).kind, ImageKind::EmptyFile);
+    QVERIFY(ProbeImage(QStringLiteral("empty.gif"), folder).fileExists);
     QVERIFY(QDir(folder).mkdir(QStringLiteral("dir.jpg")));
     const ProbeResult dir = ProbeImage(QStringLiteral("dir.jpg"), folder);
     QCOMPARE(dir.kind, ImageKind::EmptyFile);

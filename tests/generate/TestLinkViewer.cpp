@@ -68,6 +68,8 @@ void TestLinkViewer::linkLines()
              QStringLiteral("<A HREF=\"./photo.jpg\">\r\n"));
     QCOMPARE(LinkOpenLine(QStringLiteral("big/"), QStringLiteral("Tom & \"Jerry\" <1>.jpg")),
              QStringLiteral("<A HREF=\"big/Tom &amp; &quot;Jerry&quot; &lt;1&gt;.jpg\">\r\n"));
+    QCOMPARE(LinkOpenLine(QStringLiteral("./"), QStringLiteral("a#1 %41?&.jpg")),
+             QStringLiteral("<A HREF=\"./a%231 %2541%3F&amp;.jpg\">\r\n"));
     QCOMPARE(LinkCloseLine(), QStringLiteral("</A>\r\n"));
 }
 
@@ -95,6 +97,16 @@ void TestLinkViewer::viewerButton_data()
     QTest::newRow("quote and apostrophe as the button's value")
         << "John's \"best\".jpg" << ""
         << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"John's &quot;best&quot;.jpg\" onClick=\"ImgView(this.value)\"></FORM>\r\n";
+    QTest::newRow("markup in the name stays text")
+        << "x\"><img src=y onerror=\"top.__pwned=1\">.gif" << "見る"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"見る\" onClick=\"ImgView('x&quot;&gt;&lt;img src=y "
+           "onerror=&quot;top.__pwned=1&quot;&gt;.gif')\"></FORM>\r\n";
+    QTest::newRow("line breaks escaped in the script string")
+        << QStringLiteral("a\nb\rc\u2028d\u2029.jpg") << "見る"
+        << "<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"見る\" onClick=\"ImgView('a\\u000ab\\u000dc\\u2028d\\u2029.jpg')\"></FORM>\r\n";
+    QTest::newRow("line breaks as character references in the button's value")
+        << QStringLiteral("a\nb\rc\u2028&amp;.jpg") << ""
+        << QStringLiteral("<FORM METHOD=\"post\"><INPUT TYPE=\"button\" VALUE=\"a&#10;b&#13;c\u2028&amp;amp;.jpg\" onClick=\"ImgView(this.value)\"></FORM>\r\n");
 }
 
 void TestLinkViewer::viewerButton()
@@ -116,15 +128,17 @@ void TestLinkViewer::viewerScript()
         u"",
         u"<!--",
         u"function ImgView(filename) {",
+        uR"(    var viewName = String(filename).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");)",
+        uR"(    var viewSrc = String(filename).replace(/[%#?\\\x00-\x1f\x7f-\x9f]/g, encodeURIComponent).replace(/&/g, "&amp;").replace(/"/g, "&quot;");)",
         u"    with(document){",
         u"        open();",
         uR"(        write("\n<HTML>\n\n");)",
-        uR"(        write("<HEAD>\n<TITLE>" + filename + "</TITLE>\n</HEAD>\n\n");)",
+        uR"(        write("<HEAD>\n<TITLE>" + viewName + "</TITLE>\n</HEAD>\n\n");)",
         uR"(        write("<BODY BACKGROUND=\"back.gif\">\n\n");)",
         uR"(        write("<CENTER>\n");)",
         uR"(        write("<TABLE BORDER=\"5\" CELLPADDING=\"0\" CELLSPACING=\"7\">\n");)",
         uR"(        write("<TR ALIGN=\"CENTER\"><TD>\n");)",
-        uR"(        write("<IMG SRC=\"./JPG/" + filename + "\" BORDER=\"0\"><BR>\n");)",
+        uR"(        write("<IMG SRC=\"./JPG/" + viewSrc + "\" BORDER=\"0\"><BR>\n");)",
         uR"(        write("</TD></TR>\n");)",
         uR"(        write("</TABLE>\n<P>\n");)",
         uR"(        write("<FORM METHOD=\"get\" ACTION=" + location + ">\n");)",
@@ -149,6 +163,13 @@ void TestLinkViewer::viewerScript()
     // An empty background still writes the attribute.
     QVERIFY(ViewerScript({}, QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("./"))
                 .contains(QStringLiteral("        write(\"<BODY BACKGROUND=\\\"\\\">\\n\\n\");\r\n")));
+
+    // Option texts keep the script whole: what it writes is the text as typed.
+    const QString typed = ViewerScript(QStringLiteral("a\"b\\c.gif"), QStringLiteral("1"), QStringLiteral("2"),
+                                       QStringLiteral("3"), QStringLiteral("</script>/x\n"));
+    QVERIFY(typed.contains(uR"(        write("<BODY BACKGROUND=\"a\"b\\c.gif\">\n\n");)"));
+    QVERIFY(typed.contains(uR"(        write("<IMG SRC=\"<\/script>/x\u000a" + viewSrc + ")"));
+    QCOMPARE(typed.count(QStringLiteral("</script"), Qt::CaseInsensitive), 1); // its own end tag only
 }
 
 QTEST_APPLESS_MAIN(TestLinkViewer)

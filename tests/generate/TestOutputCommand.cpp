@@ -34,6 +34,8 @@ private slots:
     void pageOnStdout();
     void exitStatus_data();
     void exitStatus();
+    void inputNeverReplaced_data();
+    void inputNeverReplaced();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -107,6 +109,28 @@ void TestOutputCommand::exitStatus()
         QVERIFY(result.out.isEmpty());
     if (exitCode != 0)
         QVERIFY(!result.err.isEmpty());
+}
+
+void TestOutputCommand::inputNeverReplaced_data()
+{
+    QTest::addColumn<QStringList>("answer");
+    QTest::newRow("the question's default") << QStringList{};
+    QTest::newRow("--yes") << QStringList{QStringLiteral("--yes")};
+}
+
+void TestOutputCommand::inputNeverReplaced()
+{
+    QFETCH(QStringList, answer);
+    const Result result = runCli(answer + QStringList{QStringLiteral("--set"), QStringLiteral("TxtOutHTML=b.gif"),
+                                                      QStringLiteral("pics/a.gif"), QStringLiteral("pics/b.gif")},
+                                 m_dir->path());
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(result.out.isEmpty());
+    QVERIFY2(result.err.contains("\xE5\x90\x8C\xE3\x81\x98\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB"), // 同じファイル
+             result.err.constData());
+    QFile image(m_dir->filePath(QStringLiteral("pics/b.gif")));
+    QVERIFY(image.open(QIODevice::ReadOnly));
+    QCOMPARE(image.readAll(), gif(12, 34));
 }
 
 QTEST_GUILESS_MAIN(TestOutputCommand)

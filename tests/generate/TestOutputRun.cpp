@@ -5,6 +5,8 @@
 #include "generate/OutputRun.h"
 
 #include <QtTest>
+
+#include <unistd.h>
 #include "common/ImageFixtures.h"
 
 using namespace sorvane;
@@ -68,6 +70,8 @@ private slots:
     void earlyEnds_data();
     void earlyEnds();
     void questionsAnsweredYes();
+    void outputOverAnInput_data();
+    void outputOverAnInput();
     void failedWrite_data();
     void failedWrite();
     void moreThanAThousandImages();
@@ -352,16 +356,33 @@ void TestOutputRun::earlyEnds_data()
                                                      "e.Jpg: Unknown format. Skipped...\r\n");
     QTest::newRow("nothing selected") << QStringList{} << QStringList{} << Answer::Ok
                                       << OutputMessages::noCandidates() << ok << none << cleared;
-    for (const char *rows : {"", "0", "-3", "abc", "0.5"}) {
+    // Each message says what is wrong with the text: zero, not a number, below one, too large.
+    const QString again = QStringLiteral("\r\n有効な値に設定しなおしてください");
+    const QString rowZero = OutputMessages::rowImagesInvalid();
+    const QString rowNotANumber = u"横に並べる画像数が数値ではありません。" + again;
+    const QString rowNotPositive = u"横に並べる画像数が１以上の整数ではありません。" + again;
+    const QString rowTooLarge = u"横に並べる画像数が大きすぎます。" + again;
+    const std::pair<const char *, QString> rowTexts[] = {{"", rowZero},           {"0", rowZero},
+                                                         {"0.5", rowZero},        {"-3", rowNotPositive},
+                                                         {"abc", rowNotANumber},  {"3x", rowNotANumber},
+                                                         {"1e12", rowTooLarge}};
+    for (const auto &[rows, message] : rowTexts) {
         QTest::addRow("images per row \"%s\"", rows)
             << QStringList{table, u"TextRowImages=" + QString::fromUtf8(rows)} << strings({u"a.gif", u"d.png"})
-            << Answer::Ok << OutputMessages::rowImagesInvalid() << ok << none
-            << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
+            << Answer::Ok << message << ok << none << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
     }
-    for (const char *interval : {"", "0", "-6", "x"}) {
+    const QString intervalBelowOne = OutputMessages::splitIntervalInvalid();
+    const QString intervalNotANumber = u"Tableを分離する個数間隔が数値ではありません。" + again;
+    const QString intervalTooLarge = u"Tableを分離する個数間隔が大きすぎます。" + again;
+    const std::pair<const char *, QString> intervalTexts[] = {{"", intervalBelowOne},
+                                                              {"0", intervalBelowOne},
+                                                              {"-6", intervalBelowOne},
+                                                              {"x", intervalNotANumber},
+                                                              {"9999999999", intervalTooLarge}};
+    for (const auto &[interval, message] : intervalTexts) {
         QTest::addRow("split interval \"%s\"", interval)
             << QStringList{table, split, u"TextTblApart=" + QString::fromUtf8(interval)} << images << Answer::Ok
-            << OutputMessages::splitIntervalInvalid() << ok << none << cleared;
+            << message << ok << none << cleared;
     }
     QTest::newRow("split not a multiple of the row, answered No")
         << QStringList{table, split, QStringLiteral("TextTblApart=4")} << images << Answer::No << OutputMessages::splitNotMultipleOfRow()
@@ -372,6 +393,9 @@ void TestOutputRun::earlyEnds_data()
     QTest::newRow("absolute height empty")
         << strings({u"ChkAbsSize=1", u"TxtAbsHeight="}) << images << Answer::Ok
         << OutputMessages::absoluteHeightInvalid() << ok << none << cleared;
+    QTest::newRow("absolute width too large")
+        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=1e12"}) << images << Answer::Ok
+        << u"絶対指定の Width の値が大きすぎます。" + again << ok << none << cleared;
     QTest::newRow("existing output file, answered No")
         << strings({u"TxtOutHTML=old.html"}) << images << Answer::No << OutputMessages::overwriteQuestion()
         << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
@@ -437,6 +461,73 @@ void TestOutputRun::questionsAnsweredYes()
     QFile file(path(QStringLiteral("old.html")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), (host.resultText() + u"\r\n").toUtf8());
+}
+
+void TestOutputRun::outputOverAnInput_data()
+{
+    QTest::addColumn<QString>("outputName");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<bool>>("selected");
+    QTest::addColumn<bool>("refused");
+
+    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html"});
+    const QList<bool> selected{true, true, true, false, false};
+    QTest::newRow("a selected image") << "b.jpg" << entries << selected << true;
+    QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << true;
+    QTest::newRow("a selected file without an image extension") << "notes.txt" << entries << selected << true;
+    QTest::newRow("an image in the list, not selected") << "c.gif" << entries << selected << true;
+    QTest::newRow("a symlink to a selected image") << "link.html" << entries << selected << true;
+    QTest::newRow("a hard link to a selected image") << "hard.html" << entries << selected << true;
+    QTest::newRow("a page in the list, not selected, may be replaced") << "old.html" << entries << selected << false;
+}
+
+// Whatever the answer to the overwrite question, an input is never replaced by the page.
+void TestOutputRun::outputOverAnInput()
+{
+    QFETCH(QString, outputName);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<bool>, selected);
+    QFETCH(bool, refused);
+
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
+    for (const char *name : {"notes.txt", "c.gif", "old.html"})
+        writeFile(path(QString::fromUtf8(name)), QByteArray(name));
+    QVERIFY(QFile::link(path(QStringLiteral("b.jpg")), path(QStringLiteral("link.html"))));
+    QCOMPARE(::link(QFile::encodeName(path(QStringLiteral("b.jpg"))).constData(),
+                    QFile::encodeName(path(QStringLiteral("hard.html"))).constData()),
+             0);
+    QFile original(path(QStringLiteral("b.jpg")));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray image = original.readAll();
+    original.close();
+
+    OptionSet options;
+    apply(options, {u"TxtOutHTML=" + outputName});
+    RecordingJobHost host;
+    host.setSelection(m_dir->path(), entries, selected);
+    host.setLog(QStringLiteral("old log\r\n"));
+    host.scripted().queue(Answer::Yes);
+    host.scripted().queue(Answer::Yes);
+
+    QCOMPARE(OutputRun(options, host).run(), !refused);
+
+    const Prompt &prompt = host.scripted().asked().first();
+    QCOMPARE(prompt.text, refused ? OutputMessages::outputIsAnInput(path(outputName)) : OutputMessages::overwriteQuestion());
+    if (!refused)
+        return;
+    QCOMPARE(host.scripted().asked().size(), 1);
+    QCOMPARE(prompt.icon, Icon::Exclamation);
+    QCOMPARE(prompt.buttons, Buttons::Ok);
+    QCOMPARE(host.log(), QStringLiteral("old log\r\n"));
+    QCOMPARE(host.resultSets(), 0);
+    for (const char *name : {"b.jpg", "link.html", "hard.html"}) {
+        QFile file(path(QString::fromUtf8(name)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), image);
+    }
+    QFile notes(path(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("notes.txt"));
 }
 
 void TestOutputRun::failedWrite_data()

@@ -16,6 +16,8 @@ private slots:
     void tagLine();
     void boxNumbers_data();
     void boxNumbers();
+    void urlEscaping_data();
+    void urlEscaping();
 };
 
 void TestTagLine::adjust_data()
@@ -91,6 +93,11 @@ void TestTagLine::tagLine_data()
         << "a&\"b\".gif" << "./" << true << true << fileNameAltAttr(QStringLiteral("a&\"b\".gif")) << QString() << QString()
         << "<IMG SRC=\"./a&amp;&quot;b&quot;.gif\" WIDTH=\"320\" HEIGHT=\"240\" ALT=\"a&amp;&quot;b&quot;.gif\" "
            "BORDER=\"0\">\r\na&amp;&quot;b&quot;.gif\r\n";
+    QTest::newRow("characters a URL gives a meaning to are percent-encoded in SRC only")
+        << "a#b?c%41\\d&.gif" << "./" << true << true << fileNameAltAttr(QStringLiteral("a#b?c%41\\d&.gif")) << QString()
+        << QString()
+        << "<IMG SRC=\"./a%23b%3Fc%2541%5Cd&amp;.gif\" WIDTH=\"320\" HEIGHT=\"240\" ALT=\"a#b?c%41\\d&amp;.gif\" "
+           "BORDER=\"0\">\r\na#b?c%41\\d&amp;.gif\r\n";
 }
 
 void TestTagLine::tagLine()
@@ -127,6 +134,27 @@ void TestTagLine::boxNumbers()
 {
     QFETCH(QString, text);
     QTEST(roundedWholeNumber(text), "number");
+}
+
+void TestTagLine::urlEscaping_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "photo.gif" << "photo.gif";
+    QTest::newRow("spaces and letters stay") << QStringLiteral("写真 の 1.gif") << QStringLiteral("写真 の 1.gif");
+    QTest::newRow("fragment") << "a#b.gif" << "a%23b.gif";
+    QTest::newRow("query") << "a?b.gif" << "a%3Fb.gif";
+    QTest::newRow("percent") << "a%41.gif" << "a%2541.gif";
+    QTest::newRow("backslash") << "a\\b.gif" << "a%5Cb.gif";
+    QTest::newRow("control characters") << "a\nb\tc\x7f.gif" << "a%0Ab%09c%7F.gif";
+    QTest::newRow("C1 control as UTF-8") << QStringLiteral("a\u0085.gif") << "a%C2%85.gif";
+    QTest::newRow("HTML characters are left to the HTML escaping") << "a&\"<>'.gif" << "a&\"<>'.gif";
+}
+
+void TestTagLine::urlEscaping()
+{
+    QFETCH(QString, name);
+    QTEST(urlPathEscaped(name), "escaped");
 }
 
 QTEST_APPLESS_MAIN(TestTagLine)

@@ -25,8 +25,14 @@ private slots:
     void init();
     void samePageAsTheProgram_data();
     void samePageAsTheProgram();
+    void setsComeAfterTheFile();
+    void refusesAFileItCannotOpen();
+    void setsTheAddedOptions_data();
+    void setsTheAddedOptions();
 
 private:
+    // Runs the tool in the test's folder, without a terminal; the exit code, or -1 when it hung.
+    int runCli(const QStringList &args, QByteArray *out = nullptr, QByteArray *err = nullptr) const;
     QString dir(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -87,6 +93,94 @@ void TestSettingsCommand::samePageAsTheProgram()
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), host.resultText());
     QVERIFY(host.resultText().contains(u"<IMG"));
+}
+
+int TestSettingsCommand::runCli(const QStringList &args, QByteArray *out, QByteArray *err) const
+{
+    QProcess cli;
+    cli.setWorkingDirectory(m_dir->path());
+    cli.setStandardInputFile(QProcess::nullDevice());
+    cli.start(QStringLiteral(SORVANE_CLI), args);
+    if (!cli.waitForFinished(30000))
+        return -1;
+    if (out)
+        *out = cli.readAllStandardOutput();
+    if (err)
+        *err = cli.readAllStandardError();
+    return cli.exitCode();
+}
+
+// Wherever --set stands, it changes what the settings file gave, through the options' own rules.
+void TestSettingsCommand::setsComeAfterTheFile()
+{
+    QStringList file = fixture::savedFile(); // OptBorder 0 with TxtBorder "2"; output folder "Out", replacing
+    file[1] = u'"' + dir("pics") + u'"';
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
+    const QString settings = dir("prog/Sorvane.ini");
+
+    QByteArray page;
+    QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("--set"), QStringLiteral("OptBorder=1"),
+                     QStringLiteral("--settings"), settings, QStringLiteral("pics/a.gif")}, &page),
+             0);
+    QVERIFY2(page.contains(" BORDER=\"2\""), page.constData());
+
+    const QByteArray html = "<IMG SRC=\"a.gif\">\r\n";
+    QVERIFY(fixture::put(dir("pics/p.html"), html));
+    QCOMPARE(runCli({QStringLiteral("analyze"), QStringLiteral("--settings"), settings, QStringLiteral("--set"),
+                     QStringLiteral("TxtSorvaneOut="), QStringLiteral("--set"), QStringLiteral("ChkAnlyzeOutDir=0"),
+                     QStringLiteral("pics/p.html")}),
+             0);
+    // An emptied folder name comes back as the default, and the page is not replaced.
+    QVERIFY(QFileInfo::exists(dir("pics/SorvaneOut/p.html")));
+    QVERIFY(!QFileInfo::exists(dir("pics/Out")));
+    QCOMPARE(fixture::contents(dir("pics/p.html")), html);
+}
+
+void TestSettingsCommand::refusesAFileItCannotOpen()
+{
+    for (const QString &path : {dir("prog/none.ini"), dir("prog")}) {
+        QByteArray err;
+        QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("--settings"), path, QStringLiteral("pics/a.gif")},
+                        nullptr, &err),
+                 2);
+        QVERIFY2(QString::fromUtf8(err).startsWith(u"設定ファイルを開けません: " + path), err.constData());
+    }
+}
+
+void TestSettingsCommand::setsTheAddedOptions_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("ChkAllFormats") << "ChkAllFormats=1" << 0;
+    QTest::newRow("ChkSubFolders") << "ChkSubFolders=1" << 0;
+    QTest::newRow("TxtSiteRoot") << "TxtSiteRoot=/srv/www/" << 0;
+    QTest::newRow("TxtSiteRoot emptied") << "TxtSiteRoot=" << 0;
+    QTest::newRow("ChkSizeRefresh") << "ChkSizeRefresh=1" << 0;
+    QTest::newRow("a state a check box cannot take") << "ChkSizeRefresh=3" << 2;
+    QTest::newRow("a text for a check box") << "ChkAllFormats=yes" << 2;
+}
+
+// The added options are set by name like the others; the output of GIF files stays as it was.
+void TestSettingsCommand::setsTheAddedOptions()
+{
+    QFETCH(QString, set);
+    QByteArray plain;
+    QByteArray plainLog;
+    QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("pics/a.gif")}, &plain, &plainLog), 0);
+
+    QByteArray page;
+    QByteArray err;
+    const int code = runCli({QStringLiteral("output"), QStringLiteral("--set"), set, QStringLiteral("pics/a.gif")},
+                            &page, &err);
+    QTEST(code, "exitCode");
+    if (code == 0) {
+        QCOMPARE(page, plain);
+        QCOMPARE(err, plainLog);
+    } else {
+        const QString name = set.section(u'=', 0, 0);
+        QVERIFY2(QString::fromUtf8(err).startsWith(name + u" に " + set.section(u'=', 1) + u" は設定できません。\n"),
+                 err.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCommand)

@@ -1,6 +1,6 @@
 #include "SettingsFixture.h"
 
-#include "CliOptions.h"
+#include "analyze/AnalysisOutput.h"
 #include "core/ImageProbe.h"
 #include "settings/Startup.h"
 
@@ -56,10 +56,8 @@ private slots:
     void shutDown();
     void saveNowTakesTheSnapshotInAnyMode();
 
-    void commandLineTakesTheFileAsStartupDoes_data();
-    void commandLineTakesTheFileAsStartupDoes();
-    void commandLineSetsComeAfterTheFile();
-    void commandLineRefusesAMissingFile();
+    void loaderTakesTheFileAsStartupDoes_data();
+    void loaderTakesTheFileAsStartupDoes();
 
 private:
     QString dir(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -292,17 +290,8 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
         OptionSet options;
         ProgramStrings strings;
         SavedOptions record;
-        if (bound) {
-            connect(&options, &OptionSet::optionChanged, this, [&](Option option) {
-                if (option == Option::ChkAnlyzeOutDir && options.value(option) < 2)
-                    strings.ReplaceInPlace = options.value(option) == 1 ? QStringLiteral("True") : QStringLiteral("False");
-                if (option != Option::TxtSorvaneOut)
-                    return;
-                if (options.text(option).isEmpty())
-                    options.setText(option, QStringLiteral("SorvaneOut"));
-                strings.AnalysisOutDir = options.text(option);
-            });
-        }
+        if (bound)
+            bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
         runStartup(host, dir("prog"), options, strings, record);
         QTEST(strings.AnalysisOutDir, "outDir");
         QTEST(strings.ReplaceInPlace, "replace");
@@ -370,8 +359,8 @@ void TestStartup::shutDown()
     expected[1] = expand(line2);
     expected[42] = line43;
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
-    QCOMPARE(written.mid(0, 45), expected);
-    QCOMPARE(written.size(), 46); // the last line ends in CR LF too
+    QCOMPARE(written.mid(0, 49), expected);
+    QCOMPARE(written.size(), 50); // the last line ends in CR LF too
 }
 
 void TestStartup::saveNowTakesTheSnapshotInAnyMode()
@@ -393,8 +382,9 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     QCOMPARE(written.at(43), QStringLiteral("E\"<P CLASS=\\\"x\\\">\\r\\n\""));
 }
 
-// The command-line tool must end up with the options the window has after starting with the file.
-void TestStartup::commandLineTakesTheFileAsStartupDoes_data()
+// Without a window (the command-line tool) the options must end up as the window has them after
+// starting with the file.
+void TestStartup::loaderTakesTheFileAsStartupDoes_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<int>("lineCount");
@@ -407,7 +397,7 @@ void TestStartup::commandLineTakesTheFileAsStartupDoes_data()
     QTest::newRow("header with quotes and line breaks") << edits({"44=E\"<P ALIGN=\\\"RIGHT\\\">\\r\\n\""}) << -1;
 }
 
-void TestStartup::commandLineTakesTheFileAsStartupDoes()
+void TestStartup::loaderTakesTheFileAsStartupDoes()
 {
     QFETCH(QStringList, edits);
     QFETCH(int, lineCount);
@@ -418,52 +408,24 @@ void TestStartup::commandLineTakesTheFileAsStartupDoes()
     ProgramStrings windowStrings;
     SavedOptions record;
     QVERIFY(fixture::put(dir("prog/Sorvane.txt"), "read me"));
-    runStartup(host, dir("prog"), windowOptions, windowStrings, record);
+    const StartupOutcome windowOutcome = runStartup(host, dir("prog"), windowOptions, windowStrings, record);
 
-    QString error;
-    const auto args = cli::parseJobArguments({QStringLiteral("--settings"), dir("prog/Sorvane.ini"), QStringLiteral("a.gif")}, error);
-    QVERIFY(args);
     OptionSet options;
     ProgramStrings strings;
-    QVERIFY(cli::applyJobArguments(*args, options, strings, error));
+    SavedOptions loaded;
+    const StartupOutcome outcome = loadSettings(dir("prog/Sorvane.ini"), dir("prog"), options, strings, loaded);
+    QCOMPARE(outcome.recovered, windowOutcome.recovered);
+    QCOMPARE(outcome.failedAt, windowOutcome.failedAt);
+    QCOMPARE(loaded, record);
     QCOMPARE(snapshot(options), snapshot(windowOptions));
     QCOMPARE(strings.AnalysisOutDir, windowStrings.AnalysisOutDir);
     QCOMPARE(strings.ReplaceInPlace, windowStrings.ReplaceInPlace);
     QCOMPARE(strings.SettingsMode, windowStrings.SettingsMode);
-}
-
-void TestStartup::commandLineSetsComeAfterTheFile()
-{
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith({}, -1))));
-    QString error;
-    const auto args = cli::parseJobArguments({QStringLiteral("--set"), QStringLiteral("OptBorder=1"),
-                                              QStringLiteral("--settings"), dir("prog/Sorvane.ini"),
-                                              QStringLiteral("--set"), QStringLiteral("TxtSorvaneOut="),
-                                              QStringLiteral("--set"), QStringLiteral("ChkAnlyzeOutDir=0"),
-                                              QStringLiteral("a.gif")},
-                                             error);
-    QVERIFY(args);
-    OptionSet options;
-    ProgramStrings strings;
-    QVERIFY(cli::applyJobArguments(*args, options, strings, error));
-    QCOMPARE(options.value(Option::OptBorder), 1);
-    QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"2\""));
-    QCOMPARE(options.text(Option::TxtSorvaneOut), QStringLiteral("SorvaneOut"));
-    QCOMPARE(strings.AnalysisOutDir, QStringLiteral("SorvaneOut"));
-    QCOMPARE(strings.ReplaceInPlace, QStringLiteral("False"));
-}
-
-void TestStartup::commandLineRefusesAMissingFile()
-{
-    QString error;
-    for (const QString &path : {dir("prog/none.ini"), dir("prog")}) {
-        const auto args = cli::parseJobArguments({QStringLiteral("--settings"), path, QStringLiteral("a.gif")}, error);
-        QVERIFY(args);
-        OptionSet options;
-        ProgramStrings strings;
-        QVERIFY(!cli::applyJobArguments(*args, options, strings, error));
-        QVERIFY2(error.startsWith(u"設定ファイルを開けません: " + path), qPrintable(error));
-    }
+    QCOMPARE(strings.EditorPath, windowStrings.EditorPath);
+    QCOMPARE(strings.StartFilter, windowStrings.StartFilter);
+    QCOMPARE(strings.StartDir, windowStrings.StartDir);
+    QCOMPARE(strings.StartDirMode, windowStrings.StartDirMode);
+    QCOMPARE(strings.HelpFilePath, windowStrings.HelpFilePath);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+
+namespace sorvane {
+
+// One attribute as a browser's tokenizer reads it; positions index the page text.
+struct TagAttribute {
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    qsizetype valueStart = 0; // the value without its quotes
+    qsizetype valueEnd = 0;
+    qsizetype end = 0; // after the value as written, closing quote included
+    QChar quote;       // '"' or '\'', null for an unquoted value or none
+
+    QStringView name(QStringView page) const { return page.sliced(nameStart, nameEnd - nameStart); }
+    QStringView value(QStringView page) const { return page.sliced(valueStart, valueEnd - valueStart); }
+};
+
+// One tag found in a page: where its '<' and '>' stand and its attributes in the order written.
+struct ScannedTag {
+    enum class Kind { Img, Base };
+
+    Kind kind = Kind::Img;
+    qsizetype start = 0; // the '<'
+    qsizetype end = 0;   // the '>'
+    QList<TagAttribute> attributes;
+    // A quote of its own never closes: the tag is taken to end at the first '>' after it.
+    bool openQuote = false;
+    // An earlier tag's quote never closes, so a browser reads this one as part of that value.
+    bool afterOpenQuote = false;
+
+    QStringView text(QStringView page) const { return page.sliced(start, end + 1 - start); }
+    // The first attribute of that name: spelled exactly so, or in any case.
+    const TagAttribute *exact(QStringView page, QStringView name) const;
+    const TagAttribute *anyCase(QStringView page, QStringView name) const;
+};
+
+// The one reader of tags in a page. Finds the IMG tags (openers "<IMG", "<img" and "<Img", as
+// pages have always been read) with the spans of their attributes, and, when asked, the BASE
+// tags too, all in page order. Skips the content of raw-text elements (a script writing IMG tags
+// is not markup); within a comment only IMG tags count, and one that would run past the
+// comment's end is text. Holds no rule about what a tag should become.
+class ImgTagScanner
+{
+public:
+    enum class Report { ImgOnly, ImgAndBase };
+
+    explicit ImgTagScanner(QStringView page, Report report = Report::ImgOnly);
+    ~ImgTagScanner();
+    ImgTagScanner(const ImgTagScanner &) = delete;
+    ImgTagScanner &operator=(const ImgTagScanner &) = delete;
+
+    // The next tag after the last one found; false at the end of the page.
+    bool next(ScannedTag &tag);
+
+private:
+    class Lookahead;
+
+    bool readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag);
+
+    QStringView m_page;
+    Report m_report;
+    std::unique_ptr<Lookahead> m_lookahead;
+    qsizetype m_at = 0;
+    qsizetype m_commentEnd = 0;   // within a comment only IMG tags count, as they always have
+    qsizetype m_commentClose = 0; // where its "-->" stands; the page's end when it has none
+    bool m_openQuoteSeen = false;
+};
+
+// Calls `visit` with each IMG tag of the page, in page order.
+void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit);
+
+} // namespace sorvane

@@ -1,0 +1,98 @@
+#include "SrcPath.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+
+namespace sorvane {
+
+QString decodeCharacterReferences(QStringView value)
+{
+    if (!value.contains(u'&'))
+        return value.toString();
+    static constexpr std::array<std::pair<QLatin1StringView, char16_t>, 5> Named = {{
+        {QLatin1StringView("&amp;"), u'&'},
+        {QLatin1StringView("&lt;"), u'<'},
+        {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&quot;"), u'"'},
+        {QLatin1StringView("&apos;"), u'\''},
+    }};
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'&') {
+            out += value[i];
+            continue;
+        }
+        const QStringView rest = value.sliced(i);
+        const auto named = std::find_if(Named.begin(), Named.end(), [&](const auto &entry) {
+            return rest.startsWith(entry.first, Qt::CaseInsensitive);
+        });
+        if (named != Named.end()) {
+            out += QChar(named->second);
+            i += named->first.size() - 1;
+            continue;
+        }
+        const qsizetype semicolon = rest.indexOf(u';');
+        if (rest.startsWith(u"&#") && semicolon > 2) {
+            const bool hex = rest[2] == u'x' || rest[2] == u'X';
+            bool ok = false;
+            const uint code = rest.sliced(hex ? 3 : 2, semicolon - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                const char32_t c = code;
+                out += QString::fromUcs4(&c, 1);
+                i += semicolon;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+namespace {
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+}
+
+QString controlsEscaped(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (isControl(c))
+            out += u'%' + QString::number(c.unicode() >> 4, 16).toUpper() + QString::number(c.unicode() & 15, 16).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
+{
+    QString path = decodeCharacterReferences(src);
+    for (const QChar mark : {u'?', u'#'}) {
+        if (const qsizetype cut = path.indexOf(mark); cut >= 0)
+            path.truncate(cut);
+    }
+    path = QUrl::fromPercentEncoding(path.toUtf8());
+    if (path.startsWith(u"./") || path.startsWith(u".\\"))
+        path.remove(0, 2);
+    if (path.startsWith(u'/') || path.startsWith(u'\\'))
+        return Problem::Absolute;
+    if (path.isEmpty() || path == u"NULL")
+        return Problem::Unusable;
+    path.replace(u'\\', u'/');
+    const bool findable = std::none_of(path.cbegin(), path.cend(), isControl);
+    if (!findable)
+        path = controlsEscaped(path);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return SrcPath{QString(), path, findable};
+    return SrcPath{path.left(slash), path.mid(slash + 1), findable};
+}
+
+} // namespace sorvane

@@ -1,0 +1,220 @@
+// AVIF and HEIF (ISO/IEC 14496-12 boxes, ISO/IEC 23008-12 items and properties): the ftyp
+// brands say which; the size is the ispe property of the primary item (pitm) found through its
+// property associations (ipma into ipco), its sides swapped by an irot of 90 or 270 degrees.
+// A clean aperture (clap) is not applied: Chromium shows the whole coded image, irot turned but
+// uncropped (tried with files made by avifenc --crop), and the size written into a tag should be
+// the one the browser draws.
+#include "ImageReaders.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <limits>
+
+#include <vector>
+
+namespace sorvane {
+
+namespace {
+
+// The meta box of a still image is a few hundred bytes; a HEIC of many grid tiles carries item
+// tables of some KB. 256 KB holds thousands of items; a larger meta box is taken as malformed.
+constexpr qint64 MaxMetaBytes = 256 << 10;
+// The meta box follows ftyp in every file written for the web; a few boxes (free, an early
+// mdat) may stand between them. Each costs one header read.
+constexpr int MaxTopBoxes = 16;
+constexpr int MaxChildBoxes = 4096;
+
+constexpr uint32_t fourcc(const char (&t)[5])
+{
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+}
+
+struct Box {
+    uint32_t type = 0;
+    const uint8_t *body = nullptr;
+    qint64 size = 0; // of the body
+};
+
+// The boxes inside [begin, end), each checked to lie within it.
+std::vector<Box> children(const uint8_t *begin, const uint8_t *end)
+{
+    std::vector<Box> boxes;
+    const uint8_t *p = begin;
+    while (end - p >= 8 && int(boxes.size()) < MaxChildBoxes) {
+        uint64_t size = bytes::be32(p);
+        qint64 header = 8;
+        if (size == 1) {
+            if (end - p < 16)
+                return {};
+            size = uint64_t(bytes::be32(p + 8)) << 32 | bytes::be32(p + 12);
+            header = 16;
+        } else if (size == 0) {
+            size = uint64_t(end - p);
+        }
+        if (size < uint64_t(header) || size > uint64_t(end - p))
+            return {}; // a box running past its parent: malformed
+        boxes.push_back({bytes::be32(p + 4), p + header, qint64(size) - header});
+        p += size;
+    }
+    return boxes;
+}
+
+const Box *find(const std::vector<Box> &boxes, uint32_t type)
+{
+    for (const Box &box : boxes) {
+        if (box.type == type)
+            return &box;
+    }
+    return nullptr;
+}
+
+std::optional<uint32_t> primaryItem(const Box &pitm)
+{
+    if (pitm.size < 6)
+        return std::nullopt;
+    const uint8_t version = pitm.body[0];
+    if (version == 0)
+        return bytes::be16(pitm.body + 4);
+    if (pitm.size < 8)
+        return std::nullopt;
+    return bytes::be32(pitm.body + 4);
+}
+
+// The 1-based ipco indices associated with item, in their order.
+std::vector<int> associations(const Box &ipma, uint32_t item)
+{
+    if (ipma.size < 8)
+        return {};
+    const uint8_t version = ipma.body[0];
+    const bool wideIndex = ipma.body[3] & 1;
+    const uint8_t *p = ipma.body + 8;
+    const uint8_t *end = ipma.body + ipma.size;
+    for (uint32_t entry = 0, count = bytes::be32(ipma.body + 4); entry < count; ++entry) {
+        const int idBytes = version < 1 ? 2 : 4;
+        if (end - p < idBytes + 1)
+            return {};
+        const uint32_t id = idBytes == 2 ? bytes::be16(p) : bytes::be32(p);
+        const int n = p[idBytes];
+        p += idBytes + 1;
+        const int indexBytes = wideIndex ? 2 : 1;
+        if (end - p < qint64(n) * indexBytes)
+            return {};
+        if (id != item) {
+            p += n * indexBytes;
+            continue;
+        }
+        std::vector<int> indices;
+        for (int i = 0; i < n; ++i, p += indexBytes)
+            indices.push_back(wideIndex ? bytes::be16(p) & 0x7FFF : p[0] & 0x7F);
+        return indices;
+    }
+    return {};
+}
+
+MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
+{
+    if (metaSize < 4)
+        return std::nullopt;
+    const std::vector<Box> boxes = children(meta + 4, meta + metaSize); // meta is a full box
+    const Box *pitm = find(boxes, fourcc("pitm"));
+    const Box *iprp = find(boxes, fourcc("iprp"));
+    const std::optional<uint32_t> item = pitm ? primaryItem(*pitm) : std::nullopt;
+    if (!item || !iprp)
+        return std::nullopt;
+    const std::vector<Box> properties = children(iprp->body, iprp->body + iprp->size);
+    const Box *ipco = find(properties, fourcc("ipco"));
+    if (!ipco)
+        return std::nullopt;
+    const std::vector<Box> items = children(ipco->body, ipco->body + ipco->size);
+    std::vector<int> indices;
+    for (const Box &box : properties) {
+        if (box.type == fourcc("ipma") && indices.empty())
+            indices = associations(box, *item);
+    }
+    MaybeSize size;
+    bool quarterTurn = false;
+    for (int index : indices) {
+        if (index < 1 || index > int(items.size()))
+            return std::nullopt;
+        const Box &property = items[size_t(index - 1)];
+        if (property.type == fourcc("ispe") && property.size >= 12 && !size)
+            size = bytes::size(bytes::be32(property.body + 4), bytes::be32(property.body + 8));
+        else if (property.type == fourcc("irot") && property.size >= 1)
+            quarterTurn = (property.body[0] & 3) % 2 == 1; // 90 or 270 degrees
+    }
+    if (!size)
+        return std::nullopt;
+    PixelSize shown = *size;
+    if (quarterTurn)
+        std::swap(shown.width, shown.height);
+    return shown;
+}
+
+bool hasBrand(const uint8_t *ftyp, qint64 size, uint32_t brand)
+{
+    if (size < 8)
+        return false;
+    if (bytes::be32(ftyp) == brand)
+        return true;
+    for (qint64 i = 8; i + 4 <= size; i += 4) {
+        if (bytes::be32(ftyp + i) == brand)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<bool> isoBmffImageIsAvif(ByteSource &src)
+{
+    const uint8_t *head = src.at(0, 8);
+    if (!head || !bytes::equal(head + 4, "ftyp", 4))
+        return std::nullopt;
+    const qint64 size = bytes::be32(head) - 8;
+    const uint8_t *ftyp = size >= 8 && size <= 1024 ? src.at(8, size) : nullptr;
+    if (!ftyp)
+        return std::nullopt;
+    if (hasBrand(ftyp, size, fourcc("avif")) || hasBrand(ftyp, size, fourcc("avis")))
+        return true;
+    for (uint32_t brand : {fourcc("heic"), fourcc("heix"), fourcc("mif1"), fourcc("msf1")}) {
+        if (hasBrand(ftyp, size, brand))
+            return false;
+    }
+    return std::nullopt;
+}
+
+MaybeSize readHeif(ByteSource &src)
+{
+    qint64 pos = 0;
+    for (int i = 0; i < MaxTopBoxes; ++i) {
+        const uint8_t *h = src.at(pos, 16);
+        if (!h)
+            h = src.at(pos, 8);
+        if (!h)
+            return std::nullopt;
+        uint64_t size = bytes::be32(h);
+        qint64 header = 8;
+        if (size == 1) {
+            const uint8_t *large = src.at(pos, 16);
+            if (!large)
+                return std::nullopt;
+            size = uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12);
+            header = 16;
+        }
+        if (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos))
+            return std::nullopt; // size 0 (to the end) can only be the last box, never meta here
+        if (bytes::equal(h + 4, "meta", 4)) {
+            if (size > uint64_t(MaxMetaBytes))
+                return std::nullopt;
+            const QByteArray meta = src.read(pos + header, qint64(size) - header);
+            if (meta.size() != qint64(size) - header)
+                return std::nullopt;
+            return primarySize(reinterpret_cast<const uint8_t *>(meta.constData()), meta.size());
+        }
+        pos += qint64(size);
+    }
+    return std::nullopt;
+}
+
+} // namespace sorvane

@@ -1,0 +1,83 @@
+#pragma once
+
+// The format readers behind the probe. Each checks its signature, checks that the bytes it
+// needs are there, reads its fields and returns; nothing when the header is not what the
+// format's specification says. Readers never read past the end of the file.
+
+#include "ByteSource.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace sorvane {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+using MaybeSize = std::optional<PixelSize>;
+
+MaybeSize readGif(ByteSource &src);
+// Follows the segment chain from FF D8; a file without it, or with a broken chain, gets the
+// plain byte scan.
+MaybeSize readJpeg(ByteSource &src);
+MaybeSize readPng(ByteSource &src);
+MaybeSize readWebp(ByteSource &src);
+// AVIF and HEIF; isAvif tells which the ftyp brands name (nothing: no such brand).
+std::optional<bool> isoBmffImageIsAvif(ByteSource &src);
+MaybeSize readHeif(ByteSource &src);
+MaybeSize readJxl(ByteSource &src);
+bool looksLikeSvg(ByteSource &src);
+MaybeSize readSvg(ByteSource &src);
+MaybeSize readBmp(ByteSource &src);
+MaybeSize readIco(ByteSource &src);
+
+namespace bytes {
+
+inline uint16_t be16(const uint8_t *p)
+{
+    return uint16_t(p[0] << 8 | p[1]);
+}
+
+inline uint32_t be32(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+inline uint16_t le16(const uint8_t *p)
+{
+    return uint16_t(p[1] << 8 | p[0]);
+}
+
+inline uint32_t le24(const uint8_t *p)
+{
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+inline uint32_t le32(const uint8_t *p)
+{
+    return uint32_t(p[3]) << 24 | le24(p);
+}
+
+inline bool equal(const uint8_t *p, const char *text, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (p[i] != uint8_t(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// A size from 32-bit fields, nothing when a side is 0 or does not fit the probe's int.
+inline MaybeSize size(uint64_t width, uint64_t height)
+{
+    constexpr uint64_t Max = 0x7FFFFFFF;
+    if (width == 0 || height == 0 || width > Max || height > Max)
+        return std::nullopt;
+    return PixelSize{int(width), int(height)};
+}
+
+} // namespace bytes
+
+} // namespace sorvane

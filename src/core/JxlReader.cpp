@@ -1,0 +1,139 @@
+// JPEG XL (ISO/IEC 18181-1, A.2 SizeHeader and A.6 ImageMetadata; 18181-2 for the box
+// container): the codestream starts FF 0A, bit-packed from the least significant bit. A
+// container holds it in a jxlc box, or split over jxlp boxes whose first holds the headers.
+// Orientations 5 to 8 are shown turned by a quarter.
+#include "ImageReaders.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <limits>
+
+namespace sorvane {
+
+namespace {
+
+// The headers take at most 2 + 17 bytes; this leaves room for whatever the container says.
+constexpr qint64 HeaderBytes = 64;
+constexpr int MaxBoxes = 16;
+
+class BitReader
+{
+public:
+    BitReader(const uint8_t *data, qint64 size)
+        : m_data(data), m_bits(size * 8)
+    {
+    }
+
+    // Nothing when the bytes end first.
+    std::optional<uint32_t> bits(int count)
+    {
+        if (m_pos + count > m_bits)
+            return std::nullopt;
+        uint32_t value = 0;
+        for (int i = 0; i < count; ++i, ++m_pos)
+            value |= uint32_t((m_data[m_pos / 8] >> (m_pos % 8)) & 1) << i;
+        return value;
+    }
+
+    // U32(1 + u(9), 1 + u(13), 1 + u(18), 1 + u(30)), the distribution of the sides.
+    std::optional<uint32_t> side()
+    {
+        static constexpr int Widths[] = {9, 13, 18, 30};
+        const auto selector = bits(2);
+        const auto value = selector ? bits(Widths[*selector]) : std::nullopt;
+        if (!value)
+            return std::nullopt;
+        return *value + 1;
+    }
+
+private:
+    const uint8_t *m_data;
+    qint64 m_bits;
+    qint64 m_pos = 0;
+};
+
+std::optional<uint32_t> sideOf(BitReader &in, bool small)
+{
+    if (!small)
+        return in.side();
+    const auto eighths = in.bits(5);
+    if (!eighths)
+        return std::nullopt;
+    return (*eighths + 1) * 8;
+}
+
+MaybeSize fromCodestream(const uint8_t *p, qint64 size)
+{
+    if (size < 2 || p[0] != 0xFF || p[1] != 0x0A)
+        return std::nullopt;
+    BitReader in(p + 2, size - 2);
+    const auto small = in.bits(1);
+    const auto height = small ? sideOf(in, *small) : std::nullopt;
+    const auto ratio = height ? in.bits(3) : std::nullopt;
+    if (!ratio)
+        return std::nullopt;
+    static constexpr uint32_t Ratios[8][2] = {{0, 0}, {1, 1}, {12, 10}, {4, 3}, {3, 2}, {16, 9}, {5, 4}, {2, 1}};
+    std::optional<uint64_t> width;
+    if (*ratio != 0)
+        width = uint64_t(*height) * Ratios[*ratio][0] / Ratios[*ratio][1];
+    else if (const auto side = sideOf(in, *small))
+        width = *side;
+    if (!width)
+        return std::nullopt;
+    const auto allDefault = in.bits(1);
+    const auto extraFields = allDefault && !*allDefault ? in.bits(1) : std::optional<uint32_t>(0);
+    const auto orientation = extraFields && *extraFields ? in.bits(3) : std::optional<uint32_t>(0);
+    if (!allDefault || !extraFields || !orientation)
+        return std::nullopt;
+    if (*orientation + 1 >= 5)
+        return bytes::size(*height, *width);
+    return bytes::size(*width, *height);
+}
+
+MaybeSize fromContainer(ByteSource &src)
+{
+    qint64 pos = 12; // after the signature box
+    for (int i = 0; i < MaxBoxes; ++i) {
+        const uint8_t *h = src.at(pos, 8);
+        if (!h)
+            return std::nullopt;
+        uint64_t size = bytes::be32(h);
+        qint64 header = 8;
+        if (size == 1) {
+            const uint8_t *large = src.at(pos, 16);
+            if (!large)
+                return std::nullopt;
+            size = uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12);
+            header = 16;
+        }
+        const bool toEnd = size == 0;
+        if (!toEnd && (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos)))
+            return std::nullopt;
+        const qint64 body = pos + header;
+        const qint64 bodySize = toEnd ? HeaderBytes : qint64(size) - header;
+        if (bytes::equal(h + 4, "jxlc", 4) || bytes::equal(h + 4, "jxlp", 4)) {
+            const qint64 skip = bytes::equal(h + 4, "jxlp", 4) ? 4 : 0; // the part's index
+            const QByteArray stream = src.read(body + skip, std::min(HeaderBytes, bodySize - skip));
+            return fromCodestream(reinterpret_cast<const uint8_t *>(stream.constData()), stream.size());
+        }
+        if (toEnd)
+            return std::nullopt;
+        pos += qint64(size);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+MaybeSize readJxl(ByteSource &src)
+{
+    static constexpr char Signature[] = "\0\0\0\x0CJXL \r\n\x87\n";
+    const uint8_t *head = src.at(0, 12);
+    if (head && bytes::equal(head, Signature, 12))
+        return fromContainer(src);
+    const QByteArray stream = src.read(0, HeaderBytes);
+    return fromCodestream(reinterpret_cast<const uint8_t *>(stream.constData()), stream.size());
+}
+
+} // namespace sorvane

@@ -1,0 +1,29 @@
+#include "ReadMe.h"
+
+#include "SettingsFile.h"
+#include "Startup.h"
+
+#include "core/ImageProbe.h"
+#include "core/ProgramWords.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace sorvane {
+
+std::optional<QString> showReadMe(const QString &programDir, Prompter &prompter,
+                                  const std::function<void(const QString &)> &show)
+{
+    const QString path = JoinPath(ProgramWords::ReadMeFileName, programDir);
+    if (!QFileInfo(path).isFile()) {
+        prompter.ask({StartupMessages::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    show(decodeLocalText(file.readAll()));
+    return std::nullopt;
+}
+
+} // namespace sorvane

@@ -1,0 +1,127 @@
+#include "analyze/ImgTagScanner.h"
+
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+// A tag as "start-end:" and its attributes as written, rebuilt from their spans (an attribute
+// without a value is its name alone); "open" marks a quote that never closes, "after" a tag that
+// follows such a quote, "BASE" a base tag.
+QString describe(QStringView page, const ScannedTag &tag)
+{
+    QString out = (tag.kind == ScannedTag::Kind::Base ? u"BASE "_qs : QString()) + QString::number(tag.start) + u'-'
+        + QString::number(tag.end) + u':';
+    if (tag.openQuote)
+        out += u" open";
+    if (tag.afterOpenQuote)
+        out += u" after";
+    for (const TagAttribute &a : tag.attributes) {
+        out += u' ' + a.name(page);
+        const QStringView written = page.sliced(a.nameStart, a.end - a.nameStart);
+        if (a.valueStart == a.nameEnd && a.end == a.nameEnd)
+            continue;
+        const QString quote = a.quote.isNull() ? QString() : QString(a.quote);
+        out += u'=' + quote + a.value(page) + quote;
+        // The whole attribute as written ends with its value and quote.
+        if (!written.endsWith(QString(quote + a.value(page) + quote)))
+            out += u" (bad end)";
+    }
+    return out;
+}
+
+} // namespace
+
+class TestImgTagScanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tags_data();
+    void tags();
+};
+
+void TestImgTagScanner::tags_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("withBase");
+    QTest::addColumn<QStringList>("tags");
+
+    const auto row = [](const char *name, const QString &page, const QStringList &tags, bool withBase = false) {
+        QTest::newRow(name) << page << withBase << tags;
+    };
+
+    // Openers
+    row("page without an opener", u"<p>no images</p>\r\n<imgs>\r\n"_qs, {});
+    row("three spellings open a tag", u"<img src=a><Img Src=b><IMG SRC=c>"_qs,
+        {u"0-10: src=a"_qs, u"11-21: Src=b"_qs, u"22-32: SRC=c"_qs});
+    row("other mixed case is text", u"<iMg src=\"a.gif\"><IMg src=\"a.gif\">"_qs, {});
+    row("longer tag names are text", u"<imgx src=\"a.gif\"><Image src=\"a.gif\">"_qs, {});
+    row("opener closed by a slash", u"<img/src=\"a.gif\">"_qs, {u"0-16: src=\"a.gif\""_qs});
+    row("tag over several lines", u"<img\nsrc=\"a.gif\"\r\nclass=\"c\">"_qs, {u"0-27: src=\"a.gif\" class=\"c\""_qs});
+    row("self-closing tag", u"<img src=a.gif />"_qs, {u"0-16: src=a.gif"_qs});
+    row("opener without a closing bracket", u"text <img src=\"a.gif\" and no end"_qs, {});
+
+    // Tags read as a browser reads them
+    row("srcset is not src", u"<img srcset=\"b.gif 2x\" src=\"a.gif\">"_qs,
+        {u"0-34: srcset=\"b.gif 2x\" src=\"a.gif\""_qs});
+    row("width inside a style is no attribute", u"<img style=\"width:10px\" src=a>"_qs,
+        {u"0-29: style=\"width:10px\" src=a"_qs});
+    row("names inside an ALT text are not attributes", u"<img alt=\"width src=none height\" src=a>"_qs,
+        {u"0-38: alt=\"width src=none height\" src=a"_qs});
+    row("bracket inside a value does not end the tag", u"<img alt=\"a > b\" src='a.gif'>"_qs,
+        {u"0-28: alt=\"a > b\" src='a.gif'"_qs});
+    row("attributes without a blank between them", u"<img alt=\"x\"src=\"a.gif\"border=1>"_qs,
+        {u"0-31: alt=\"x\" src=\"a.gif\" border=1"_qs});
+    row("blanks around the equals sign", u"<img src = \"a.gif\" alt =x>"_qs, {u"0-25: src=\"a.gif\" alt=x"_qs});
+    row("names without values, a leading equals sign", u"<img ismap =x/y =z/alt>"_qs, {u"0-22: ismap=x/y =z alt"_qs});
+    row("glued to a closing quote", u"<IMG SRC=\">\"a>"_qs, {u"0-13: SRC=\">\" a"_qs});
+    row("quote never closed ends at the first bracket", u"<img src=\"a.gif alt=x> rest"_qs,
+        {u"0-21: open src"_qs});
+    row("quotes pairing up across tags leave each tag open",
+        u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
+        {u"0-23: open src=\"a.gif\" alt"_qs, u"27-50: open after src=\"a.gif\" alt"_qs});
+    row("tags after a quote never closed are read as its value", u"<img src=\"a.gif> <img src=b>"_qs,
+        {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
+    row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
+        {u"5-16: open alt"_qs, u"22-32: src=b"_qs});
+    row("tags written by a script are left to it",
+        u"<script>document.write(\"<img src='a.gif'>\");</script><img src=b>"_qs, {u"53-63: src=b"_qs});
+    row("a tag in a comment that runs past its end is text",
+        u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=y>"_qs, {u"47-57: src=y"_qs});
+    row("a tag in a comment never closed is read", u"<!-- <img src=a>"_qs, {u"5-15: src=a"_qs});
+    row("tags in a comment are read, other elements not", u"<!-- <img src=a> <script> --><img src=b>"_qs,
+        {u"5-15: src=a"_qs, u"29-39: src=b"_qs});
+
+    // Base tags, when asked for, in page order with the IMG tags
+    row("base tags are not reported unless asked", u"<base href=\"x/\"><img src=a>"_qs, {u"16-26: src=a"_qs});
+    row("base tag before and after images", u"<img src=a><BASE href=\"x/\"><base\thref=y>"_qs,
+        {u"0-10: src=a"_qs, u"BASE 11-26: href=\"x/\""_qs, u"BASE 27-39: href=y"_qs}, true);
+    row("base tags in comments and scripts are text", u"<!-- <base href=a> --><script><base href=b></script>"_qs,
+        {}, true);
+    row("longer names are no base tag", u"<basefont size=3><bases href=a>"_qs, {}, true);
+}
+
+void TestImgTagScanner::tags()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, withBase);
+    QFETCH(QStringList, tags);
+
+    QStringList found;
+    ImgTagScanner scanner(page, withBase ? ImgTagScanner::Report::ImgAndBase : ImgTagScanner::Report::ImgOnly);
+    ScannedTag tag;
+    while (scanner.next(tag))
+        found.append(describe(page, tag));
+    QCOMPARE(found, tags);
+
+    if (!withBase) {
+        QStringList visited;
+        forEachImgTag(page, [&](const ScannedTag &each) { visited.append(describe(page, each)); });
+        QCOMPARE(visited, tags);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestImgTagScanner)
+#include "TestImgTagScanner.moc"

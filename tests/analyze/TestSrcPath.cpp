@@ -1,0 +1,100 @@
+#include "analyze/SrcPath.h"
+
+#include <QtTest>
+
+using namespace sorvane;
+
+class TestSrcPath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lookupPath_data();
+    void lookupPath();
+    void characterReferences_data();
+    void characterReferences();
+};
+
+void TestSrcPath::lookupPath_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<bool>("findable");
+
+    const auto path = [](const char *name, const QString &src, const QString &folder, const QString &fileName) {
+        QTest::newRow(name) << src << folder << fileName << QString() << true;
+    };
+    const auto unfindable = [](const char *name, const QString &src, const QString &folder, const QString &fileName) {
+        QTest::newRow(name) << src << folder << fileName << QString() << false;
+    };
+    const auto problem = [](const char *name, const QString &src, const QString &which) {
+        QTest::newRow(name) << src << QString() << QString() << which << false;
+    };
+
+    path("plain name", u"a.gif"_qs, {}, u"a.gif"_qs);
+    path("folder part", u"pics/sub/b.gif"_qs, u"pics/sub"_qs, u"b.gif"_qs);
+    path("dot slash is dropped", u"./pics/b.gif"_qs, u"pics"_qs, u"b.gif"_qs);
+    path("dot backslash is dropped", u".\\b.gif"_qs, {}, u"b.gif"_qs);
+    path("backslash separates folders", u"pics\\b.gif"_qs, u"pics"_qs, u"b.gif"_qs);
+    path("parent folder", u"../up.gif"_qs, u".."_qs, u"up.gif"_qs);
+    path("query and fragment are cut", u"my%20pic.gif?v=2#top"_qs, {}, u"my pic.gif"_qs);
+    path("fragment before a query", u"a.gif#x?y"_qs, {}, u"a.gif"_qs);
+    path("escaped marks are part of the name", u"a%23b%3F.gif"_qs, {}, u"a#b?.gif"_qs);
+    path("escapes are UTF-8", u"%E6%97%A5.gif"_qs, {}, u"日.gif"_qs);
+    path("character references come first", u"R&amp;D.gif?x&#61;1"_qs, {}, u"R&D.gif"_qs);
+    path("a reference may spell an escape", u"a&#37;41.gif"_qs, {}, u"aA.gif"_qs);
+    unfindable("escaped NUL", u"a.gif%00.jpg"_qs, {}, u"a.gif%00.jpg"_qs);
+    unfindable("tab by reference, in the folder", u"p&#9;/a%0a.gif"_qs, u"p%09"_qs, u"a%0A.gif"_qs);
+    unfindable("C1 control and DEL", u"%C2%85a%7F.gif"_qs, {}, u"%85a%7F.gif"_qs);
+    problem("slash is absolute", u"/a.gif"_qs, u"Absolute"_qs);
+    problem("backslash is absolute", u"\\a.gif"_qs, u"Absolute"_qs);
+    problem("dot then slash then slash is absolute", u".//a.gif"_qs, u"Absolute"_qs);
+    problem("only a query", u"?v=1"_qs, u"Unusable"_qs);
+    problem("NULL", u"./NULL"_qs, u"Unusable"_qs);
+}
+
+void TestSrcPath::lookupPath()
+{
+    QFETCH(QString, src);
+    QFETCH(QString, folder);
+    QFETCH(QString, fileName);
+    QFETCH(QString, problem);
+    QFETCH(bool, findable);
+
+    const auto path = SrcPath::fromSrc(src);
+    if (const SrcPath::Problem *found = std::get_if<SrcPath::Problem>(&path)) {
+        QCOMPARE(*found == SrcPath::Problem::Absolute ? u"Absolute"_qs : u"Unusable"_qs, problem);
+        return;
+    }
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(std::get<SrcPath>(path).folder, folder);
+    QCOMPARE(std::get<SrcPath>(path).fileName, fileName);
+    QCOMPARE(std::get<SrcPath>(path).findable, findable);
+}
+
+void TestSrcPath::characterReferences_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no reference") << u"a.gif"_qs << u"a.gif"_qs;
+    QTest::newRow("the five named ones, any case") << u"&amp;&LT;&gt;&Quot;&apos;"_qs << u"&<>\"'"_qs;
+    QTest::newRow("decimal and hex") << u"&#26085;&#x672c;&#X41;"_qs << u"日本A"_qs;
+    QTest::newRow("beyond the plane") << u"&#128512;"_qs << u"😀"_qs;
+    QTest::newRow("other names stay") << u"&nbsp;&copy"_qs << u"&nbsp;&copy"_qs;
+    QTest::newRow("no semicolon, zero, surrogate, too large stay")
+        << u"&#65 &#0; &#xD800; &#x110000;"_qs << u"&#65 &#0; &#xD800; &#x110000;"_qs;
+    QTest::newRow("lone ampersand") << u"a & b&"_qs << u"a & b&"_qs;
+}
+
+void TestSrcPath::characterReferences()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QCOMPARE(decodeCharacterReferences(value), text);
+}
+
+QTEST_APPLESS_MAIN(TestSrcPath)
+#include "TestSrcPath.moc"
