@@ -10,8 +10,11 @@ cmake --build build
 ctest --test-dir build --output-on-failure
 
 # With clang: the command-line tool and the fuzz targets with the sanitizers, each target run for
-# a short while from its seeds. Any crash or broken property fails the script.
+# a short while from its seeds. Any crash, hang or broken property fails the script.
 if command -v clang++ >/dev/null; then
+    # About ten seconds each here; the same seed every time, so a failure is the same failure.
+    declare -A runs=([fuzz_probe]=100000 [fuzz_rewrite_img_tags]=50000 [fuzz_page_encoding]=100000
+                     [fuzz_settings_file]=15000)
     fuzzers=(fuzz_probe fuzz_rewrite_img_tags fuzz_page_encoding fuzz_settings_file)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DSORVANE_WERROR=ON -DSORVANE_FUZZ=ON
@@ -23,7 +26,8 @@ if command -v clang++ >/dev/null; then
     for fuzzer in "${fuzzers[@]}"; do
         seeds=tests/fuzz/seeds/${fuzzer#fuzz_}
         mkdir "$work/$fuzzer"
-        options=(-max_total_time=10 -timeout=5 "-artifact_prefix=build-fuzz/artifacts/$fuzzer-")
+        options=(-seed=1 "-runs=${runs[$fuzzer]}" -max_total_time=30 -timeout=5
+                 "-artifact_prefix=build-fuzz/artifacts/$fuzzer-")
         if [ -f "tests/fuzz/${fuzzer#fuzz_}.dict" ]; then
             options+=("-dict=tests/fuzz/${fuzzer#fuzz_}.dict")
         fi

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     FUZZ_CHECK(!page.lineBreak.isEmpty() && trailingLineBreak(page.lineBreak) == page.lineBreak);
     FUZZ_CHECK(fitToEncoding(page.text, page.encoding) == page.text);
+    FUZZ_CHECK(readBackProblem(page.text, page).isEmpty());
 
     QStringEncoder encoder(page.encoding.constData());
     const QByteArray written = encoder.encode(page.text + page.lineBreak);

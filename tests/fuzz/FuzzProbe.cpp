@@ -1,4 +1,5 @@
-// The image probe on any bytes: the GIF reader, the JPEG segment walk and its fallback scan.
+// The image probe on any bytes: the GIF reader, the JPEG segment walk and its fallback scan, and
+// the readers chosen by content.
 #include "FuzzSupport.h"
 #include "core/ImageProbe.h"
 
@@ -23,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int height = -1;
     const bool found = ReadJpegSize(jpegPath, width, height);
     FUZZ_CHECK(found == (jpeg.kind == ImageKind::Jpg) && width == jpeg.width && height == jpeg.height);
+
+    const ProbeResult content = ProbeImageContent(jpegPath);
+    FUZZ_CHECK(content.fileExists && content.width >= 0 && content.height >= 0);
+    FUZZ_CHECK((content.kind == ImageKind::EmptyFile) == (size == 0));
+    FUZZ_CHECK(content.kind != ImageKind::Unknown || (content.width == 0 && content.height == 0));
     return 0;
 }
