@@ -9,7 +9,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=
 cmake --build build
 ctest --test-dir build --output-on-failure
 
-# With clang: the command-line tool and the fuzz targets with the sanitizers, each target run for
+# With clang: both programs and the fuzz targets with the sanitizers, each target run for
 # a short while from its seeds. Any crash, hang or broken property fails the script.
 if command -v clang++ >/dev/null; then
     # About ten seconds each here; the same seed every time, so a failure is the same failure.
@@ -18,7 +18,7 @@ if command -v clang++ >/dev/null; then
     fuzzers=(fuzz_probe fuzz_rewrite_img_tags fuzz_page_encoding fuzz_settings_file)
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
         "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DSORVANE_WERROR=ON -DSORVANE_FUZZ=ON
-    cmake --build build-fuzz --target sorvane-cli "${fuzzers[@]}"
+    cmake --build build-fuzz --target sorvane sorvane-cli "${fuzzers[@]}"
     mkdir -p build-fuzz/artifacts
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
