@@ -155,20 +155,21 @@ int syncFilesystems(const QSet<QString> &folders)
     return error;
 }
 
-// Closes the files, a share on each of a few threads.
+// Closes the files on a few threads of their own.
 void letGo(const std::vector<int> &files)
 {
-    const size_t helpers = std::min<size_t>(8, files.size() / 16);
-    const auto closeFrom = [&files, step = helpers + 1](size_t first) {
-        for (size_t i = first; i < files.size(); i += step)
-            ::close(files[i]);
-    };
-    std::vector<std::thread> threads;
-    for (size_t t = 1; t <= helpers; ++t)
-        threads.emplace_back(closeFrom, t);
-    closeFrom(0);
-    for (std::thread &thread : threads)
-        thread.join();
+    // Nothing waits for them: the files are gone from every folder already, and closing them
+    // only frees their blocks, which goes on beside the rest of the run (or its end).
+    const size_t threads = std::min<size_t>(8, files.size() / 16 + 1);
+    for (size_t t = 0; t < threads && t < files.size(); ++t) {
+        std::vector<int> share;
+        for (size_t i = t; i < files.size(); i += threads)
+            share.push_back(files[i]);
+        std::thread([share = std::move(share)] {
+            for (const int fd : share)
+                ::close(fd);
+        }).detach();
+    }
 }
 
 } // namespace
