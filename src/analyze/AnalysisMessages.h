@@ -33,6 +33,34 @@ inline QString unchangedLeftAlone()
     return QStringLiteral("書き換える所がないため、ページとその控えはそのままにしました。\r\n");
 }
 
+// Why the check did not look a SRC up.
+inline QString emptySrc() { return QStringLiteral("SRC が空です"); }
+inline QString openQuote() { return QStringLiteral("閉じていない引用符があり、タグの終わりが定まりません"); }
+inline QString rootPathNotLookedUp()
+{
+    return QStringLiteral("\"/\" で始まるパスです (サイトのルートが設定されていません)");
+}
+inline QString unusableSrc() { return QStringLiteral("画像を指していない SRC です"); }
+
+// The check's findings.
+inline QString imageSize(int width, int height) { return QString::number(width) + u'×' + QString::number(height); }
+inline QString sizeMissing(bool noWidth, bool noHeight, int width, int height)
+{
+    const QString what = noWidth && noHeight ? QStringLiteral("WIDTH と HEIGHT") : noWidth ? QStringLiteral("WIDTH")
+                                                                                        : QStringLiteral("HEIGHT");
+    return what + u" がありません (画像は " + imageSize(width, height) + u')';
+}
+inline QString sizeStale(const QString &width, const QString &height, int imageWidth, int imageHeight)
+{
+    return u"WIDTH=" + width + u" HEIGHT=" + height + u" は画像の " + imageSize(imageWidth, imageHeight)
+        + u" と合いません";
+}
+inline QString imageMissing(const QString &path) { return u"画像がありません: " + path; }
+inline QString imageUnreadable(const QString &path) { return u"サイズを読める画像ではありません: " + path; }
+inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
+inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
+inline QString noSuchPage() { return QStringLiteral("ファイルがありません"); }
+
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
 inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }

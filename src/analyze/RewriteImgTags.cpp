@@ -169,6 +169,7 @@ RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
+    m_reports.clear();
     m_pageFolder = pageFolder;
     m_alignAttr = alignAttr;
 
@@ -193,7 +194,7 @@ ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &fold
         return *known;
     ProbeResult probe = ProbeImage(fileName, folder);
     if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
-        probe = {ImageKind::Unknown, 0, 0};
+        probe = {ImageKind::Unknown, 0, 0, false, probe.fileExists};
     m_measured.insert(path, probe);
     return probe;
 }
@@ -223,8 +224,10 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
 {
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
+    const bool refresh = false; // STUB: m_options.isChecked(Option::ChkSizeRefresh) once the option lands
     bool keepSize = width || height;
-    if (m_options.isChecked(Option::ChkQuerySize))
+    // Without the refresh rule every tag is asked about, before its image is looked at.
+    if (!refresh && m_options.isChecked(Option::ChkQuerySize))
         keepSize = !askToUpdateSize(tag.text());
 
     const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
@@ -234,11 +237,55 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
         size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
     else
         m_host.appendLog(AnalysisMessages::imageNotFound());
+
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    report.image = JoinPath(image.fileName, imageFolder);
+    report.probe = probe;
+    if (width)
+        report.width = width->value(tag.page).toString();
+    if (height)
+        report.height = height->value(tag.page).toString();
+    const bool measured = !size.isEmpty();
+    report.lookup = measured ? TagReport::Lookup::Measured
+        : probe.fileExists   ? TagReport::Lookup::NotAnImage
+                             : TagReport::Lookup::Missing;
+    report.at = tag.exact(u"SRC") ? tag.exact(u"SRC")->valueStart
+        : tag.exact(u"src")       ? tag.exact(u"src")->valueStart
+                                  : tag.exact(u"Src")->valueStart;
+    if (refresh)
+        keepSize = keepWrittenSize(tag, probe, measured, report);
+    else if (measured)
+        report.fit = fitOfSize({report.width, report.height}, probe.width, probe.height,
+                               m_options.isChecked(Option::ChkSizeForce));
+    if (measured && isStale(report.fit))
+        report.at = std::min(width->nameStart, height->nameStart);
+    else if (measured && (report.fit == SizeFit::None || report.fit == SizeFit::OneSide))
+        report.at = tag.start();
+    if (m_reporting)
+        m_reports.append(report);
+
     if (!keepSize)
         return size;
     if (width && height && height->nameStart < width->nameStart)
         return separated(tag, height) + separated(tag, width);
     return separated(tag, width) + separated(tag, height);
+}
+
+// The refresh rule: a size the tag has stays unless it does not fit the image, and query mode
+// asks only about the tags the rule would change.
+bool RewriteImgTags::keepWrittenSize(const Tag &tag, const ProbeResult &probe, bool measured, TagReport &report)
+{
+    const bool written = !report.width.isNull() || !report.height.isNull();
+    if (!measured)
+        return written;
+    report.fit = fitOfSize({report.width, report.height}, probe.width, probe.height,
+                           m_options.isChecked(Option::ChkSizeForce));
+    const bool changes = report.fit == SizeFit::None || isStale(report.fit);
+    if (changes && m_options.isChecked(Option::ChkQuerySize))
+        return !askToUpdateSize(tag.text());
+    return !changes;
 }
 
 // ALT, BORDER and ALIGN: the options' own in force mode or where the tag has none.
@@ -293,6 +340,19 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const QString &size, const P
     return newTag;
 }
 
+void RewriteImgTags::reportNotLookedUp(const Tag &tag, const QString &why)
+{
+    if (!m_reporting)
+        return;
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    const TagAttribute *src = tag.exact(u"SRC") ? tag.exact(u"SRC") : tag.exact(u"src") ? tag.exact(u"src") : tag.exact(u"Src");
+    report.at = src ? src->valueStart : tag.start();
+    report.whyNotLookedUp = why;
+    m_reports.append(report);
+}
+
 void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
 {
     const QStringView tagText = tag.text();
@@ -310,6 +370,7 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
         logPair(tagText, tagText.toString());
     };
     if (tag.scanned.openQuote || tag.scanned.afterOpenQuote || src->valueEnd == src->valueStart) {
+        reportNotLookedUp(tag, src->valueEnd == src->valueStart ? AnalysisMessages::emptySrc() : AnalysisMessages::openQuote());
         keepAsItIs();
         return;
     }
@@ -317,6 +378,8 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     if (const SrcPath::Problem *problem = std::get_if<SrcPath::Problem>(&path)) {
         if (*problem == SrcPath::Problem::Absolute)
             m_host.appendLog(AnalysisMessages::absolutePath());
+        reportNotLookedUp(tag, *problem == SrcPath::Problem::Absolute ? AnalysisMessages::rootPathNotLookedUp()
+                                                                     : AnalysisMessages::unusableSrc());
         keepAsItIs();
         return;
     }
