@@ -32,11 +32,9 @@ QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
 int analyzeCommand(const QStringList &args)
 {
     QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error);
-    if (!parsed) {
-        printError(error);
-        return 2;
-    }
+    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.dryRun = true});
+    if (!parsed)
+        return usageError(u"analyze"_qs, error);
     OptionSet options;
     ProgramStrings strings;
     if (!applyJobArguments(*parsed, options, strings, error)) {

@@ -13,21 +13,34 @@
 
 namespace sorvane::cli {
 
-// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE...
+// What a command takes beside the options every job has.
+struct JobExtras {
+    bool dryRun = false; // --dry-run
+    bool format = false; // --format=text|json
+};
+
+// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE..., options before, between or after
+// the files, each also as --name=value; "--" makes every argument after it a file.
 struct JobArguments {
     QString settingsFile;
     QList<std::pair<Option, QString>> sets;
     std::optional<Answer> answerAll;
     QStringList files;
+    bool dryRun = false;
+    bool json = false;
 };
 
 // Nothing, with the reason in `error`, when the arguments are not usable.
-std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error);
+std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error, JobExtras extras = {});
 
 // Takes the options from the settings file when one is named, then the --set changes, through
 // the option set's setters so that every rule runs as for a user's change.
 bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error);
 
 void printError(const QString &text);
+// Prints the text as it is (UTF-8) on stdout and flushes it.
+void printOut(const QString &text);
+// Prints the reason and where to find the command's usage; returns the status of a usage error.
+int usageError(const QString &command, const QString &reason);
 
 } // namespace sorvane::cli

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace sorvane::AnalysisMessages {
 
@@ -60,6 +63,13 @@ inline QString imageUnreadable(const QString &path) { return u"サイズを読�
 inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
 inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
 inline QString noSuchPage() { return QStringLiteral("ファイルがありません"); }
+inline QString checkSummary(int pages, int tags, const QList<std::pair<QString, int>> &perKind)
+{
+    QString counts;
+    for (const auto &[kind, count] : perKind)
+        counts += (counts.isEmpty() ? u"" : u", ") + kind + u' ' + QString::number(count);
+    return QString::number(pages) + u" ページ、" + QString::number(tags) + u" 個の IMG タグを調べました: " + counts;
+}
 
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
