@@ -1,6 +1,7 @@
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
 #include "ui/MainWindow.h"
+#include "ui/QtJapanese.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
+    sorvane::installQtJapanese(app);
     sorvane::ProgramStrings strings;
     sorvane::SavedOptions record;
     sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());

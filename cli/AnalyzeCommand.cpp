@@ -2,10 +2,10 @@
 
 #include "CliHost.h"
 #include "CliOptions.h"
+#include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
 
 #include <QDir>
-
 
 namespace sorvane::cli {
 
@@ -16,9 +16,10 @@ QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
 {
     QList<std::pair<QString, QStringList>> folders;
     for (const QString &file : files) {
-        auto [folder, name] = splitPath(file);
-        folder = QDir::cleanPath(folder);
-        auto it = std::find_if(folders.begin(), folders.end(), [&folder = folder](const auto &entry) { return entry.first == folder; });
+        const std::pair<QString, QString> split = splitPath(file);
+        const QString folder = QDir::cleanPath(split.first);
+        const QString &name = split.second;
+        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto &entry) { return entry.first == folder; });
         if (it == folders.end())
             folders.append({folder, {name}});
         else
@@ -42,13 +43,17 @@ int analyzeCommand(const QStringList &args)
         return 2;
     }
 
+    // Every folder is done whatever became of the one before; the status tells of any failure.
     bool wentToEnd = true;
+    AnalysisTally tally;
     for (const auto &[folder, names] : pagesByFolder(parsed->files)) {
         CliHost host(folder, names, parsed->answerAll);
         AnalysisRun run(options, host, strings.AnalysisOutDir, strings.ReplaceInPlace);
         wentToEnd = run.run() && wentToEnd;
+        tally += run.tally();
     }
-    return wentToEnd ? 0 : 1;
+    printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
+    return wentToEnd && tally.failed == 0 ? 0 : 1;
 }
 
 } // namespace sorvane::cli

@@ -1,18 +1,11 @@
 #include "CliHost.h"
 
 #include "CliOptions.h"
+#include "Terminal.h"
 
 #include <QTextStream>
 
 #include <cstdio>
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define STDIN_FILENO 0
-#define STDERR_FILENO 2
-#else
-#include <unistd.h>
-#endif
 
 namespace sorvane::cli {
 
@@ -71,7 +64,7 @@ Answer CliPrompter::ask(const Prompt &prompt)
         return prompt.defaultButton;
     }
     while (true) {
-        const QByteArray question = (text + choices(prompt.buttons)).toUtf8();
+        const QByteArray question = (terminalSafe(text) + choices(prompt.buttons)).toUtf8();
         std::fwrite(question.constData(), 1, size_t(question.size()), stderr);
         std::fflush(stderr);
         if (const std::optional<Answer> answer = readAnswer(prompt.buttons))
@@ -90,11 +83,13 @@ CliHost::CliHost(QString folder, QStringList entries, std::optional<Answer> answ
 
 void CliHost::appendLog(const QString &text)
 {
+    static const bool toTerminal = isatty(STDERR_FILENO);
     QString lines = text;
     lines.remove(u'\r');
-    const QByteArray bytes = lines.toUtf8();
+    const QByteArray bytes = (toTerminal ? terminalSafe(lines) : lines).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
+
 
 std::pair<QString, QString> splitPath(const QString &path)
 {

@@ -1,17 +1,41 @@
 #include "CliOptions.h"
 
 #include "analyze/AnalysisOutput.h"
+#include "core/FileErrors.h"
 #include "settings/Startup.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace sorvane::cli {
 
+QString terminalSafe(const QString &text)
+{
+    // C0 and C1 controls, DEL, and the marks that reorder the text shown after them.
+    const auto isControl = [](char16_t c) {
+        return (c < 0x20 && c != u'\n' && c != u'\t') || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E)
+            || (c >= 0x2066 && c <= 0x2069);
+    };
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (!isControl(c))
+            out += ch;
+        else if (c <= 0xFF)
+            out += u"\\x" + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+        else
+            out += u"\\u" + QString::number(c, 16).toUpper();
+    }
+    return out;
+}
+
 void printError(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8() + '\n';
+    static const bool toTerminal = isatty(STDERR_FILENO);
+    const QByteArray bytes = (toTerminal ? terminalSafe(text) : text).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
@@ -117,6 +141,12 @@ namespace {
 // The options as the program would have them after starting with this settings file.
 bool takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &strings, QString &error)
 {
+    // A named pipe or a device would hold the run on its first read; only a file is a settings file.
+    const FileKind kind = fileKindAt(path);
+    if (kind != FileKind::Regular && kind != FileKind::Missing) {
+        error = u"設定ファイルを開けません: " + path + u" (" + fileKindWords(kind) + u"です)";
+        return false;
+    }
     SavedOptions record;
     QString why;
     const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();

@@ -37,10 +37,16 @@ std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &
 // the option set's setters so that every rule runs as for a user's change.
 bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error);
 
+// Prints a line to stderr, through terminalSafe() when it goes to a terminal.
 void printError(const QString &text);
 // Prints the text as it is (UTF-8) on stdout and flushes it.
 void printOut(const QString &text);
 // Prints the reason and where to find the command's usage; returns the status of a usage error.
 int usageError(const QString &command, const QString &reason);
+
+// The text with every control character written as an escape (\x1B, \u202E), line breaks and
+// tabs apart: page text must not reach a terminal as commands to it.
+QString terminalSafe(const QString &text);
+
 
 } // namespace sorvane::cli

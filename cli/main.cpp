@@ -1,20 +1,15 @@
 #include "CliOptions.h"
 #include "CliTexts.h"
 #include "Commands.h"
+#include "Terminal.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define STDIN_FILENO 0
-#define STDERR_FILENO 2
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -87,6 +82,10 @@ int main(int argc, char *argv[])
         std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
     QCoreApplication app(argc, argv);
+    // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtJapanese);
     const QStringList rest = QCoreApplication::arguments().mid(2);
     for (const Command &known : Commands) {
         if (std::strcmp(command, known.name) != 0)

@@ -1,5 +1,5 @@
 # Debian packages the build, the tests and the program need.
-SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk)
+SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
 
 ensure_packages() {
     local missing=()

@@ -30,7 +30,16 @@ inline QString copyFailed(const QString &reason)
 {
     return u"元のページを出力先にコピーできないため、ページを置き換えませんでした: " + reason + u"\r\n";
 }
-inline QString writeFailed(const QString &path) { return u"書き込めませんでした: " + path + u"\r\n"; }
+// The detail is the path and the cause.
+inline QString writeFailed(const QString &detail) { return u"書き込めませんでした: " + detail + u"\r\n"; }
+inline QString copyKept(const QString &path)
+{
+    return u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: " + path + u"\r\n";
+}
+inline QString notAFileSkipped()
+{
+    return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
+}
 inline QString unchangedLeftAlone()
 {
     return QStringLiteral("書き換える所がないため、ページとその控えはそのままにしました。\r\n");
@@ -76,13 +85,33 @@ inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイ�
 inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }
 inline QString noPages() { return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。"); }
 inline QString pageMissing(const QString &name) { return name + u"がありません。"; }
+// The kind is the words for what the path holds: a folder, a named pipe, a device...
+inline QString pageNotAFile(const QString &name, const QString &kind)
+{
+    return name + u"は" + kind + u"です。ページとして読むことはできません。";
+}
 inline QString outputIsPageFolder(const QString &path)
 {
     return u"出力先フォルダがページのあるフォルダと同じです。別の名前を指定してください。\r\n" + path;
 }
+inline QString outputAbovePages(const QString &path)
+{
+    return u"出力先フォルダがページのあるフォルダより上のフォルダです。ページを上書きしてしまうため、"
+           u"別の名前を指定してください。\r\n"
+        + path;
+}
 inline QString outputNotCreated(const QString &path)
 {
     return u"出力先フォルダを作成できません。名前を確かめてください。\r\n" + path;
+}
+
+// The last line of a command-line run.
+inline QString summary(int written, int unchanged, int failed)
+{
+    return QStringLiteral("書き込んだページ: %1 件、変更のなかったページ: %2 件、失敗したページ: %3 件")
+        .arg(written)
+        .arg(unchanged)
+        .arg(failed);
 }
 
 // Progress captions.

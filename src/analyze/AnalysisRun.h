@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FileWriter.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
 
@@ -13,6 +14,21 @@ class RewriteImgTags;
 struct PageText;
 struct TagSplice;
 
+// What became of the pages of a run.
+struct AnalysisTally {
+    int written = 0;   // rewritten into the output folder, or replaced
+    int unchanged = 0; // nothing to change, so the page and its copy were left alone
+    int failed = 0;    // not written, not replaced, or skipped for an error
+
+    AnalysisTally &operator+=(const AnalysisTally &other)
+    {
+        written += other.written;
+        unchanged += other.unchanged;
+        failed += other.failed;
+        return *this;
+    }
+};
+
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
 class AnalysisRun
@@ -23,19 +39,36 @@ public:
     // True when the run went to its end; false when a message ended it early.
     bool run();
 
+    const AnalysisTally &tally() const { return m_tally; }
+
 private:
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
     void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
                      const QString &alignAttr, bool onlyPage);
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
+    // A page ready to be written, with the copy of its original that must be on disk first.
+    struct PendingPage {
+        QString path;
+        QByteArray data;
+        bool needsCopy = false;
+        FileWrite copy;
+    };
     void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
                    const PageText &page, const QString &rewritten);
+    void planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
+                  PendingPage &pending);
+    void flushPending();
+    void reportWriteFailure(const QString &detail);
     void message(const QString &text, Icon icon);
 
     OptionSet &m_options;
     JobHost &m_host;
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
+    AnalysisTally m_tally;
+    QList<PendingPage> m_pending;
+    qsizetype m_pendingBytes = 0;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the

@@ -224,7 +224,7 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
 {
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
-    const bool refresh = false; // STUB: m_options.isChecked(Option::ChkSizeRefresh) once the option lands
+    const bool refresh = m_options.isChecked(Option::ChkSizeRefresh);
     bool keepSize = width || height;
     // Without the refresh rule every tag is asked about, before its image is looked at.
     if (!refresh && m_options.isChecked(Option::ChkQuerySize))

@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "ProgramWords.h"
+
 namespace sorvane {
 
 namespace {
@@ -46,19 +48,26 @@ constexpr std::array<OptionInfo, OptionCount> Table{{
     {Option::OptAspect, "OptAspect", K::Group, 4, 3, "", 43, false, false},
     {Option::TxtHeader, "TxtHeader", K::Text, 0, 0, "", 44, false, true},
     {Option::TxtFooter, "TxtFooter", K::Text, 0, 0, "", 45, false, true},
-    {Option::TxtSorvaneOut, "TxtSorvaneOut", K::Text, 0, 0, "SorvaneOut", 0, true, false},
+    {Option::TxtSorvaneOut, "TxtSorvaneOut", K::Text, 0, 0, ProgramWords::AnalysisOutDirName, 0, true, false},
     {Option::ChkAnlyzeOutDir, "ChkAnlyzeOutDir", K::CheckBox, 0, 0, "", 0, true, false},
+    {Option::ChkAllFormats, "ChkAllFormats", K::CheckBox, 0, 0, "", 46, false, false},
+    {Option::ChkSubFolders, "ChkSubFolders", K::CheckBox, 0, 0, "", 47, false, false},
+    {Option::TxtSiteRoot, "TxtSiteRoot", K::Text, 0, 0, "", 48, false, false},
+    {Option::ChkSizeRefresh, "ChkSizeRefresh", K::CheckBox, 0, 0, "", 49, false, false},
 }};
 
+// The record's options come in the order of their lines, one line each with no gap, so walking
+// the table reads and writes the file line by line.
 constexpr bool tableInEnumOrder()
 {
+    int nextLine = FirstSettingsLine;
     for (int i = 0; i < OptionCount; ++i) {
         if (static_cast<int>(Table[i].id) != i)
             return false;
-        if (i < SavedOptionCount && Table[i].settingsLine != i + 8)
+        if (Table[i].settingsLine != 0 && Table[i].settingsLine != nextLine++)
             return false;
     }
-    return true;
+    return nextLine == FirstSettingsLine + SavedOptionCount;
 }
 static_assert(tableInEnumOrder(), "option table must follow the enum and the settings lines");
 

@@ -7,8 +7,10 @@
 
 namespace sorvane {
 
-// The option controls of the main window. Names are the controls' own names; the first 38, in
-// this order, are the settings-file record (lines 8 to 45).
+// The option controls of the main window. Names are the controls' own names. The options with a
+// settings line are the settings-file record, in the order of their lines: the first 38 are
+// lines 8 to 45; the ones added since are lines 46 on, after the two analysis output controls,
+// which the file keeps as program-wide strings instead.
 enum class Option {
     OptBorder,
     TxtBorder,
@@ -50,10 +52,18 @@ enum class Option {
     TxtFooter,
     TxtSorvaneOut,
     ChkAnlyzeOutDir,
+    // Added since; their initial values keep the jobs as they were.
+    ChkAllFormats,
+    ChkSubFolders,
+    TxtSiteRoot,
+    ChkSizeRefresh,
 };
 
-inline constexpr int OptionCount = 40;
-inline constexpr int SavedOptionCount = 38;
+inline constexpr int OptionCount = 44;
+inline constexpr int SavedOptionCount = 42;
+inline constexpr int FirstSettingsLine = 8;
+// Lines 8 to 45 are the record every build reads; a file that ends there still reads fully.
+inline constexpr int LastBasicSettingsLine = 45;
 
 enum class OptionKind {
     CheckBox, // 0 clear, 1 ticked (2, the grey state, is accepted and drives no rule)
@@ -68,7 +78,7 @@ struct OptionInfo {
     int buttons;          // groups only
     int initialValue;     // check boxes and groups
     const char *initialText; // texts, UTF-8
-    int settingsLine;     // 8..45, or 0 when the option is not in the record
+    int settingsLine;     // 8..49, or 0 when the option is not in the record
     bool hasHandler;      // whether a change runs a fragment rule or an interlock
     bool multiLine;
 };

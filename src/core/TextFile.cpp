@@ -1,8 +1,11 @@
 #include "TextFile.h"
 
+#include "FileWriter.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
+
+#include <cerrno>
 
 namespace sorvane {
 
@@ -15,20 +18,32 @@ QString writeFailed()
 {
     return QStringLiteral("ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。");
 }
+QString writeFailed(const QString &detail)
+{
+    return writeFailed() + u"\r\n" + detail;
+}
+QString notEncodable(const QString &path)
+{
+    return path + u": 文字コードで表せない文字があるため、書き込めません";
+}
 } // namespace TextFileMessages
 
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return file.errorString();
-    }
-    if (!file.commit())
-        return file.errorString();
+    if (const std::optional<FileError> failure = writeFileWhole({path, data, std::nullopt, false}))
+        return failure->reason();
     return std::nullopt;
+}
+
+std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak)
+{
+    QStringEncoder encoder(encoding.constData());
+    if (!encoder.isValid())
+        return std::nullopt;
+    QByteArray data = encoder.encode(text + lineBreak);
+    if (encoder.hasError())
+        return std::nullopt;
+    return data;
 }
 
 SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString &mode,
@@ -47,12 +62,16 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
             return SaveOutcome::Declined;
     }
 
-    QStringEncoder encoder(encoding.constData());
-    QByteArray data;
-    if (encoder.isValid())
-        data = encoder.encode(text + lineBreak);
-    if (!encoder.isValid() || encoder.hasError() || info.isDir() || writeWholeFile(path, data)) {
-        prompter.ask({TextFileMessages::writeFailed(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    const std::optional<QByteArray> data = encodeTextFile(text, encoding, lineBreak);
+    std::optional<QString> failure;
+    if (!data)
+        failure = TextFileMessages::notEncodable(path);
+    else if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
+        failure = FileError{path, EISDIR}.text();
+    else if (const std::optional<QString> reason = writeWholeFile(path, *data))
+        failure = path + u": " + *reason;
+    if (failure) {
+        prompter.ask({TextFileMessages::writeFailed(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Written;

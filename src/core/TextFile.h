@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileErrors.h"
 #include "Prompter.h"
 
 #include <QByteArray>
@@ -10,13 +11,17 @@
 namespace sorvane {
 
 // Writes the whole file or nothing: the old file stays whole when the write fails.
-// Returns the reason of a failure.
+// Returns the cause of a failure in Japanese words; the caller shows the path with it.
 std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data);
+
+// The text plus the line break, in the encoding; nothing when the encoding is unknown or cannot
+// hold every character.
+std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak);
 
 enum class SaveOutcome { Written, Declined, Failed, NoPath };
 
 // Writes text plus one line break into a file. In any mode but "Force" (exact case) it asks
-// before replacing an existing file; a failure shows one fixed message.
+// before replacing an existing file; a failure shows one fixed message and what went wrong where.
 SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString &mode,
                          Prompter &prompter, const QByteArray &encoding = QByteArrayLiteral("UTF-8"),
                          const QString &lineBreak = QStringLiteral("\r\n"));
@@ -24,6 +29,9 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
 namespace TextFileMessages {
 QString overwriteQuestion();
 QString writeFailed();
+// The fixed message, then the path and the cause.
+QString writeFailed(const QString &detail);
+QString notEncodable(const QString &path);
 } // namespace TextFileMessages
 
 } // namespace sorvane

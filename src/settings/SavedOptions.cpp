@@ -7,7 +7,7 @@ namespace {
 size_t slot(Option option)
 {
     Q_ASSERT(isSavedOption(option));
-    return static_cast<size_t>(option);
+    return static_cast<size_t>(optionInfo(option).settingsLine - FirstSettingsLine);
 }
 
 // An index or state from a field; nothing when the field holds no whole number.
@@ -99,6 +99,10 @@ std::optional<ApplyFailure> ApplySavedOptions(const SavedOptions &record, Option
         if (!isSavedOption(info.id))
             continue;
         const SavedValue &field = record[info.id];
+        // A file from before an option was added has no line for it: the control keeps its
+        // initial state.
+        if (field.isUnset() && info.settingsLine > LastBasicSettingsLine)
+            continue;
         OptionSet::SetResult result = OptionSet::SetResult::Rejected;
         if (info.kind == OptionKind::Text) {
             result = options.setText(info.id, fieldText(field));

@@ -40,8 +40,8 @@ private:
     QString m_text;
 };
 
-// The snapshot of the 38 option controls that the settings file keeps, in the order of the
-// option table (lines 8 to 45). All fields start unset; nothing ever clears them again.
+// The snapshot of the option controls that the settings file keeps, in the order of their lines
+// (8 to 45, then the options added since). All fields start unset; nothing ever clears them again.
 class SavedOptions
 {
 public:
@@ -67,7 +67,8 @@ struct ApplyFailure {
 };
 
 // Puts the fields into the options in the table's order, through the setters, so each rule runs
-// only where the value really changes. Unset counts as 0 or the empty text; a text field that
+// only where the value really changes. Unset counts as 0 or the empty text, except for the options
+// added after line 45, whose controls an unset field leaves alone; a text field that
 // reads as a whole number may fill a group or a check box. Stops at the first value the control
 // cannot take; what was set before it stays set.
 std::optional<ApplyFailure> ApplySavedOptions(const SavedOptions &record, OptionSet &options);

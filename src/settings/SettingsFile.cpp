@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "core/FileErrors.h"
 #include "core/TextFile.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@ namespace sorvane {
 
 namespace {
 
-constexpr int FirstRecordLine = 8;
 constexpr int ModeLine = 7;
 
 bool isValidUtf8(const QByteArray &bytes)
@@ -40,7 +40,7 @@ QByteArray withoutLineEnd(QByteArray line)
     return line;
 }
 
-// The lines the reader may use: at most 45, the last one also when the file does not end in a
+// The lines the reader knows, the last one also when the file does not end in a
 // line break.
 QList<QByteArray> readLines(QFile &file)
 {
@@ -186,6 +186,12 @@ QString decodeLocalText(const QByteArray &bytes)
 std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
                                                     SavedOptions &record, QString *failure)
 {
+    // A named pipe or a device would hold the program on its first read.
+    if (const FileKind kind = fileKindAt(path); kind != FileKind::Regular && kind != FileKind::Missing) {
+        if (failure)
+            *failure = fileKindWords(kind) + u"です。";
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (failure)
@@ -202,10 +208,12 @@ std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString
 
     if (lines.size() >= ModeLine)
         settingsMode = lineText(lines.at(ModeLine - 1));
-    for (qsizetype i = FirstRecordLine - 1; i < lines.size(); ++i)
-        record[Option(i - (FirstRecordLine - 1))] = parseSettingsLine(lines.at(i));
+    for (const OptionInfo &info : optionTable()) {
+        if (isSavedOption(info.id) && info.settingsLine <= lines.size())
+            record[info.id] = parseSettingsLine(lines.at(info.settingsLine - 1));
+    }
 
-    if (lines.size() < SettingsFileLines) {
+    if (lines.size() < RequiredSettingsLines) {
         if (failure)
             *failure = QStringLiteral("%1行しかありません。").arg(lines.size());
         return std::nullopt;

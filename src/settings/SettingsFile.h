@@ -10,7 +10,11 @@
 
 namespace sorvane {
 
-inline constexpr int SettingsFileLines = 45;
+// The file has 45 lines in every build, and the lines of the options added since after them. A
+// reader needs the 45 and ignores lines it does not know, so an older build reads our file and we
+// read its file, the added options keeping their initial values.
+inline constexpr int RequiredSettingsLines = LastBasicSettingsLine;
+inline constexpr int SettingsFileLines = FirstSettingsLine - 1 + SavedOptionCount;
 
 // Lines 1 to 6 of the settings file, as read; start-up checks them and assigns them.
 struct SettingsFileStrings {
@@ -22,15 +26,16 @@ struct SettingsFileStrings {
     QString ReplaceInPlace;
 };
 
-// Reads the 45 lines. Line 7 goes into `settingsMode` and lines 8 to 45 into the record as each is
-// read; lines 1 to 6 are handed back only when all 45 were there. On a failure (the file cannot be
-// opened, or it ends early) what was stored so far stays stored and `failure` says why.
+// Reads the lines. Line 7 goes into `settingsMode` and lines 8 on into the record as each is read;
+// lines 1 to 6 are handed back only when at least 45 were there, and lines after the last known
+// one are never read. On a failure (the file cannot be opened, or it ends before line 45) what was
+// stored so far stays stored and `failure` says why.
 // The file is UTF-8; one that is not valid UTF-8 is read as Shift_JIS (CP932). LF line ends are
 // accepted as well as CR LF, and a byte-order mark is skipped.
 std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
                                                     SavedOptions &record, QString *failure = nullptr);
 
-// Writes the seven strings and the record, UTF-8 without a byte-order mark, CR LF after every
+// Writes the seven strings and the record (all SettingsFileLines lines), UTF-8 without a byte-order mark, CR LF after every
 // line. The whole file is replaced or, on a failure, left as it was; returns the reason.
 std::optional<QString> WriteSettingsFile(const QString &path, const ProgramStrings &strings,
                                          const SavedOptions &record);

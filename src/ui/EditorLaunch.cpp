@@ -3,6 +3,7 @@
 #include "core/ImageProbe.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace sorvane {
 
@@ -22,8 +23,15 @@ std::optional<EditorCommand> editorCommand(const QString &editorPath, const QStr
 
 ProgramStarter detachedStarter()
 {
-    return [](const QString &program, const QStringList &arguments) {
-        return QProcess::startDetached(program, arguments);
+    return [](const QString &program, const QStringList &arguments) -> std::optional<QString> {
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        if (process.startDetached())
+            return std::nullopt;
+        // The reason in the user's words, without the name of the system call before it.
+        static const QRegularExpression call(QStringLiteral("^[a-z_]+: "));
+        return process.errorString().remove(call);
     };
 }
 

@@ -18,8 +18,8 @@ struct EditorCommand {
 std::optional<EditorCommand> editorCommand(const QString &editorPath, const QString &folder,
                                            const QString &outputName);
 
-// Starts a program without waiting for it; false when it could not be started.
-using ProgramStarter = std::function<bool(const QString &program, const QStringList &arguments)>;
+// Starts a program without waiting for it; the system's reason when it could not be started.
+using ProgramStarter = std::function<std::optional<QString>(const QString &program, const QStringList &arguments)>;
 ProgramStarter detachedStarter();
 
 } // namespace sorvane

@@ -166,6 +166,9 @@ void EnvSetupDialog::load()
             m_tagVal->button(index)->setChecked(true);
     }
     m_startDirText->setText(strings.StartDir);
+    // Long paths read from their start, as the user would look for them.
+    m_editor->setCursorPosition(0);
+    m_startDirText->setCursorPosition(0);
 }
 
 void EnvSetupDialog::chooseStartDir(int index)

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QStorageInfo>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -84,6 +86,9 @@ FilePanel::FilePanel(TwipsLayout &layout, QWidget *parent)
     setObjectName(QStringLiteral("FrmFileSelect"));
     buildControls(layout);
     fillDrives();
+    // A folder list shows the process's current folder until someone moves it, so the browser
+    // is usable even when start-up falls back before it reaches the start folder.
+    setFolder(QDir::currentPath());
 }
 
 void FilePanel::buildControls(TwipsLayout &layout)
@@ -91,7 +96,9 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_dirList = new QListWidget(this);
     m_dirList->setObjectName(QStringLiteral("DirList"));
     m_dirList->setItemDelegate(new FolderDelegate(m_dirList));
+    // Both lists show long names whole and scroll sideways, never cut one short with "...".
     m_dirList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_dirList->setTextElideMode(Qt::ElideNone);
     connect(m_dirList, &QListWidget::itemActivated, this, &FilePanel::onFolderActivated);
 
     auto *lblDrive = new QLabel(QStringLiteral("ドライブ(&D)"), this);
@@ -123,6 +130,9 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_cmbFileName->view()->installEventFilter(this);
     m_cmbFileName->view()->viewport()->installEventFilter(this);
     connect(m_cmbFileName, &QComboBox::activated, this, &FilePanel::onPatternActivated);
+    // Enter in the box applies what was typed there, as choosing it from the list does.
+    connect(m_cmbFileName->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { setPattern(m_cmbFileName->currentText()); });
 
     m_files = new QStringListModel(this);
     m_fileList = new QListView(this);
@@ -130,7 +140,11 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_fileList->setModel(m_files);
     m_fileList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_fileList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_fileList->setUniformItemSizes(true);
+    // Each name its own width: with one width for all, a long name was cut or not depending on
+    // the folder's first name.
+    m_fileList->setUniformItemSizes(false);
+    m_fileList->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_fileList->setTextElideMode(Qt::ElideNone);
     connect(m_fileList, &QListView::doubleClicked, this, [this] { emit fileDoubleClicked(); });
 
     m_selectAll = new QPushButton(QStringLiteral("全ファイル選択(&A)"), this);
@@ -269,6 +283,31 @@ void FilePanel::showFolders()
     }
     m_dirList->setCurrentItem(current);
     m_dirList->scrollToItem(current);
+}
+
+void FilePanel::refresh()
+{
+    if (m_folderPath.isEmpty())
+        return;
+    QSet<QString> selected;
+    for (const QModelIndex &index : m_fileList->selectionModel()->selectedIndexes())
+        selected.insert(index.data().toString());
+    const QString current = m_fileList->currentIndex().data().toString();
+    const int scroll = m_fileList->verticalScrollBar()->value();
+    if (!QFileInfo(m_folderPath).isDir() || !listFiles(m_folderPath))
+        return;
+    showFolders();
+    // The same files stay selected, so a second run works on what the first did.
+    const QStringList names = m_files->stringList();
+    QItemSelection selection;
+    for (int row = 0; row < names.size(); ++row) {
+        if (selected.contains(names.at(row)))
+            selection.select(m_files->index(row), m_files->index(row));
+    }
+    m_fileList->selectionModel()->select(selection, QItemSelectionModel::Select);
+    if (const qsizetype row = names.indexOf(current); row >= 0)
+        m_fileList->selectionModel()->setCurrentIndex(m_files->index(int(row)), QItemSelectionModel::NoUpdate);
+    m_fileList->verticalScrollBar()->setValue(scroll);
 }
 
 void FilePanel::onFolderActivated(QListWidgetItem *item)

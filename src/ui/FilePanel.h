@@ -45,6 +45,9 @@ public:
     // Sets the file list's pattern, semicolon-separated, and lists the folder again.
     void setPattern(const QString &pattern);
     void selectAll();
+    // Lists the shown folder again (a job may have made files or folders there), keeping the
+    // selected files selected.
+    void refresh();
     // As choosing entry `index` of CmbFileName's list.
     void choosePattern(int index);
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace sorvane {
@@ -51,6 +52,21 @@ QString folderWithSeparator(const QString &folder)
     return result;
 }
 
+QString withFilterExtension(const QString &path, const QString &filterEntry)
+{
+    if (!QFileInfo(path).suffix().isEmpty())
+        return path;
+    const qsizetype open = filterEntry.lastIndexOf(u'(');
+    const qsizetype close = filterEntry.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return path;
+    const QString first = filterEntry.mid(open + 1, close - open - 1).section(u' ', 0, 0, QString::SectionSkipEmpty);
+    if (!first.startsWith(u"*.") || first.size() < 3 || first.mid(2).contains(u'*') || first.mid(2).contains(u'?'))
+        return path;
+    const QString extension = first.mid(1); // ".htm"
+    return path.endsWith(u'.') ? path + extension.mid(1) : path + extension;
+}
+
 QString DialogFilePicker::pick(QWidget *parent, const PickRequest &request)
 {
     const QString filter = qtFileFilter(request.filter);
@@ -63,6 +79,8 @@ QString DialogFilePicker::pick(QWidget *parent, const PickRequest &request)
         QString selected = filter.section(QStringLiteral(";;"), 0, 0);
         chosen = QFileDialog::getSaveFileName(parent, request.caption, request.startFolder, filter, &selected,
                                               QFileDialog::DontConfirmOverwrite);
+        if (!chosen.isEmpty())
+            chosen = withFilterExtension(chosen, selected);
         break;
     }
     case PickRequest::Kind::Folder:

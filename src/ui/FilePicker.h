@@ -26,7 +26,7 @@ public:
 };
 
 // The platform's choosers (QFileDialog). The save chooser never asks about an existing file:
-// the writer asks.
+// the writer asks. A name typed without an extension gets the chosen filter's.
 class DialogFilePicker : public FilePicker
 {
 public:
@@ -54,6 +54,10 @@ private:
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". Patterns that mean
 // "any file" or "a program" on Windows become "*" elsewhere, where names need no extension.
 QString qtFileFilter(const QString &filter);
+
+// The name chosen in a save dialog with the extension of the chosen filter entry (in Qt's form,
+// "description (*.htm)") added when the typed name has none; a filter for any name adds nothing.
+QString withFilterExtension(const QString &path, const QString &filterEntry);
 
 // A folder with the platform's separators and exactly one separator at its end.
 QString folderWithSeparator(const QString &folder);

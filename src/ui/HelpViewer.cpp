@@ -5,10 +5,13 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -31,6 +34,15 @@ QString plainOf(const QString &html)
 {
     return QTextDocumentFragment::fromHtml(html).toPlainText().simplified();
 }
+
+// Half-width kana and full-width letters match their usual forms: "ﾌｧｲﾙ" finds "ファイル".
+QString searchForm(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
+constexpr int ViewerGap = 8;
+constexpr int NarrowestViewer = 480;
 
 QListWidgetItem *entryItem(const HelpEntry &entry)
 {
@@ -69,7 +81,7 @@ HelpViewer::HelpViewer(QWidget *parent)
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("HelpSearch"));
-    m_search->setPlaceholderText(QStringLiteral("キーワードの最初の数文字を入力"));
+    m_search->setPlaceholderText(QStringLiteral("キーワードの一部を入力"));
     m_keywordList = new QListWidget;
     m_keywordList->setObjectName(QStringLiteral("HelpKeywords"));
     auto *searchPage = new QWidget;
@@ -159,11 +171,53 @@ void HelpViewer::ensureLoaded(const QString &helpFile)
         m_keywordList->addItem(entryItem(entry));
 }
 
+void HelpViewer::placeBesideOwner()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (m_placed || !owner || !owner->isVisible())
+        return;
+    m_placed = true;
+    const QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect main = owner->frameGeometry();
+    // Sizes here are of the frame; this window's own frame is not known before it is first shown,
+    // so the main window's stands in for it.
+    const QSize frame = owner->frameGeometry().size() - owner->size();
+    QSize size = (this->size() + frame).boundedTo(area.size());
+    const int roomRight = area.right() - main.right() - ViewerGap;
+    const int roomLeft = main.left() - area.left() - ViewerGap;
+    int top = std::clamp(main.top(), area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
+    int left = 0;
+    if (roomRight >= size.width()) {
+        left = main.right() + 1 + ViewerGap;
+    } else if (roomLeft >= size.width()) {
+        left = main.left() - ViewerGap - size.width();
+    } else {
+        // No room for the whole window on either side: narrower on the roomier side, and below the
+        // main window's menu bar where it still covers the window, so that menu stays in reach.
+        const bool right = roomRight >= roomLeft;
+        size.setWidth(std::min(area.width(), std::max(NarrowestViewer, right ? roomRight : roomLeft)));
+        left = right ? area.right() + 1 - size.width() : area.left();
+        const QMenuBar *bar = owner->findChild<QMenuBar *>();
+        const int menuBottom = bar && bar->isVisible() ? bar->mapToGlobal(QPoint(0, bar->height())).y()
+                                                       : owner->geometry().top();
+        if (QRect(QPoint(left, top), size).intersects(main)) {
+            top = std::max(top, menuBottom + ViewerGap);
+            size.setHeight(std::min(size.height(), area.bottom() + 1 - top));
+        }
+    }
+    resize(size - frame);
+    move(left, top);
+}
+
 void HelpViewer::showContents(const QString &helpFile)
 {
     ensureLoaded(helpFile);
     m_tabs->setCurrentIndex(0);
     m_page->verticalScrollBar()->setValue(0);
+    placeBesideOwner();
     show();
     raise();
     activateWindow();
@@ -175,6 +229,7 @@ void HelpViewer::showKeywordSearch(const QString &helpFile, const QString &keywo
     m_tabs->setCurrentIndex(1);
     m_search->setText(keyword);
     filterKeywords(keyword);
+    placeBesideOwner();
     show();
     raise();
     activateWindow();
@@ -183,11 +238,11 @@ void HelpViewer::showKeywordSearch(const QString &helpFile, const QString &keywo
 
 void HelpViewer::filterKeywords(const QString &text)
 {
-    const QString wanted = text.trimmed();
+    const QString wanted = searchForm(text.trimmed());
     QListWidgetItem *first = nullptr;
     for (int row = 0; row < m_keywordList->count(); ++row) {
         QListWidgetItem *item = m_keywordList->item(row);
-        const bool shown = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive);
+        const bool shown = wanted.isEmpty() || searchForm(item->text()).contains(wanted);
         item->setHidden(!shown);
         if (shown && !first)
             first = item;

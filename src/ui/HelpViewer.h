@@ -29,7 +29,7 @@ struct HelpIndex {
 HelpIndex parseHelpIndex(const QString &html);
 
 // The program's own help window for "Sorvane.hlp", an HTML file with a contents list and a
-// keyword index. It stays open beside the main window until the program ends.
+// keyword index. It opens beside the main window and stays open until the program ends.
 class HelpViewer : public QWidget
 {
     Q_OBJECT
@@ -47,6 +47,8 @@ public:
 
 private:
     void ensureLoaded(const QString &helpFile);
+    // The first time it opens, beside the main window, never over that window's menu bar.
+    void placeBesideOwner();
     void filterKeywords(const QString &text);
     void showAnchor(const QString &anchor);
     void openItem(QListWidgetItem *item);
@@ -61,6 +63,7 @@ private:
     QToolButton *m_forward = nullptr;
     QString m_loadedFile;
     HelpIndex m_index;
+    bool m_placed = false;
 };
 
 } // namespace sorvane

@@ -11,6 +11,7 @@
 #include "OptionBinding.h"
 #include "core/ImageProbe.h"
 #include "core/OptionSet.h"
+#include "core/PageEncoding.h"
 #include "core/Prompter.h"
 #include "core/TextFile.h"
 #include "settings/ProgramStrings.h"
@@ -24,11 +25,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStringEncoder>
 #include <QTextBlock>
 
 namespace sorvane {
 
 namespace {
+
+// A page's <meta> charset counts within its first kilobyte, as a browser looks for it.
+constexpr qsizetype MetaSearchLength = 1024;
 
 void putOnClipboard(const QString &text)
 {
@@ -165,7 +170,29 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
 
 void MainMenu::saveHtml()
 {
-    saveBox(m_host.htmlBox(), MenuTexts::htmlSaveFilter());
+    const QString path = pickSavePath(MenuTexts::htmlSaveFilter());
+    if (path.isEmpty())
+        return;
+    const QString text = crLfText(*m_host.htmlBox());
+    // A page says in its <meta> how it is to be read, and an analysed page was read in its own
+    // encoding: writing either as UTF-8 would turn its Japanese into mojibake.
+    QString head = text.left(MetaSearchLength);
+    const bool declares = head.contains(u"charset", Qt::CaseInsensitive);
+    // The declaration is ASCII; the characters around it only need to keep their places.
+    for (QChar &c : head) {
+        if (c.unicode() > 0x7F)
+            c = u'?';
+    }
+    QByteArray encoding = declares ? detectPageEncoding(head.toLatin1()) : m_host.htmlPageEncoding();
+    if (encoding.isEmpty())
+        encoding = QByteArrayLiteral("UTF-8");
+    QStringEncoder encoder(encoding.constData());
+    const bool fits = encoder.isValid() && (QByteArray(encoder.encode(text)), !encoder.hasError());
+    const SaveOutcome outcome =
+        SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"));
+    if (!fits && outcome == SaveOutcome::Written)
+        m_host.prompter().ask({MenuTexts::savedAsUtf8(QString::fromLatin1(encoding)), {}, Buttons::Ok,
+                               Icon::Information, Answer::Ok});
 }
 
 void MainMenu::saveLog()
@@ -173,10 +200,15 @@ void MainMenu::saveLog()
     saveBox(m_host.logBox(), MenuTexts::logSaveFilter());
 }
 
+QString MainMenu::pickSavePath(const QString &filter)
+{
+    return picker().pick(m_host.window(), {PickRequest::Kind::SaveFile, MenuTexts::saveCaption(), filter,
+                                           m_host.shownFolder()});
+}
+
 void MainMenu::saveBox(QPlainTextEdit *box, const QString &filter)
 {
-    const QString path = picker().pick(m_host.window(), {PickRequest::Kind::SaveFile, MenuTexts::saveCaption(),
-                                                         filter, m_host.shownFolder()});
+    const QString path = pickSavePath(filter);
     if (path.isEmpty())
         return;
     SaveTextFile(path, crLfText(*box), QStringLiteral("Check"), m_host.prompter());
@@ -234,8 +266,19 @@ void MainMenu::startEditor()
         m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return;
     }
-    if (!m_starter(command->program, command->arguments))
-        m_host.prompter().ask({MenuTexts::editorFailed(command->program), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    if (const std::optional<QString> failure = m_starter(command->program, command->arguments))
+        m_host.prompter().ask(
+            {MenuTexts::editorFailed(command->program, *failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+}
+
+void MainMenu::pickSiteRoot()
+{
+    OptionSet &options = m_host.options();
+    const QString current = options.text(Option::TxtSiteRoot);
+    const QString picked = picker().pick(m_host.window(), {PickRequest::Kind::Folder, MenuTexts::siteRootPickCaption(),
+                                                           QString(), current.isEmpty() ? m_host.shownFolder() : current});
+    if (!picked.isEmpty())
+        options.setText(Option::TxtSiteRoot, folderWithSeparator(picked));
 }
 
 void MainMenu::showEnvSetup()

@@ -45,6 +45,8 @@ public slots:
     void copyAll();
     void startEditor();
     void showEnvSetup();
+    // The folder chooser beside TxtSiteRoot.
+    void pickSiteRoot();
     void helpContents();
     void helpSearch();
     void closeHelp();
@@ -59,6 +61,7 @@ private:
     QAction *addItem(QMenu *menu, const QString &name, int index, const QString &caption,
                      void (MainMenu::*command)(), const QKeySequence &shortcut = {});
     void saveBox(QPlainTextEdit *box, const QString &filter);
+    QString pickSavePath(const QString &filter);
     QString helpFile() const;
     HelpViewer *ensureHelpViewer();
     FilePicker &picker();

@@ -8,10 +8,13 @@
 #include "WindowPages.h"
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
+#include "core/ImageProbe.h"
+#include "core/PageEncoding.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -116,6 +119,8 @@ void MainWindow::buildMenu()
             &MainMenu::copyAll);
     connect(findChild<QPushButton *>(QStringLiteral("CmdBootEditor")), &QPushButton::clicked, m_menu,
             &MainMenu::startEditor);
+    connect(findChild<QPushButton *>(QStringLiteral("CmdSiteRoot")), &QPushButton::clicked, m_menu,
+            &MainMenu::pickSiteRoot);
     setWindowIcon(programIcon());
     fixSize();
 }
@@ -144,18 +149,49 @@ void MainWindow::runJob(Job job)
     m_jobRunning = true;
     job();
     m_jobRunning = false;
+    // The job may have made the output folder or a page here: the lists show it at once.
+    m_files->refresh();
     if (m_closeWhenIdle)
         close();
 }
 
 void MainWindow::runOutput()
 {
-    runJob([this] { OutputRun(m_options, *m_host).run(); });
+    runJob([this] {
+        const int shown = m_host->resultSets();
+        OutputRun(m_options, *m_host).run();
+        if (m_host->resultSets() != shown)
+            m_htmlPageEncoding.clear();
+    });
 }
 
 void MainWindow::runAnalysis()
 {
-    runJob([this] { AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run(); });
+    runJob([this] {
+        const int shown = m_host->resultSets();
+        AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run();
+        // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
+        if (m_host->resultSets() != shown)
+            m_htmlPageEncoding = analysedPageEncoding();
+    });
+}
+
+QByteArray MainWindow::analysedPageEncoding() const
+{
+    // The run shows the page only when it analysed just one; the page in the folder, rewritten
+    // or not, is in the encoding it was read in.
+    QString page;
+    for (int i = 0; i < m_files->entryCount(); ++i) {
+        if (!m_files->isSelected(i) || !m_files->entryName(i).contains(u".htm"))
+            continue;
+        if (!page.isEmpty())
+            return {};
+        page = m_files->entryName(i);
+    }
+    QFile file(JoinPath(page, m_files->filePath()));
+    if (page.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return detectPageEncoding(file.readAll());
 }
 
 void MainWindow::runFileDoubleClick()

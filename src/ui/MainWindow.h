@@ -65,6 +65,7 @@ public:
     Prompter &prompter() override { return *m_prompter; }
     QString programDir() const override { return m_programDir; }
     std::optional<QString> saveSettingsNow() override;
+    QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
 
 signals:
     // The closing steps have run; the program may end.
@@ -79,6 +80,7 @@ private:
     void buildMenu();
     void runFileDoubleClick();
     void centre();
+    QByteArray analysedPageEncoding() const;
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
@@ -95,6 +97,7 @@ private:
     MessageBoxPrompter m_messageBoxes;
     Prompter *m_prompter;
     std::unique_ptr<WindowJobHost> m_host;
+    QByteArray m_htmlPageEncoding;
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;
     bool m_shutDownDone = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -37,6 +38,9 @@ public:
     virtual ProgramStrings &strings() = 0;
     virtual Prompter &prompter() = 0;
     virtual QString programDir() const = 0;
+    // The encoding of the page whose analysis put the text into TextHTML; empty when the text
+    // did not come from a page.
+    virtual QByteArray htmlPageEncoding() const { return {}; }
 
     // Takes the option snapshot and writes the settings file now; the message to show when it failed.
     virtual std::optional<QString> saveSettingsNow() = 0;

@@ -10,10 +10,18 @@ inline QString editorNotSet()
 {
     return QStringLiteral("エディタが設定されていません。\n「環境設定」でエディタを指定してください。");
 }
-inline QString editorFailed(const QString &program)
+inline QString editorFailed(const QString &program, const QString &reason)
 {
-    return QStringLiteral("エディタ「%1」を起動できませんでした。\n「環境設定」でエディタの設定を確かめてください。")
-        .arg(program);
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral("\n(%1)").arg(reason);
+    return QStringLiteral("エディタ「%1」を起動できませんでした。%2\n「環境設定」でエディタの設定を確かめてください。")
+        .arg(program, because);
+}
+
+inline QString savedAsUtf8(const QString &encoding)
+{
+    return QStringLiteral("文字コード %1 で表せない文字があるため、UTF-8 で保存しました。\n"
+                          "ページの charset の指定は %1 のままです。")
+        .arg(encoding);
 }
 
 inline QString htmlSaveFilter()
@@ -26,6 +34,7 @@ inline QString editorFilter() { return QStringLiteral("実行ﾌｧｲﾙ (*.exe
 inline QString saveCaption() { return QStringLiteral("名前を付けて保存"); }
 inline QString editorPickCaption() { return QStringLiteral("エディタの選択"); }
 inline QString folderPickCaption() { return QStringLiteral("初期ディレクトリの選択"); }
+inline QString siteRootPickCaption() { return QStringLiteral("サイトのルートフォルダの選択"); }
 
 inline QString helpCaption() { return QStringLiteral("Sorvane ヘルプ"); }
 inline QString helpFileMissing(const QString &path)

@@ -54,7 +54,10 @@ QMessageBox::Icon boxIcon(Icon icon)
 Answer MessageBoxPrompter::ask(const Prompt &prompt)
 {
     const QString caption = prompt.caption.isEmpty() ? QStringLiteral("Sorvane") : prompt.caption;
-    QMessageBox box(boxIcon(prompt.icon), caption, prompt.text, buttonSet(prompt.buttons), m_parent);
+    QMessageBox box(boxIcon(prompt.icon), caption, QString(), buttonSet(prompt.buttons), m_parent);
+    // Tags, paths and ampersands appear as typed: a question about <IMG ...> must show the tag.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt.text);
     box.setDefaultButton(standardButton(prompt.defaultButton));
     switch (box.exec()) {
     case QMessageBox::Yes:

@@ -131,6 +131,8 @@ void OptionBinding::show(int index)
             if (edit->text() != m_options.text(option)) {
                 const QSignalBlocker blocker(edit);
                 edit->setText(m_options.text(option));
+                // A restored title reads from its start, as typed, not from where it was cut off.
+                edit->setCursorPosition(0);
             }
         } else if (auto *box = m_root->findChild<QPlainTextEdit *>(name)) {
             if (fromBox(box) != m_options.text(option)) {

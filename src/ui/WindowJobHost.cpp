@@ -63,6 +63,7 @@ QString WindowJobHost::resultText() const
 void WindowJobHost::setResultText(const QString &text)
 {
     m_html.setPlainText(text);
+    ++m_resultSets;
 }
 
 void WindowJobHost::setProgressMaximum(int maximum)

@@ -38,6 +38,8 @@ public:
     void setProgressCaption(const QString &caption) override;
 
     Prompter &prompter() override { return *m_prompter; }
+    // How many times a job has replaced the text of TextHTML.
+    int resultSets() const { return m_resultSets; }
 
 private:
     void repaintProgress();
@@ -48,6 +50,7 @@ private:
     QProgressBar &m_bar;
     QLabel &m_caption;
     Prompter *m_prompter;
+    int m_resultSets = 0;
 };
 
 } // namespace sorvane

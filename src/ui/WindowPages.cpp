@@ -1,6 +1,7 @@
 #include "WindowPages.h"
 
 #include "FilePanel.h"
+#include "MenuTexts.h"
 #include "OptionBinding.h"
 #include "TwipsLayout.h"
 
@@ -243,23 +244,53 @@ void WindowPages::buildCommonPage()
     groupButtons(align, "OptAlign", {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4]});
     row(frameLayout(align), {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4], newEdit(align, "TxtAlign", 4)},
         false);
+    placeOnPage(newCheck(page, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う")), 120, 2745);
 
-    heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3120);
+    // The analysis options added since take the rows that the page note and the gap above the
+    // heading had; the note stands beside the heading instead.
+    heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3000);
+    placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 3030);
 
-    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3420, 6732, 552);
-    row(frameLayout(force), {newCheck(force, "ChkSizeForce", QStringLiteral("する(必ずタグ情報が更新されます)")),
-                             newCheck(force, "ChkQuerySize", QStringLiteral("Query モード(更新の確認をする)"))});
+    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3240, 6732, 800);
+    QVBoxLayout *forceRows = frameLayout(force);
+    row(forceRows, {newCheck(force, "ChkSizeForce", QStringLiteral("する(必ずタグ情報が更新されます)")),
+                    newCheck(force, "ChkSizeRefresh", QStringLiteral("画像と合わないサイズだけ更新する"))});
+    row(forceRows, {newCheck(force, "ChkQuerySize", QStringLiteral("Query モード(更新の確認をする)"))});
+
+    buildSiteRow(page);
 
     QGroupBox *out = frame(page, "Frame4",
-                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4020,
-                           6732, 672);
+                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4440,
+                           6732, 600);
     out->setProperty(GroupIndexProperty, 1);
     row(frameLayout(out),
         {newEdit(out, "TxtSorvaneOut", 10),
          newCheck(out, "ChkAnlyzeOutDir", QStringLiteral("ｵﾘｼﾞﾅﾙをこのﾃﾞｨﾚｸﾄﾘに移動、出力はｵﾘｼﾞﾅﾙと置き換える"))},
         false);
+}
 
-    placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 4740);
+// Whole sites: the pages of the subfolders too, and the folder that "/" paths start from.
+void WindowPages::buildSiteRow(QWidget *page)
+{
+    auto *site = new QWidget(page);
+    site->setObjectName(QStringLiteral("FrmSite"));
+    auto *layout = new QHBoxLayout(site);
+    layout->setContentsMargins(5, 0, 5, 0);
+    layout->setSpacing(4);
+    layout->addWidget(newCheck(site, "ChkSubFolders", QStringLiteral("サブフォルダのページも処理する")));
+    layout->addSpacing(4);
+    QLabel *label = newLabel(site, "LblSiteRoot", QStringLiteral("サイトのルートフォルダ"));
+    QLineEdit *root = newEdit(site, "TxtSiteRoot", 8);
+    label->setBuddy(root);
+    layout->addWidget(label);
+    layout->addWidget(root, 1);
+    auto *choose = new QPushButton(QStringLiteral("..."), site);
+    choose->setObjectName(QStringLiteral("CmdSiteRoot"));
+    choose->setAutoDefault(false);
+    choose->setToolTip(MenuTexts::siteRootPickCaption());
+    choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
+    layout->addWidget(choose);
+    placeOnPage(site, 120, 4080, 6732, 330);
 }
 
 void WindowPages::buildOutputPage1()

@@ -36,6 +36,7 @@ private:
     QWidget *newPage(const QString &caption);
     void buildFilePage();
     void buildCommonPage();
+    void buildSiteRow(QWidget *page);
     void buildOutputPage1();
     void buildLinkFrame(QWidget *page);
     void buildTableFrame(QWidget *page);

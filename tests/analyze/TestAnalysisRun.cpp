@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace sorvane;
 
 namespace {
@@ -23,7 +26,16 @@ struct Run {
     QString replace = QStringLiteral("False");
 
     Run(const QString &folder, const QStringList &names) { host.setSelection(folder, names, QList<bool>(names.size(), true)); }
-    bool run() { return AnalysisRun(options, host, outDir, replace).run(); }
+    AnalysisTally counted;
+
+    bool run()
+    {
+        AnalysisRun job(options, host, outDir, replace);
+        const bool wentToEnd = job.run();
+        counted = job.tally();
+        return wentToEnd;
+    }
+    const AnalysisTally &tally() const { return counted; }
 };
 
 } // namespace
@@ -47,6 +59,15 @@ private slots:
     void replacingMode();
     void replacingModeWithFailingCopy();
     void secondRunOverItsOutputChangesNothing();
+    void laterRunKeepsTheFirstOriginal();
+    void outputOfTheOtherModeIsNoOriginal();
+    void pageThatIsNotAFile_data();
+    void pageThatIsNotAFile();
+    void linkInOutputFolderIsReplaced_data();
+    void linkInOutputFolderIsReplaced();
+    void copyKeepsPermissionsAndTime();
+    void failedWriteSaysWhy();
+    void tally();
     void outputHandlers();
 
 private:
@@ -125,6 +146,10 @@ void TestAnalysisRun::outputFolder_data()
     QTest::newRow("the page folder itself") << u"."_qs << QString() << u"出力先フォルダがページのあるフォルダと同じです。"_qs;
     QTest::newRow("back into the page folder") << u"../site"_qs << QString() << u"出力先フォルダがページのあるフォルダと同じです。"_qs;
     QTest::newRow("a file of that name") << u"p.html"_qs << QString() << u"出力先フォルダを作成できません。"_qs;
+    QTest::newRow("the folder above") << u".."_qs << QString() << u"出力先フォルダがページのあるフォルダより上のフォルダです。"_qs;
+    QTest::newRow("two folders above") << u"kept/../../.."_qs << QString() << u"出力先フォルダがページのあるフォルダより上のフォルダです。"_qs;
+    QTest::newRow("a link to the folder above") << u"up"_qs << QString() << u"出力先フォルダがページのあるフォルダより上のフォルダです。"_qs;
+    QTest::newRow("a link to a sibling folder is fine") << u"aside"_qs << u"../aside/p.html"_qs << QString();
 }
 
 void TestAnalysisRun::outputFolder()
@@ -133,7 +158,11 @@ void TestAnalysisRun::outputFolder()
     QFETCH(QString, written);
     QFETCH(QString, message);
     QDir(m_site).mkpath(QStringLiteral("kept"));
+    QDir(m_site).mkpath(QStringLiteral("../aside"));
+    QVERIFY(QFile::link(QStringLiteral(".."), page(QStringLiteral("up"))));
+    QVERIFY(QFile::link(QStringLiteral("../aside"), page(QStringLiteral("aside"))));
     fixtures::write(page(QStringLiteral("kept/p.html")), "old");
+    fixtures::write(m_dir->filePath(QStringLiteral("p.html")), "the parent's own page");
     fixtures::write(page(QStringLiteral("p.html")), Tag + "\n");
 
     Run r(m_site, {u"p.html"_qs});
@@ -149,6 +178,7 @@ void TestAnalysisRun::outputFolder()
         QVERIFY(r.host.progressHistory().isEmpty());
     }
     QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), Tag + "\n");
+    QCOMPARE(fixtures::read(m_dir->filePath(QStringLiteral("p.html"))), "the parent's own page");
 }
 
 void TestAnalysisRun::missingPageWritesNothing()
@@ -224,12 +254,20 @@ void TestAnalysisRun::replacingMode()
 {
     const QByteArray original = "<p>" + Tag + "</p>\n";
     fixtures::write(page(QStringLiteral("p.html")), original);
-    fixtures::write(page(QStringLiteral("SorvaneOut/p.html")), "an older copy");
-    Run r(m_site, {u"p.html"_qs});
+    fixtures::write(page(QStringLiteral("q.html")), original);
+    fixtures::write(page(QStringLiteral("SorvaneOut/q.html")), "an older copy");
+    const timespec earlier[2] = {{1300000000, 0}, {1300000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page(QStringLiteral("SorvaneOut/q.html"))).constData(), earlier, 0), 0);
+    Run r(m_site, {u"p.html"_qs, u"q.html"_qs});
     r.replace = QStringLiteral("True");
     QVERIFY(r.run());
     QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<p>" + NewTag + "</p>\n");
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+    // A copy already there is the earliest original there is: it stays, and the log says so.
+    QCOMPARE(fixtures::read(page(QStringLiteral("q.html"))), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/q.html"))), "an older copy");
+    QVERIFY(r.host.log().contains(u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: "_qs
+                                  + page(QStringLiteral("SorvaneOut/q.html"))));
 
     // A second run finds nothing to change and leaves the only copy of the original alone.
     QVERIFY(r.run());
@@ -264,6 +302,134 @@ void TestAnalysisRun::secondRunOverItsOutputChangesNothing()
     second.options.setValue(Option::OptAlign, 1);
     QVERIFY(second.run());
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/SorvaneOut/p.html"))), once);
+}
+
+void TestAnalysisRun::laterRunKeepsTheFirstOriginal()
+{
+    const QByteArray original = "<p>" + Tag + "</p>\n";
+    fixtures::write(page(QStringLiteral("p.html")), original);
+    Run first(m_site, {u"p.html"_qs});
+    first.replace = QStringLiteral("True");
+    QVERIFY(first.run());
+
+    // A run with other options changes the page again; the copy must still be the original.
+    Run second(m_site, {u"p.html"_qs});
+    second.replace = QStringLiteral("True");
+    second.options.setValue(Option::OptAlign, 1);
+    QVERIFY(second.run());
+    QVERIFY(fixtures::read(page(QStringLiteral("p.html"))).contains("ALIGN"));
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+    QCOMPARE(second.tally().written, 1);
+}
+
+void TestAnalysisRun::outputOfTheOtherModeIsNoOriginal()
+{
+    const QByteArray original = "<p>" + Tag + "</p>\n";
+    const QString path = page(QStringLiteral("p.html"));
+    fixtures::write(path, original);
+    const timespec times[2] = {{1300000000, 0}, {1300000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    Run output(m_site, {u"p.html"_qs});
+    QVERIFY(output.run());
+
+    // The rewritten page in the output folder is newer than the page: it is not its original.
+    Run replacing(m_site, {u"p.html"_qs});
+    replacing.replace = QStringLiteral("True");
+    QVERIFY(replacing.run());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
+    QCOMPARE(fixtures::read(path), "<p>" + NewTag + "</p>\n");
+}
+
+void TestAnalysisRun::pageThatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "dir.html" << "フォルダ";
+    QTest::newRow("named pipe") << "fifo.html" << "名前付きパイプ (FIFO)";
+    QTest::newRow("device") << "null.html" << "デバイス";
+}
+
+void TestAnalysisRun::pageThatIsNotAFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QDir(m_site).mkdir(QStringLiteral("dir.html"));
+    QCOMPARE(::mkfifo(QFile::encodeName(page(QStringLiteral("fifo.html"))).constData(), 0644), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), page(QStringLiteral("null.html"))));
+    Run r(m_site, {name});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QCOMPARE(r.host.scripted().askedTexts(),
+             QStringList{name + u"は" + kind + u"です。ページとして読むことはできません。"});
+    QCOMPARE(r.tally().failed, 1);
+    QVERIFY(!QFileInfo::exists(page(u"SorvaneOut/"_qs + name)));
+}
+
+void TestAnalysisRun::linkInOutputFolderIsReplaced_data()
+{
+    QTest::addColumn<QString>("replace");
+    QTest::newRow("output folder") << "False";
+    QTest::newRow("replacing mode") << "True";
+}
+
+void TestAnalysisRun::linkInOutputFolderIsReplaced()
+{
+    QFETCH(QString, replace);
+    const QString outside = m_dir->filePath(QStringLiteral("elsewhere.txt"));
+    fixtures::write(outside, "not to be touched");
+    fixtures::write(page(QStringLiteral("p.html")), Tag + "\n");
+    QDir(m_site).mkdir(QStringLiteral("SorvaneOut"));
+    QVERIFY(QFile::link(outside, page(QStringLiteral("SorvaneOut/p.html"))));
+    Run r(m_site, {u"p.html"_qs});
+    r.replace = replace;
+    QVERIFY(r.run());
+    QCOMPARE(fixtures::read(outside), "not to be touched");
+    QVERIFY(!QFileInfo(page(QStringLiteral("SorvaneOut/p.html"))).isSymLink());
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), replace == u"True" ? Tag + "\n" : NewTag + "\n");
+}
+
+void TestAnalysisRun::copyKeepsPermissionsAndTime()
+{
+    const QString path = page(QStringLiteral("private.html"));
+    fixtures::write(path, Tag + "\n");
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+    const timespec times[2] = {{1300000000, 0}, {1300000000, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    Run r(m_site, {u"private.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    struct stat copy, replaced;
+    QCOMPARE(::stat(QFile::encodeName(page(QStringLiteral("SorvaneOut/private.html"))).constData(), &copy), 0);
+    QCOMPARE(copy.st_mode & 07777, mode_t(0600));
+    QCOMPARE(copy.st_mtim.tv_sec, time_t(1300000000));
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &replaced), 0);
+    QCOMPARE(replaced.st_mode & 07777, mode_t(0600));
+}
+
+void TestAnalysisRun::failedWriteSaysWhy()
+{
+    fixtures::write(page(QStringLiteral("p.html")), Tag + "\n");
+    QDir(m_site).mkpath(QStringLiteral("SorvaneOut/p.html"));
+    Run r(m_site, {u"p.html"_qs});
+    QVERIFY(r.run());
+    const QString target = page(QStringLiteral("SorvaneOut/p.html"));
+    QVERIFY(r.host.log().endsWith(u"書き込めませんでした: "_qs + target + u": フォルダです\r\n"));
+    QCOMPARE(r.host.scripted().askedTexts(),
+             QStringList{u"ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n"_qs + target + u": フォルダです"});
+    QCOMPARE(r.tally().failed, 1);
+}
+
+void TestAnalysisRun::tally()
+{
+    fixtures::write(page(QStringLiteral("a.html")), Tag + "\n");
+    fixtures::write(page(QStringLiteral("same.html")), "<p>no images</p>\n");
+    fixtures::write(page(QStringLiteral("b.html")), Tag + "\n");
+    Run r(m_site, {u"a.html"_qs, u"same.html"_qs, u"gone.html"_qs, u"b.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QCOMPARE(r.tally().written, 2);
+    QCOMPARE(r.tally().unchanged, 1);
+    QCOMPARE(r.tally().failed, 1);
 }
 
 void TestAnalysisRun::outputHandlers()

@@ -70,6 +70,11 @@ void TestOptionSet::initialState()
     QCOMPARE(options.text(Option::TextTagTitle), QStringLiteral("Image Collection"));
     QCOMPARE(options.text(Option::TxtSorvaneOut), QStringLiteral("SorvaneOut"));
     QCOMPARE(options.alignAttr(), QString());
+    // The options added since start as the jobs were before them.
+    QCOMPARE(options.value(Option::ChkAllFormats), 0);
+    QCOMPARE(options.value(Option::ChkSubFolders), 0);
+    QCOMPARE(options.text(Option::TxtSiteRoot), QString());
+    QCOMPARE(options.value(Option::ChkSizeRefresh), 0);
 }
 
 void TestOptionSet::fragments_data()

@@ -1,9 +1,16 @@
+#include "core/FileErrors.h"
+#include "core/FileWriter.h"
 #include "core/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace sorvane;
 
@@ -35,6 +42,17 @@ private slots:
     void newFile();
     void failures();
     void encodingAndLineBreak();
+    void failureSaysWhy_data();
+    void failureSaysWhy();
+    void fullDiskSaysSo();
+    void errorWords_data();
+    void errorWords();
+    void longNamesAreReplaced_data();
+    void longNamesAreReplaced();
+    void linkIsReplacedNotFollowed();
+    void permissionsAndTimes();
+    void keepExistingLeavesTheFile();
+    void stagedWritesAppearOnCommit();
 
 private:
     QTemporaryDir m_dir;
@@ -103,8 +121,9 @@ void TestTextFile::failures()
     ScriptedPrompter prompter;
     const QString missingFolder = m_dir.filePath(QStringLiteral("no/such/a.htm"));
     QCOMPARE(SaveTextFile(missingFolder, QStringLiteral("x"), QStringLiteral("Force"), prompter), SaveOutcome::Failed);
-    QCOMPARE(prompter.askedTexts(),
-             QStringList{QStringLiteral("ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。")});
+    QCOMPARE(prompter.askedTexts().size(), 1);
+    QVERIFY(prompter.askedTexts().first().startsWith(
+        QStringLiteral("ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n")));
     QCOMPARE(prompter.asked().first().icon, Icon::Exclamation);
     QVERIFY(!QFile::exists(missingFolder));
 
@@ -134,6 +153,157 @@ void TestTextFile::encodingAndLineBreak()
     QCOMPARE(SaveTextFile(path, QStringLiteral("\U0001F600"), QStringLiteral("Force"), prompter, "Shift_JIS"),
              SaveOutcome::Failed);
     QCOMPARE(contents(path), QByteArray("old"));
+}
+
+void TestTextFile::failureSaysWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder missing") << "no/such/a.htm" << "ファイルまたはフォルダがありません";
+    QTest::newRow("a folder of that name") << "dir.htm" << "フォルダです";
+    QTest::newRow("name longer than 255 bytes") << QString(256, u'n') << "名前が長すぎます";
+    QTest::newRow("file in the way of a folder") << "plain/a.htm" << "パスの途中にフォルダでないものがあります";
+}
+
+void TestTextFile::failureSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QDir(m_dir.path()).mkdir(QStringLiteral("dir.htm"));
+    put(m_dir.filePath(QStringLiteral("plain")), "x");
+    const QString path = m_dir.filePath(name);
+    ScriptedPrompter prompter;
+    QCOMPARE(SaveTextFile(path, QStringLiteral("x"), QStringLiteral("Force"), prompter), SaveOutcome::Failed);
+    QCOMPARE(prompter.askedTexts(),
+             QStringList{u"ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n"_qs + path + u": " + reason});
+    QCOMPARE(writeWholeFile(path, "x"), std::optional<QString>(reason));
+}
+
+void TestTextFile::fullDiskSaysSo()
+{
+    // The cause is the one the failing write gave, not one read after the write was given up.
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        QSKIP("no /dev/full here");
+    const int error = writeAll(fd, QByteArray(100000, 'x'));
+    ::close(fd);
+    QCOMPARE(error, ENOSPC);
+    QCOMPARE(FileError({u"/site/p.html"_qs, error}).text(), u"/site/p.html: ディスクの空き容量が足りません"_qs);
+}
+
+void TestTextFile::errorWords_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("no space") << ENOSPC << "ディスクの空き容量が足りません";
+    QTest::newRow("quota") << EDQUOT << "ディスクの使用量の上限 (クォータ) を超えています";
+    QTest::newRow("access") << EACCES << "アクセスが許可されていません";
+    QTest::newRow("read-only") << EROFS << "読み取り専用のファイルシステムです";
+    QTest::newRow("input/output") << EIO << "ディスクの読み書きでエラーが発生しました";
+    QTest::newRow("exists") << EEXIST << "同じ名前のファイルがすでにあります";
+    QTest::newRow("link loop") << ELOOP << "シンボリックリンクをたどりきれません (循環しているか、多すぎます)";
+    QTest::newRow("unknown code keeps the system's text")
+        << EDOM << u"予期しないエラーが発生しました ("_qs + QString::fromLocal8Bit(strerror(EDOM)) + u')';
+}
+
+void TestTextFile::errorWords()
+{
+    QFETCH(int, code);
+    QTEST(fileErrorReason(code), "words");
+}
+
+void TestTextFile::longNamesAreReplaced_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("249 bytes") << 249;
+    QTest::newRow("255 bytes") << 255;
+    QTest::newRow("255 bytes of Japanese") << 85; // three bytes a character
+}
+
+void TestTextFile::longNamesAreReplaced()
+{
+    QFETCH(int, length);
+    const QString name = length == 85 ? QString(85, u'画') : QString(length - 4, u'p') + u".htm";
+    QCOMPARE(QFile::encodeName(name).size(), length == 85 ? 255 : length);
+    const QString path = m_dir.filePath(name);
+    put(path, "old");
+    ScriptedPrompter prompter;
+    QCOMPARE(SaveTextFile(path, QStringLiteral("new"), QStringLiteral("Force"), prompter), SaveOutcome::Written);
+    QCOMPARE(contents(path), QByteArray("new\r\n"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".sv-"_qs).size(), 0);
+}
+
+void TestTextFile::linkIsReplacedNotFollowed()
+{
+    const QString outside = m_dir.filePath(QStringLiteral("outside.txt"));
+    put(outside, "keep me");
+    const QString link = m_dir.filePath(QStringLiteral("planted.htm"));
+    QVERIFY(QFile::link(outside, link));
+    QCOMPARE(writeWholeFile(link, "page"), std::nullopt);
+    QCOMPARE(contents(outside), QByteArray("keep me"));
+    QVERIFY(!QFileInfo(link).isSymLink());
+    QCOMPARE(contents(link), QByteArray("page"));
+}
+
+void TestTextFile::permissionsAndTimes()
+{
+    // A replaced file keeps its permissions.
+    const QString path = m_dir.filePath(QStringLiteral("private.htm"));
+    put(path, "old");
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+    QCOMPARE(writeWholeFile(path, "new"), std::nullopt);
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+
+    // A copy takes the permissions and times of what it copies.
+    const QString source = m_dir.filePath(QStringLiteral("source.htm"));
+    put(source, "original");
+    QVERIFY(::chmod(QFile::encodeName(source).constData(), 0640) == 0);
+    const timespec times[2] = {{1000000000, 0}, {1200000000, 500}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0) == 0);
+    const QString copy = m_dir.filePath(QStringLiteral("copy.htm"));
+    QCOMPARE(writeFileWhole({copy, "original", stampOf(source), false}), std::nullopt);
+    QVERIFY(::stat(QFile::encodeName(copy).constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(st.st_mtim.tv_sec, time_t(1200000000));
+    QCOMPARE(st.st_mtim.tv_nsec, 500L);
+}
+
+void TestTextFile::keepExistingLeavesTheFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("first-copy.htm"));
+    put(path, "first");
+    const std::optional<FileError> failure = writeFileWhole({path, "second", std::nullopt, true});
+    QVERIFY(failure);
+    QCOMPARE(failure->code, EEXIST);
+    QCOMPARE(contents(path), QByteArray("first"));
+    const QString fresh = m_dir.filePath(QStringLiteral("fresh-copy.htm"));
+    QCOMPARE(writeFileWhole({fresh, "only", std::nullopt, true}), std::nullopt);
+    QCOMPARE(contents(fresh), QByteArray("only"));
+}
+
+void TestTextFile::stagedWritesAppearOnCommit()
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.htm"));
+    put(kept, "old");
+    {
+        StagedWrites writes;
+        QCOMPARE(writes.stage({kept, "new", std::nullopt, false}), std::nullopt);
+        QCOMPARE(writes.stage({dir.filePath(QStringLiteral("b.htm")), "b", std::nullopt, false}), std::nullopt);
+        QCOMPARE(contents(kept), QByteArray("old"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.htm"))));
+        QVERIFY(writes.commit().isEmpty());
+        QCOMPARE(contents(kept), QByteArray("new"));
+        QCOMPARE(contents(dir.filePath(QStringLiteral("b.htm"))), QByteArray("b"));
+
+        // Given up: the target stays as it was and no temporary is left behind.
+        QCOMPARE(writes.stage({kept, "abandoned", std::nullopt, false}), std::nullopt);
+    }
+    QCOMPARE(contents(kept), QByteArray("new"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             (QStringList{u"b.htm"_qs, u"kept.htm"_qs}));
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

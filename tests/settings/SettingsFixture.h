@@ -11,7 +11,8 @@
 
 namespace fixture {
 
-// A file as the program writes it in mode "LastExit" after the user changed every option.
+// A file as the program writes it in mode "LastExit" after the user changed every option. An
+// older build's file is its first 45 lines.
 // Lines 1 to 7 carry placeholders for the folders of a test.
 inline QStringList savedFile()
 {
@@ -61,6 +62,10 @@ inline QStringList savedFile()
         QStringLiteral("0"),                      // 43 OptAspect
         QStringLiteral("E\"<H1 ALIGN=\\\"CENTER\\\">写真</H1>\\r\\n<HR>\""), // 44 TxtHeader
         QStringLiteral("\"<HR>\""),               // 45 TxtFooter
+        QStringLiteral("1"),                      // 46 ChkAllFormats
+        QStringLiteral("1"),                      // 47 ChkSubFolders
+        QStringLiteral("\"/srv/www/\""),          // 48 TxtSiteRoot
+        QStringLiteral("1"),                      // 49 ChkSizeRefresh
     };
 }
 

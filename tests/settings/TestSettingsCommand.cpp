@@ -27,6 +27,8 @@ private slots:
     void samePageAsTheProgram();
     void setsComeAfterTheFile();
     void refusesAFileItCannotOpen();
+    void setsTheAddedOptions_data();
+    void setsTheAddedOptions();
 
 private:
     // Runs the tool in the test's folder, without a terminal; the exit code, or -1 when it hung.
@@ -142,6 +144,42 @@ void TestSettingsCommand::refusesAFileItCannotOpen()
                         nullptr, &err),
                  2);
         QVERIFY2(QString::fromUtf8(err).startsWith(u"設定ファイルを開けません: " + path), err.constData());
+    }
+}
+
+void TestSettingsCommand::setsTheAddedOptions_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("ChkAllFormats") << "ChkAllFormats=1" << 0;
+    QTest::newRow("ChkSubFolders") << "ChkSubFolders=1" << 0;
+    QTest::newRow("TxtSiteRoot") << "TxtSiteRoot=/srv/www/" << 0;
+    QTest::newRow("TxtSiteRoot emptied") << "TxtSiteRoot=" << 0;
+    QTest::newRow("ChkSizeRefresh") << "ChkSizeRefresh=1" << 0;
+    QTest::newRow("a state a check box cannot take") << "ChkSizeRefresh=3" << 2;
+    QTest::newRow("a text for a check box") << "ChkAllFormats=yes" << 2;
+}
+
+// The added options are set by name like the others; the output of GIF files stays as it was.
+void TestSettingsCommand::setsTheAddedOptions()
+{
+    QFETCH(QString, set);
+    QByteArray plain;
+    QByteArray plainLog;
+    QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("pics/a.gif")}, &plain, &plainLog), 0);
+
+    QByteArray page;
+    QByteArray err;
+    const int code = runCli({QStringLiteral("output"), QStringLiteral("--set"), set, QStringLiteral("pics/a.gif")},
+                            &page, &err);
+    QTEST(code, "exitCode");
+    if (code == 0) {
+        QCOMPARE(page, plain);
+        QCOMPARE(err, plainLog);
+    } else {
+        const QString name = set.section(u'=', 0, 0);
+        QVERIFY2(QString::fromUtf8(err).startsWith(name + u" に " + set.section(u'=', 1) + u" は設定できません。\n"),
+                 err.constData());
     }
 }
 

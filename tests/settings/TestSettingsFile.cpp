@@ -68,6 +68,9 @@ private slots:
     void shortFile_data();
     void shortFile();
     void linesAfterTheLastAreIgnored();
+    void addedOptions_data();
+    void addedOptions();
+    void olderBuildDropsTheAddedLines();
     void encodingsAndLineEnds_data();
     void encodingsAndLineEnds();
     void failedWrite();
@@ -198,7 +201,7 @@ void TestSettingsFile::firstRunWritesEmptyRecord()
 
     QByteArray expected = "\"notepad.exe\"\r\n\"/home/user/写真\"\r\n\"Current\"\r\n\"*.jpg;*.gif\"\r\n"
                           "\"SorvaneOut\"\r\n\"False\"\r\n\"Default\"\r\n";
-    for (int i = 0; i < 38; ++i)
+    for (int i = 0; i < 42; ++i)
         expected += "\r\n";
     QCOMPARE(fixture::contents(path("Sorvane.ini")), expected);
 }
@@ -267,13 +270,82 @@ void TestSettingsFile::linesAfterTheLastAreIgnored()
 {
     QStringList file = fixture::savedFile();
     file[1] = QStringLiteral("\"/srv\"");
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file + QStringList{QStringLiteral("\"46\""), QStringLiteral("junk")})));
+    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file + QStringList{QStringLiteral("\"50\""), QStringLiteral("junk")})));
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
     QVERIFY(read);
     QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record));
     QCOMPARE(lines(fixture::contents(path("Sorvane.ini"))), file);
+}
+
+void TestSettingsFile::addedOptions_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("allFormats");
+    QTest::addColumn<int>("subFolders");
+    QTest::addColumn<QString>("siteRoot");
+    QTest::addColumn<int>("sizeRefresh");
+    QTest::addColumn<QStringList>("writtenBack"); // lines 46 to 49
+
+    const QStringList unset{QString(), QString(), QString(), QString()};
+    QTest::newRow("45 lines, as an older build writes them") << 45 << 0 << 0 << "" << 0 << unset;
+    QTest::newRow("46 lines") << 46 << 1 << 0 << "" << 0 << QStringList{QStringLiteral("1"), {}, {}, {}};
+    QTest::newRow("49 lines") << 49 << 1 << 1 << "/srv/www/" << 1 << fixture::savedFile().mid(45);
+}
+
+// The added options read from their lines where the file has them and keep their initial values
+// where it does not; the rest of the file reads and is written back as before.
+void TestSettingsFile::addedOptions()
+{
+    QFETCH(int, lineCount);
+    const QStringList file = fixture::savedFile().mid(0, lineCount);
+    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file)));
+    QString mode;
+    SavedOptions record;
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QVERIFY(read);
+    QCOMPARE(read->AnalysisOutDir, QStringLiteral("Out"));
+
+    OptionSet options;
+    QVERIFY(!ApplySavedOptions(record, options));
+    QTEST(options.value(Option::ChkAllFormats), "allFormats");
+    QTEST(options.value(Option::ChkSubFolders), "subFolders");
+    QTEST(options.text(Option::TxtSiteRoot), "siteRoot");
+    QTEST(options.value(Option::ChkSizeRefresh), "sizeRefresh");
+    QCOMPARE(options.text(Option::TxtFooter), QStringLiteral("<HR>"));
+
+    QFETCH(QStringList, writtenBack);
+    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, mode), record));
+    QCOMPARE(lines(fixture::contents(path("again.ini"))), fixture::savedFile().mid(0, 45) + writtenBack);
+}
+
+// An older build keeps the 45 lines it knows and drops ours; the file still reads, and only the
+// added options are back at their initial values.
+void TestSettingsFile::olderBuildDropsTheAddedLines()
+{
+    OptionSet options;
+    options.setValue(Option::ChkAllFormats, 1);
+    options.setText(Option::TxtSiteRoot, QStringLiteral("C:\\Web\\"));
+    options.setValue(Option::ChkSizeRefresh, 1);
+    options.setText(Option::TxtFooter, QStringLiteral("<HR>"));
+    SavedOptions record;
+    CaptureOptions(options, record);
+    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record));
+    const QStringList ours = lines(fixture::contents(path("Sorvane.ini")));
+    QCOMPARE(ours.mid(45), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("\"C:\\Web\\\""),
+                                        QStringLiteral("1")}));
+
+    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(ours.mid(0, 45))));
+    QString mode;
+    SavedOptions back;
+    QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back));
+    OptionSet fresh;
+    QVERIFY(!ApplySavedOptions(back, fresh));
+    QCOMPARE(fresh.value(Option::ChkAllFormats), 0);
+    QCOMPARE(fresh.text(Option::TxtSiteRoot), QString());
+    QCOMPARE(fresh.value(Option::ChkSizeRefresh), 0);
+    QCOMPARE(fresh.text(Option::TxtFooter), QStringLiteral("<HR>"));
 }
 
 void TestSettingsFile::encodingsAndLineEnds_data()

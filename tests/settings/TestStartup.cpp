@@ -359,8 +359,8 @@ void TestStartup::shutDown()
     expected[1] = expand(line2);
     expected[42] = line43;
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
-    QCOMPARE(written.mid(0, 45), expected);
-    QCOMPARE(written.size(), 46); // the last line ends in CR LF too
+    QCOMPARE(written.mid(0, 49), expected);
+    QCOMPARE(written.size(), 50); // the last line ends in CR LF too
 }
 
 void TestStartup::saveNowTakesTheSnapshotInAnyMode()

@@ -8,12 +8,21 @@
 #include "ui/FilePicker.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainMenu.h"
+#include "ui/MenuTexts.h"
+#include "ui/MessageBoxPrompter.h"
+#if __has_include("ui/QtJapanese.h")
+#include "ui/QtJapanese.h"
+#endif
 
 #include <QApplication>
+#include <functional>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <QTextStream>
 
@@ -32,11 +41,34 @@ bool save(QWidget *widget, const QString &folder, const QString &name)
     return saved;
 }
 
+// Saves the modal window that `open` shows, then closes it.
+bool saveModal(const QString &folder, const QString &name, const std::function<void()> &open)
+{
+    bool saved = false;
+    QTimer::singleShot(300, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        const QString path = QDir(folder).filePath(name + u".png");
+        saved = modal->grab().save(path);
+        QTextStream(stdout) << (saved ? "wrote " : "could not write ") << path << '\n';
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->button(QMessageBox::No)->click();
+        else
+            QMetaObject::invokeMethod(modal, "reject");
+    });
+    open();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+#if __has_include("ui/QtJapanese.h")
+    installQtJapanese(app);
+#endif
     if (argc < 2) {
         QTextStream(stderr) << "usage: dialog_shots OUTPUT_FOLDER\n";
         return 2;
@@ -65,7 +97,7 @@ int main(int argc, char *argv[])
     help.showContents(host.strings().HelpFilePath);
     ok &= save(&help, folder, QStringLiteral("help-contents"));
     help.showKeywordSearch(host.strings().HelpFilePath);
-    help.findChild<QLineEdit *>(QStringLiteral("HelpSearch"))->setText(QStringLiteral("設定"));
+    help.findChild<QLineEdit *>(QStringLiteral("HelpSearch"))->setText(QStringLiteral("テーブル"));
     QTest::keyClick(help.findChild<QLineEdit *>(QStringLiteral("HelpSearch")), Qt::Key_Return);
     ok &= save(&help, folder, QStringLiteral("help-keywords"));
     help.hide();
@@ -79,5 +111,17 @@ int main(int argc, char *argv[])
         popup->hide();
     }
     ok &= save(host.window()->menuBar(), folder, QStringLiteral("menu-bar"));
+
+    // The question of the analysis in Query mode, and the save dialog.
+    MessageBoxPrompter boxes(host.window());
+    ok &= saveModal(folder, QStringLiteral("message-query"), [&boxes] {
+        boxes.ask({QStringLiteral("<IMG SRC=\"photos/kyoto&amp;nara.jpg\" ALT=\"嵐山\">\r\nサイズ情報を更新しますか？"),
+                   {}, Buttons::YesNoCancel, Icon::Question, Answer::Yes});
+    });
+    DialogFilePicker files;
+    ok &= saveModal(folder, QStringLiteral("dialog-save"), [&] {
+        files.pick(host.window(), {PickRequest::Kind::SaveFile, MenuTexts::saveCaption(), MenuTexts::htmlSaveFilter(),
+                                   QDir::homePath()});
+    });
     return ok ? 0 : 1;
 }

@@ -50,6 +50,7 @@ public:
     sorvane::Prompter &prompter() override { return m_prompter; }
     sorvane::ScriptedPrompter &scripted() { return m_prompter; }
     QString programDir() const override { return programFolder; }
+    QByteArray htmlPageEncoding() const override { return pageEncoding; }
 
     std::optional<QString> saveSettingsNow() override
     {
@@ -62,6 +63,7 @@ public:
     int shutDowns = 0;
     QString folder = QStringLiteral("/srv/pages");
     QString programFolder;
+    QByteArray pageEncoding;
     QStringList appliedFilters;
     QList<sorvane::ProgramStrings> savedSnapshots;
     std::optional<QString> saveFailure;

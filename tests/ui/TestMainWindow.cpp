@@ -3,8 +3,15 @@
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
+#include "ui/BoxText.h"
 #include "ui/MainWindow.h"
+#include "ui/AboutDialog.h"
+#include "ui/EnvSetupDialog.h"
+#include "ui/FilePicker.h"
+#include "ui/MainMenu.h"
+#include "ui/MessageBoxPrompter.h"
 #include "ui/OptionBinding.h"
+#include "ui/QtJapanese.h"
 #include "ui/TwipsLayout.h"
 
 #include <QAbstractButton>
@@ -15,6 +22,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QStringEncoder>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -123,6 +136,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -135,21 +149,34 @@ private slots:
     void editsAndModelChangesRunOnce();
     void multiLineTextsKeepCrLf();
     void greyCheckBoxClicksBackToTwoStates();
+    void titleBarsOfferOnlyWhatWorks();
+    void messageBoxesShowTextAsTyped_data();
+    void messageBoxesShowTextAsTyped();
+    void restoredTextsShowTheirBeginning_data();
+    void restoredTextsShowTheirBeginning();
 
     void patterns_data();
     void patterns();
-    void typedPatternLeavesList();
+    void typedPatternAppliesOnEnter();
     void selectAll();
     void accessKeys();
     void failedFolderChangesLeaveListsAgreeing();
+    void recoveryLeavesAUsableBrowser_data();
+    void recoveryLeavesAUsableBrowser();
+    void jobsShowWhatTheyMade_data();
+    void jobsShowWhatTheyMade();
+    void longNamesShowWhole_data();
+    void longNamesShowWhole();
     void doubleClickPicksJobByComboText_data();
     void doubleClickPicksJobByComboText();
 
     void outputFromButton();
     void analysisFromButton();
+    void analysedPageIsSavedInItsEncoding();
     void closeDuringJobWaitsForIt();
     void firstStartAndCloseWriteSettings();
     void savedOptionsComeBackWithInterlocks();
+    void siteRootChooser();
     void missingReadMeIsSaid();
     void unwritableSettingsAreSaidAndTheProgramEnds();
 
@@ -167,6 +194,11 @@ private:
     std::unique_ptr<MainWindow> m_window;
     ScriptedPrompter m_prompter;
 };
+
+void TestMainWindow::initTestCase()
+{
+    QVERIFY2(installQtJapanese(*qApp), "Qt's Japanese translation (qt6-translations-l10n) is not installed");
+}
 
 void TestMainWindow::init()
 {
@@ -275,6 +307,16 @@ void TestMainWindow::captionsShowWhole()
                                     .arg(widget->height())
                                     .arg(need.width())
                                     .arg(need.height())));
+        }
+        // Whatever a page holds stands inside it, and nothing stands on anything else.
+        const QWidget *shown = tabs->widget(page);
+        const QList<QWidget *> placed = shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (const QWidget *widget : placed) {
+            QVERIFY2(shown->rect().contains(widget->geometry()), qPrintable(widget->objectName()));
+            for (const QWidget *other : placed) {
+                QVERIFY2(widget == other || !widget->geometry().intersects(other->geometry()),
+                         qPrintable(widget->objectName() + u" on " + other->objectName()));
+            }
         }
     }
     QVERIFY(m_window->twipsLayout().clippedWidgets().isEmpty());
@@ -486,23 +528,29 @@ void TestMainWindow::patterns()
     QCOMPARE(m_window->filePanel().patternText(), combo()->itemText(entry));
 }
 
-void TestMainWindow::typedPatternLeavesList()
+void TestMainWindow::typedPatternAppliesOnEnter()
 {
     openImages();
-    m_window->filePanel().choosePattern(0);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->tabs()->setCurrentIndex(0);
     combo()->setFocus();
     combo()->lineEdit()->selectAll();
-    QTest::keyClicks(combo(), QStringLiteral("*.jpg;*.gif"));
+    // Typing alone changes the text, not the list...
+    QTest::keyClicks(combo(), QStringLiteral("*.htm"));
+    QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.htm"));
+    QCOMPARE(listed(), (QStringList{QStringLiteral("a.gif"), QStringLiteral("b.jpg"), QStringLiteral("E.JPG")}));
+    // ...Enter applies it, whether or not the list holds it.
     QTest::keyClick(combo(), Qt::Key_Return);
-    m_window->findChild<QListView *>(QStringLiteral("FileList"))->setFocus();
-    QCoreApplication::processEvents();
-    QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.jpg;*.gif"));
-    QCOMPARE(listed(), (QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")}));
+    QCOMPARE(m_window->filePanel().pattern(), QStringLiteral("*.htm"));
+    QCOMPARE(listed(), QStringList{QStringLiteral("d.htm")});
+    combo()->lineEdit()->selectAll();
+    QTest::keyClicks(combo(), QStringLiteral("*.txt;*.gif"));
+    QTest::keyClick(combo(), Qt::Key_Enter);
+    QCOMPARE(listed(), (QStringList{QStringLiteral("a.gif"), QStringLiteral("notes.txt")}));
 
     // Stepping to an entry with the arrow keys chooses it.
+    m_window->filePanel().choosePattern(0);
     combo()->setFocus();
     QTest::keyClick(combo(), Qt::Key_Down);
     QCOMPARE(m_window->filePanel().pattern(), combo()->currentText());
@@ -698,14 +746,14 @@ void TestMainWindow::firstStartAndCloseWriteSettings()
     QCOMPARE(finished.size(), 1);
 
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
     QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
     QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
     QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut")));
     QCOMPARE(lines[5], quoted(QStringLiteral("False")));
     QCOMPARE(lines[6], quoted(QStringLiteral("Default")));
-    for (int line = 7; line < 45; ++line)
+    for (int line = 7; line < 49; ++line)
         QVERIFY2(lines[line].isEmpty(), qPrintable(QString::number(line + 1)));
 }
 
@@ -725,16 +773,46 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkAnlyzeOutDir"))->isChecked());
     QCOMPARE(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->text(), QStringLiteral("Out"));
 
+    // The file has no lines for the options added since: they start as they always do.
+    QVERIFY(!m_window->findChild<QCheckBox *>(QStringLiteral("ChkSizeRefresh"))->isChecked());
+
     clickControl(m_window.get(), QStringLiteral("ChkLink"));
+    clickControl(m_window.get(), QStringLiteral("ChkSizeRefresh"));
+    QTest::keyClicks(m_window->findChild<QLineEdit *>(QStringLiteral("TxtSiteRoot")), QStringLiteral("/srv/www/"));
     m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 45);
+    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.mid(45), (QStringList{QStringLiteral("0"), QStringLiteral("0"), quoted(QStringLiteral("/srv/www/")),
+                                         QStringLiteral("1")}));
     QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
     QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
     QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
     QCOMPARE(lines[4], quoted(QStringLiteral("SorvaneOut"))); // an emptied output folder comes back
     QCOMPARE(lines[5], quoted(QStringLiteral("True")));
+}
+
+// The chooser opens in the folder shown (or the one already given) and its answer ends in a separator.
+void TestMainWindow::siteRootChooser()
+{
+    ScriptedFilePicker picker;
+    m_window->menu().setFilePicker(&picker);
+    auto *root = m_window->findChild<QLineEdit *>(QStringLiteral("TxtSiteRoot"));
+    auto *choose = m_window->findChild<QPushButton *>(QStringLiteral("CmdSiteRoot"));
+
+    picker.queue(m_images->path());
+    choose->click();
+    const QString chosen = QDir::toNativeSeparators(m_images->path()) + QDir::separator();
+    QCOMPARE(root->text(), chosen);
+    QCOMPARE(m_window->options().text(Option::TxtSiteRoot), chosen);
+
+    choose->click(); // cancelled
+    QCOMPARE(root->text(), chosen);
+    QCOMPARE(picker.requests().size(), 2);
+    QCOMPARE(picker.requests().at(0).kind, PickRequest::Kind::Folder);
+    QCOMPARE(picker.requests().at(0).caption, QStringLiteral("サイトのルートフォルダの選択"));
+    QCOMPARE(picker.requests().at(0).startFolder, m_window->shownFolder());
+    QCOMPARE(picker.requests().at(1).startFolder, chosen);
 }
 
 void TestMainWindow::missingReadMeIsSaid()
@@ -757,6 +835,246 @@ void TestMainWindow::unwritableSettingsAreSaidAndTheProgramEnds()
     QCOMPARE(m_prompter.asked().size(), 1);
     QCOMPARE(m_prompter.asked().first().icon, Icon::Exclamation);
     QVERIFY(m_prompter.asked().first().text.contains(QStringLiteral("Sorvane.ini")));
+}
+
+void TestMainWindow::titleBarsOfferOnlyWhatWorks()
+{
+    // As the window system is told once the windows are shown: a fixed window offers no
+    // maximise, a modal dialog neither minimise nor maximise.
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const Qt::WindowFlags main = m_window->windowHandle()->flags();
+    QVERIFY(!(main & Qt::WindowMaximizeButtonHint));
+    QVERIFY(main & Qt::WindowMinimizeButtonHint);
+    QVERIFY(main & Qt::WindowCloseButtonHint);
+
+    ScriptedFilePicker picker;
+    EnvSetupDialog env(*m_window, picker, m_window.get());
+    AboutDialog about(m_window.get());
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&env, &about}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const Qt::WindowFlags flags = dialog->windowHandle()->flags();
+        QVERIFY2(!(flags & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)), qPrintable(dialog->objectName()));
+        QVERIFY2(flags & Qt::WindowCloseButtonHint, qPrintable(dialog->objectName()));
+        QVERIFY2(flags & Qt::WindowTitleHint, qPrintable(dialog->objectName()));
+        dialog->hide();
+    }
+}
+
+void TestMainWindow::messageBoxesShowTextAsTyped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a tag in question") << QStringLiteral("<IMG SRC=\"a.gif\" WIDTH=\"3\">\r\nサイズ情報を更新しますか？");
+    QTest::newRow("path with ampersand") << QStringLiteral("C:\\pages\\a&b <new>.htm &amp; <b>bold</b>");
+}
+
+void TestMainWindow::messageBoxesShowTextAsTyped()
+{
+    QFETCH(QString, text);
+    MessageBoxPrompter boxes(m_window.get());
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        shown = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons.append(button->text());
+        box->button(QMessageBox::No)->click();
+    });
+    QCOMPARE(boxes.ask({text, {}, Buttons::YesNoCancel, Icon::Question, Answer::Yes}), Answer::No);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
+    // The buttons speak the program's language.
+    buttons.sort();
+    QCOMPARE(buttons.size(), 3);
+    for (const QString &word : {QStringLiteral("はい"), QStringLiteral("いいえ"), QStringLiteral("キャンセル")})
+        QVERIFY2(buttons.filter(word).size() == 1, qPrintable(buttons.join(u',')));
+}
+
+void TestMainWindow::restoredTextsShowTheirBeginning_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    const QString title = QStringLiteral("テスト ギャラリー, 2024 ") + QString(40, u'写');
+    QTest::newRow("title") << QStringLiteral("TextTagTitle") << title;
+    QTest::newRow("output file") << QStringLiteral("TxtOutHTML") << QStringLiteral("gallery_2024_") + QString(60, u'x') + u".html";
+}
+
+void TestMainWindow::restoredTextsShowTheirBeginning()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    int line = 0;
+    for (const OptionInfo &info : optionTable()) {
+        if (QLatin1String(info.name) == control)
+            line = info.settingsLine;
+    }
+    QVERIFY(line > 0);
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")),
+              settingsFile(m_images->path(), QStringLiteral("LastExit"), {{line, quoted(text)}}));
+    QVERIFY(!m_window->startUp().recovered);
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(control == u"TextTagTitle" ? 2 : 3);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *edit = m_window->findChild<QLineEdit *>(control);
+    QCOMPARE(edit->text(), text);
+    QVERIFY(edit->fontMetrics().horizontalAdvance(text) > edit->width()); // it does not fit
+    QCOMPARE(edit->cursorPosition(), 0);
+    // A text the user types keeps the caret where the typing left it.
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("z"));
+    QCOMPARE(edit->cursorPosition(), text.size() + 1);
+}
+
+void TestMainWindow::recoveryLeavesAUsableBrowser_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QByteArray twenty;
+    for (const QByteArray &line : settingsFile(m_images ? m_images->path() : QString(), QStringLiteral("LastExit"), {})
+                                      .split('\n')
+                                      .mid(0, 20))
+        twenty += line + '\n';
+    QTest::newRow("20 lines") << twenty;
+    QByteArray noise(3072, '\0');
+    QRandomGenerator generator(15);
+    for (char &byte : noise)
+        byte = char(generator.bounded(256));
+    QTest::newRow("3 KB of random bytes") << noise;
+}
+
+void TestMainWindow::recoveryLeavesAUsableBrowser()
+{
+    QFETCH(QByteArray, settings);
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")), settings);
+    // The window comes up in the process's current folder; earlier start-ups moved it.
+    QVERIFY(QDir::setCurrent(m_images->filePath(QStringLiteral("sub"))));
+    m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
+    m_window->setPrompter(&m_prompter);
+    QVERIFY(m_window->startUp().recovered);
+    const QString here = QDir::toNativeSeparators(m_images->filePath(QStringLiteral("sub")));
+    QCOMPARE(m_window->shownFolder(), here);
+    QCOMPARE(m_strings->CurrentDir, here);
+    auto *folders = m_window->findChild<QListWidget *>(QStringLiteral("DirList"));
+    QVERIFY(folders->count() > 0);
+    QCOMPARE(folders->currentItem()->data(Qt::UserRole).toString(), m_images->filePath(QStringLiteral("sub")));
+
+    // The browser works: the drive box and the folder list move it.
+    auto *drives = m_window->findChild<QComboBox *>(QStringLiteral("DrvList"));
+    QVERIFY(drives->currentIndex() >= 0);
+    QVERIFY(m_window->filePanel().setFolder(m_images->path()));
+    emit drives->activated(drives->findData(QStringLiteral("/")));
+    QCOMPARE(m_window->filePanel().folderPath(), m_images->path()); // the drive's last folder
+    QVERIFY(listed().contains(QStringLiteral("a.gif")));
+
+    QVERIFY(m_window->close());
+    const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
+    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
+}
+
+void TestMainWindow::jobsShowWhatTheyMade_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("analysis makes its output folder")
+        << QStringLiteral("CmdAnlyzeHTML") << QStringLiteral("c.html") << QStringLiteral("SorvaneOut") << QString();
+    QTest::newRow("output writes its page")
+        << QStringLiteral("CmdShowInfo") << QStringLiteral("a.gif") << QString() << QStringLiteral("out.htm");
+}
+
+void TestMainWindow::jobsShowWhatTheyMade()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, selected);
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    openImages();
+    m_window->filePanel().choosePattern(6); // "*.*"
+    m_window->findChild<QLineEdit *>(QStringLiteral("TxtOutHTML"))->setText(QStringLiteral("out.htm"));
+    select({selected});
+    m_window->findChild<QPushButton *>(button)->click();
+    QStringList folders;
+    auto *list = m_window->findChild<QListWidget *>(QStringLiteral("DirList"));
+    for (int row = 0; row < list->count(); ++row)
+        folders.append(list->item(row)->text());
+    if (!folder.isEmpty())
+        QVERIFY2(folders.contains(folder), qPrintable(folders.join(u',')));
+    if (!file.isEmpty())
+        QVERIFY2(listed().contains(file), qPrintable(listed().join(u',')));
+    // What was selected stays selected, for the next run.
+    const int row = int(listed().indexOf(selected));
+    QVERIFY(m_window->filePanel().isSelected(row));
+    QCOMPARE(fileList()->selectionModel()->selectedIndexes().size(), 1);
+}
+
+void TestMainWindow::longNamesShowWhole_data()
+{
+    QTest::addColumn<bool>("longFirst");
+    QTest::newRow("short name first") << false;
+    QTest::newRow("long name first") << true;
+}
+
+void TestMainWindow::longNamesShowWhole()
+{
+    // Whichever name a folder lists first, long names read whole in both lists, by scrolling.
+    QFETCH(bool, longFirst);
+    QTemporaryDir dir;
+    const QString longName = (longFirst ? u"0" : u"z") + QStringLiteral("とても長い名前の画像ファイル_2024_秋の撮影会_京都_嵐山.gif");
+    writeFile(dir.filePath(longName), gif(1, 1));
+    writeFile(dir.filePath(QStringLiteral("m.gif")), gif(1, 1));
+    const QString longFolder = QStringLiteral("とても長い名前のフォルダ_2024_秋の撮影会_京都");
+    QVERIFY(QDir(dir.path()).mkdir(longFolder));
+    m_window->startUp();
+    QVERIFY(m_window->filePanel().setFolder(dir.path()));
+    m_window->show();
+    m_window->tabs()->setCurrentIndex(0);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+    const int row = int(listed().indexOf(longName));
+    QVERIFY(row >= 0);
+    const QRect fileRect = fileList()->visualRect(fileList()->model()->index(row, 0));
+    QVERIFY(fileRect.width() >= fileList()->fontMetrics().horizontalAdvance(longName));
+    QVERIFY(fileList()->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(fileList()->textElideMode(), Qt::ElideNone);
+
+    auto *folders = m_window->findChild<QListWidget *>(QStringLiteral("DirList"));
+    const QList<QListWidgetItem *> found = folders->findItems(longFolder, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    QVERIFY(folders->visualItemRect(found.first()).width() >= folders->fontMetrics().horizontalAdvance(longFolder));
+    QVERIFY(folders->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(folders->textElideMode(), Qt::ElideNone);
+}
+
+void TestMainWindow::analysedPageIsSavedInItsEncoding()
+{
+    // A page in EUC-JP with no <meta> to say so: the analysis reads it in its own encoding, and
+    // "HTMLの保存" writes the shown page back the same way.
+    const QString text = QStringLiteral("<HTML><BODY><P>日本語のページ</P><IMG SRC=\"a.gif\"></BODY></HTML>");
+    QStringEncoder euc("EUC-JP");
+    writeFile(m_images->filePath(QStringLiteral("euc.htm")), QByteArray(euc.encode(text + u"\r\n")));
+    openImages();
+    m_window->filePanel().choosePattern(0);
+    select({QStringLiteral("euc.htm")});
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+    QVERIFY(m_window->htmlBox()->toPlainText().contains(QStringLiteral("日本語のページ")));
+
+    ScriptedFilePicker picker;
+    m_window->menu().setFilePicker(&picker);
+    const QString saved = m_images->filePath(QStringLiteral("saved.htm"));
+    picker.queue(saved);
+    m_window->menu().saveHtml();
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringEncoder again("EUC-JP");
+    QCOMPARE(file.readAll(), QByteArray(again.encode(crLfText(*m_window->htmlBox()) + u"\r\n")));
+    QVERIFY(m_prompter.asked().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

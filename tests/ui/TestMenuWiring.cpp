@@ -42,7 +42,7 @@ void TestMenuWiring::buttonsMenusAndClosing()
     QStringList started;
     window.menu().setProgramStarter([&started](const QString &program, const QStringList &arguments) {
         started = QStringList{program} + arguments;
-        return true;
+        return std::optional<QString>();
     });
 
     QCOMPARE(window.menuBar()->actions().size(), 5);

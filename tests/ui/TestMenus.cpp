@@ -7,12 +7,18 @@
 #include "ui/HelpViewer.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuTexts.h"
+#include "ui/QtJapanese.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStringEncoder>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -67,6 +73,7 @@ class TestMenus : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -83,6 +90,10 @@ private slots:
     void saveThroughDialog_data();
     void saveThroughDialog();
     void cancelledSaveWritesNothing();
+    void saveDialogAddsTheFilterExtension_data();
+    void saveDialogAddsTheFilterExtension();
+    void htmlIsSavedInItsEncoding_data();
+    void htmlIsSavedInItsEncoding();
     void saveAsksBeforeReplacing();
     void readMe_data();
     void readMe();
@@ -90,6 +101,9 @@ private slots:
     void exitRunsShutDown();
     void helpContentsSearchAndClose();
     void helpIndexPointsIntoTheFile();
+    void helpFindsTheWordsUsersType_data();
+    void helpFindsTheWordsUsersType();
+    void helpOpensBesideTheWindow();
     void missingHelpFileIsShownInTheViewer();
     void dialogsOpenModally();
 
@@ -103,6 +117,11 @@ private:
     bool m_startSucceeds = true;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void TestMenus::initTestCase()
+{
+    QVERIFY2(installQtJapanese(*qApp), "Qt's Japanese translation (qt6-translations-l10n) is not installed");
+}
 
 void TestMenus::init()
 {
@@ -118,7 +137,7 @@ void TestMenus::init()
     m_menu->setFilePicker(&m_picker);
     m_menu->setProgramStarter([this](const QString &program, const QStringList &arguments) {
         m_started.append({program, arguments});
-        return m_startSucceeds;
+        return m_startSucceeds ? std::nullopt : std::optional<QString>(QStringLiteral("理由"));
     });
     QGuiApplication::clipboard()->clear();
 }
@@ -318,7 +337,13 @@ void TestMenus::editorThatCannotStart()
     m_startSucceeds = false;
     m_host->strings().EditorPath = QStringLiteral("notepad.exe");
     m_menu->startEditor();
-    QCOMPARE(m_host->scripted().askedTexts(), QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"))});
+    QCOMPARE(m_host->scripted().askedTexts(),
+             QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"), QStringLiteral("理由"))});
+    QVERIFY(m_host->scripted().askedTexts().first().contains(QStringLiteral("\n(理由)\n")));
+    // The system's reason, as the user reads it: in Japanese, without the system call's name.
+    const std::optional<QString> reason = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
+    QVERIFY(reason);
+    QCOMPARE(*reason, QStringLiteral("そのようなファイルやディレクトリはありません"));
 
     m_host->strings().EditorPath = QStringLiteral("   ");
     m_menu->startEditor();
@@ -359,6 +384,97 @@ void TestMenus::cancelledSaveWritesNothing()
     QVERIFY(QDir(m_dir->path()).isEmpty());
     QVERIFY(m_host->scripted().asked().isEmpty());
     QCOMPARE(m_host->htmlBox()->toPlainText(), QStringLiteral("page"));
+}
+
+void TestMenus::saveDialogAddsTheFilterExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    const QString html = MenuTexts::htmlSaveFilter();
+    QTest::newRow("*.htm chosen") << html << 0 << QStringLiteral("saved_page") << QStringLiteral("saved_page.htm");
+    QTest::newRow("*.html chosen") << html << 1 << QStringLiteral("saved_page") << QStringLiteral("saved_page.html");
+    QTest::newRow("own extension kept") << html << 0 << QStringLiteral("page.txt") << QStringLiteral("page.txt");
+    QTest::newRow("log") << MenuTexts::logSaveFilter() << 0 << QStringLiteral("run") << QStringLiteral("run.log");
+    QTest::newRow("any file adds nothing") << MenuTexts::editorFilter() << 1 << QStringLiteral("vi") << QStringLiteral("vi");
+}
+
+void TestMenus::saveDialogAddsTheFilterExtension()
+{
+    // The real dialog, typed into as a user does.
+    QFETCH(QString, filter);
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QStringList labels;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels.append(label->text());
+        dialog->selectNameFilter(dialog->nameFilters().at(entry));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    DialogFilePicker picker;
+    const QString chosen =
+        picker.pick(m_host->window(), {PickRequest::Kind::SaveFile, MenuTexts::saveCaption(), filter, m_dir->path()});
+    QCOMPARE(chosen, QDir::toNativeSeparators(m_dir->filePath(saved)));
+    // The dialog's own words are Japanese too.
+    QVERIFY2(labels.contains(QStringLiteral("ファイルの種類:")), qPrintable(labels.join(u',')));
+}
+
+void TestMenus::htmlIsSavedInItsEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("pageEncoding");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<bool>("told");
+    const auto page = [](const char *charset, const QString &body) {
+        return QStringLiteral("<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">"
+                              "</HEAD>\r\n<BODY>%2</BODY></HTML>")
+            .arg(QLatin1String(charset), body);
+    };
+    const QString japanese = QStringLiteral("日本語のページ ①");
+    QTest::newRow("declared EUC-JP") << page("EUC-JP", japanese) << QByteArray() << QByteArray("EUC-JP") << false;
+    QTest::newRow("declared Shift_JIS") << page("Shift_JIS", japanese) << QByteArray() << QByteArray("Shift_JIS") << false;
+    QTest::newRow("declaration wins over the page read")
+        << page("utf-8", japanese) << QByteArray("EUC-JP") << QByteArray("UTF-8") << false;
+    QTest::newRow("analysed page without a declaration")
+        << (u"<P>" + japanese + u"</P>") << QByteArray("EUC-JP") << QByteArray("EUC-JP") << false;
+    QTest::newRow("does not fit: UTF-8, and said")
+        << page("EUC-JP", QStringLiteral("日本語と한국어")) << QByteArray() << QByteArray("UTF-8") << true;
+    QTest::newRow("no declaration") << (u"<P>" + japanese + u"</P>") << QByteArray() << QByteArray("UTF-8") << false;
+    QTest::newRow("declared after a long Japanese title")
+        << (u"<TITLE>" + QString(300, u'京') + u"</TITLE>" + page("EUC-JP", japanese)) << QByteArray()
+        << QByteArray("EUC-JP") << false;
+}
+
+void TestMenus::htmlIsSavedInItsEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, pageEncoding);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, told);
+    m_host->htmlBox()->setPlainText(text);
+    m_host->pageEncoding = pageEncoding;
+    const QString path = m_dir->filePath(QStringLiteral("page.htm"));
+    m_picker.queue(path);
+    m_menu->saveHtml();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringEncoder encoder(written.constData());
+    const QByteArray expected = encoder.encode(crLfText(*m_host->htmlBox()) + u"\r\n");
+    QVERIFY(!encoder.hasError());
+    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(m_host->scripted().asked().size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(m_host->scripted().asked().first().icon, Icon::Information);
+        QVERIFY(m_host->scripted().askedTexts().first().contains(QStringLiteral("EUC-JP")));
+    }
 }
 
 void TestMenus::saveAsksBeforeReplacing()
@@ -473,6 +589,63 @@ void TestMenus::helpIndexPointsIntoTheFile()
                                 QStringLiteral("Sorvane.ini"), QStringLiteral("sorvane-cli")}) {
         QVERIFY2(found.contains(word), qPrintable(word));
     }
+}
+
+void TestMenus::helpFindsTheWordsUsersType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("anchor");
+    QTest::newRow("テーブル") << QStringLiteral("テーブル") << QStringLiteral("opt-table");
+    QTest::newRow("inside a keyword") << QStringLiteral("TABLE") << QStringLiteral("opt-table");
+    QTest::newRow("幅") << QStringLiteral("幅") << QStringLiteral("opt-abssize");
+    QTest::newRow("高さ") << QStringLiteral("高さ") << QStringLiteral("opt-abssize");
+    QTest::newRow("サイズ") << QStringLiteral("サイズ") << QStringLiteral("job-output");
+    QTest::newRow("文字コード") << QStringLiteral("文字コード") << QStringLiteral("job-analysis");
+    QTest::newRow("上書き") << QStringLiteral("上書き") << QStringLiteral("save");
+    QTest::newRow("設定ファイル") << QStringLiteral("設定ファイル") << QStringLiteral("settings-file");
+    QTest::newRow("full-width for half-width") << QStringLiteral("ファイル選択") << QStringLiteral("tab-files");
+    QTest::newRow("lower case") << QStringLiteral("width") << QStringLiteral("opt-abssize");
+}
+
+void TestMenus::helpFindsTheWordsUsersType()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, anchor);
+    m_menu->helpSearch();
+    HelpViewer *viewer = m_menu->helpViewer();
+    auto *search = viewer->findChild<QLineEdit *>(QStringLiteral("HelpSearch"));
+    auto *keywords = viewer->findChild<QListWidget *>(QStringLiteral("HelpKeywords"));
+    search->setText(typed); // as typed through an input method
+    QStringList anchors;
+    for (int row = 0; row < keywords->count(); ++row) {
+        if (!keywords->item(row)->isHidden())
+            anchors.append(keywords->item(row)->data(Qt::UserRole).toString());
+    }
+    QVERIFY2(anchors.contains(anchor), qPrintable(typed + u": " + anchors.join(u',')));
+    QTest::keyClick(search, Qt::Key_Return);
+    QVERIFY(anchors.contains(viewer->page()->source().fragment()));
+}
+
+void TestMenus::helpOpensBesideTheWindow()
+{
+    QMainWindow *window = m_host->window();
+    window->menuBar(); // the menus the help must leave in reach
+    const QRect area = window->screen()->availableGeometry();
+    window->move(area.topLeft() + QPoint(20, 20));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    m_menu->helpContents();
+    HelpViewer *viewer = m_menu->helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const QRect help = viewer->frameGeometry();
+    const QMenuBar *bar = window->menuBar();
+    const QRect menu(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY2(!help.intersects(menu), qPrintable(QStringLiteral("help at %1,%2").arg(help.left()).arg(help.top())));
+    QVERIFY2(area.contains(help), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(help.left()).arg(help.top()).arg(help.width()).arg(help.height()).arg(area.width()).arg(area.height())));
+    if (area.right() - window->frameGeometry().right() >= 880) // room for the whole viewer beside it
+        QVERIFY(!help.intersects(window->frameGeometry()));
+    else
+        QVERIFY(help.left() > window->frameGeometry().left());
 }
 
 void TestMenus::missingHelpFileIsShownInTheViewer()

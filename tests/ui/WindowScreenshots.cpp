@@ -1,6 +1,10 @@
 // Pictures of the main window, and a look at a long run.
 //   window_screenshots FOLDER [START-FOLDER]      saves tab0.png .. tab5.png into FOLDER (after an
-//                                                  output run over START-FOLDER, when given)
+//                                                  output run over START-FOLDER, when given), then
+//                                                  typed-pattern.png ("*.htm" typed, Enter),
+//                                                  after-analysis.png (the pages of START-FOLDER
+//                                                  analysed) and screen-help.png (the whole screen
+//                                                  with the help open)
 //   window_screenshots --run FOLDER START-FOLDER   selects every file of START-FOLDER, runs the HTML
 //                                                  output from its button, and reports the times,
 //                                                  the progress steps and the repaints seen meanwhile;
@@ -9,11 +13,19 @@
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
 #include "ui/FilePanel.h"
+#include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
+#if __has_include("ui/QtJapanese.h")
+#include "ui/QtJapanese.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +59,27 @@ int saveTabs(sorvane::MainWindow &window, const QString &out, bool runFirst)
         QCoreApplication::processEvents();
         window.grab().save(QDir(out).filePath(QStringLiteral("tab%1.png").arg(i)));
     }
+    if (!runFirst)
+        return 0;
+    window.tabs()->setCurrentIndex(0);
+    auto *combo = window.findChild<QComboBox *>(QStringLiteral("CmbFileName"));
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("*.htm"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    window.grab().save(QDir(out).filePath(QStringLiteral("typed-pattern.png")));
+
+    window.filePanel().choosePattern(0);
+    window.findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
+    window.findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+    window.tabs()->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    window.grab().save(QDir(out).filePath(QStringLiteral("after-analysis.png")));
+
+    window.menu().helpContents();
+    QTest::qWait(300);
+    window.screen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("screen-help.png")));
     return 0;
 }
 
@@ -88,6 +121,9 @@ int runOutput(sorvane::MainWindow &window, const QString &out)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+#if __has_include("ui/QtJapanese.h")
+    sorvane::installQtJapanese(app);
+#endif
     QStringList args = app.arguments().mid(1);
     const bool run = !args.isEmpty() && args.first() == u"--run";
     if (run)

@@ -1,0 +1,243 @@
+#include "FileWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvane {
+
+namespace {
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString folderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    return folder.isEmpty() ? QStringLiteral(".") : folder;
+}
+
+// The process's umask, read without changing it (changing it would race other threads).
+mode_t currentUmask()
+{
+    static const mode_t mask = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("Umask:"))
+                    return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+            }
+        }
+        return mode_t(022);
+    }();
+    return mask;
+}
+
+int closeChecked(int fd)
+{
+    return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+}
+
+// Gives the temporary file the permissions, owner and times the finished file should have.
+void stampTemporary(int fd, const FileWrite &write)
+{
+    struct stat old;
+    const bool replacesFile = ::lstat(nativePath(write.path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    mode_t mode = 0666 & ~currentUmask();
+    if (write.stamp) {
+        mode = mode_t(write.stamp->mode & 07777);
+    } else if (replacesFile) {
+        mode = old.st_mode & 07777;
+        // Only possible for root; a file of another user stays theirs.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+    }
+    ::fchmod(fd, mode);
+    if (write.stamp) {
+        const timespec times[2] = {write.stamp->accessed, write.stamp->modified};
+        ::futimens(fd, times);
+    }
+}
+
+struct Temporary {
+    QString path;
+    int error = 0;
+};
+
+// A short name keeps a target of up to 255 bytes replaceable.
+Temporary writeTemporary(const FileWrite &write, bool flush)
+{
+    QByteArray name = nativePath(folderOf(write.path)) + "/.sv-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return {{}, errno};
+    const QString temporary = QFile::decodeName(name);
+    int error = writeAll(fd, write.data);
+    if (!error) {
+        stampTemporary(fd, write);
+        if (flush && ::fsync(fd) != 0)
+            error = errno;
+    }
+    const int closed = closeChecked(fd);
+    if (!error)
+        error = closed;
+    if (error) {
+        ::unlink(name.constData());
+        return {{}, error};
+    }
+    return {temporary, 0};
+}
+
+int placeTemporary(const QString &temporary, const QString &target, bool keepExisting)
+{
+    const QByteArray from = nativePath(temporary);
+    const QByteArray to = nativePath(target);
+    int result = 0;
+    if (!keepExisting) {
+        result = ::rename(from.constData(), to.constData());
+    } else {
+        result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // Filesystems without the flag still refuse a hard link over an existing name.
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            result = ::link(from.constData(), to.constData());
+            if (result == 0)
+                ::unlink(from.constData());
+        }
+    }
+    if (result == 0)
+        return 0;
+    const int error = errno;
+    ::unlink(from.constData());
+    return error;
+}
+
+int syncFolder(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+// One flush per filesystem writes out every file staged on it; 0, or the first errno.
+int syncFilesystems(const QSet<QString> &folders)
+{
+    QSet<dev_t> done;
+    int error = 0;
+    for (const QString &folder : folders) {
+        const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = error ? error : errno;
+            continue;
+        }
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && !done.contains(st.st_dev)) {
+            done.insert(st.st_dev);
+            if (::syncfs(fd) != 0)
+                error = error ? error : errno;
+        }
+        ::close(fd);
+    }
+    return error;
+}
+
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{unsigned(st.st_mode & 07777), st.st_atim, st.st_mtim};
+}
+
+int writeAll(int fd, const QByteArray &data)
+{
+    const char *at = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, at, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (written == 0)
+            return EIO;
+        at += written;
+        left -= written;
+    }
+    return 0;
+}
+
+std::optional<FileError> writeFileWhole(const FileWrite &write)
+{
+    const Temporary temporary = writeTemporary(write, true);
+    if (temporary.error)
+        return FileError{write.path, temporary.error};
+    if (const int error = placeTemporary(temporary.path, write.path, write.keepExisting))
+        return FileError{write.path, error};
+    // The rename is only lasting once the folder is on disk too.
+    syncFolder(folderOf(write.path));
+    return std::nullopt;
+}
+
+StagedWrites::~StagedWrites()
+{
+    for (const Staged &staged : std::as_const(m_staged))
+        ::unlink(nativePath(staged.temporary).constData());
+}
+
+std::optional<FileError> StagedWrites::stage(const FileWrite &write)
+{
+    const Temporary temporary = writeTemporary(write, false);
+    if (temporary.error)
+        return FileError{write.path, temporary.error};
+    m_staged.append({temporary.path, write.path, write.keepExisting});
+    return std::nullopt;
+}
+
+QList<StagedWrites::Failure> StagedWrites::commit()
+{
+    QSet<QString> folders;
+    for (const Staged &staged : std::as_const(m_staged))
+        folders.insert(folderOf(staged.target));
+    QList<Failure> failures;
+    // Every file's bytes are on disk before any of them takes its name; if they cannot be, none does.
+    if (const int error = syncFilesystems(folders)) {
+        for (qsizetype i = 0; i < m_staged.size(); ++i) {
+            failures.append({i, FileError{m_staged.at(i).target, error}});
+            ::unlink(nativePath(m_staged.at(i).temporary).constData());
+        }
+        m_staged.clear();
+        return failures;
+    }
+    QList<qsizetype> placed;
+    for (qsizetype i = 0; i < m_staged.size(); ++i) {
+        const Staged &staged = m_staged.at(i);
+        if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
+            failures.append({i, FileError{staged.target, error}});
+        else
+            placed.append(i);
+    }
+    // A file whose new name is not known to be on disk is not reported as written.
+    if (const int error = syncFilesystems(folders)) {
+        for (const qsizetype i : std::as_const(placed))
+            failures.append({i, FileError{m_staged.at(i).target, error}});
+    }
+    m_staged.clear();
+    return failures;
+}
+
+} // namespace sorvane

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "FileErrors.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <ctime>
+#include <optional>
+
+namespace sorvane {
+
+// The permissions and times that a copy takes over from the file it copies.
+struct FileStamp {
+    unsigned mode = 0; // permission bits only
+    timespec accessed{};
+    timespec modified{};
+};
+
+// The stamp of the file at a path (links followed), or nothing when it cannot be read.
+std::optional<FileStamp> stampOf(const QString &path);
+
+struct FileWrite {
+    QString path;
+    QByteArray data;
+    // When set the file gets these permissions and times; otherwise a replaced file keeps its
+    // permissions and a new one gets the usual ones.
+    std::optional<FileStamp> stamp;
+    // A file already at the path is left as it is, and the write fails with EEXIST.
+    bool keepExisting = false;
+};
+
+// Writes all of data to an open file; 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray &data);
+
+// Writes the file beside its target under a short temporary name, flushes it to disk and renames
+// it over the target: the file appears whole or not at all. Whatever is at the path, a link
+// included, is replaced; a link's target is never written.
+std::optional<FileError> writeFileWhole(const FileWrite &write);
+
+// Files written beside their targets now and moved into place together later, so that a run pays
+// for a few flushes to disk instead of one per file. Files not committed are removed.
+class StagedWrites
+{
+public:
+    StagedWrites() = default;
+    StagedWrites(const StagedWrites &) = delete;
+    StagedWrites &operator=(const StagedWrites &) = delete;
+    ~StagedWrites();
+
+    // Writes the data under a temporary name beside the target; nothing is flushed yet.
+    std::optional<FileError> stage(const FileWrite &write);
+
+    struct Failure {
+        qsizetype index; // in the order of stage() calls that succeeded
+        FileError error;
+    };
+    // Flushes every staged file to disk, renames each over its target and flushes the folders;
+    // when it returns, everything it did not report as failed is on disk.
+    QList<Failure> commit();
+
+    qsizetype size() const { return m_staged.size(); }
+
+private:
+    struct Staged {
+        QString temporary;
+        QString target;
+        bool keepExisting;
+    };
+    QList<Staged> m_staged;
+};
+
+} // namespace sorvane

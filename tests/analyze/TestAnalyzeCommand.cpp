@@ -1,0 +1,201 @@
+// `sorvane-cli analyze` as a script or a user at a terminal meets it: its status, its last line,
+// what it refuses, and what it lets through to a terminal.
+#include "common/ImageFixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Tag("<img src=\"a.gif\">");
+
+struct Result {
+    int status = -1;
+    QString log;
+    QString lastLine() const { return log.trimmed().split(u'\n').last(); }
+};
+
+Result runCli(const QStringList &args, const QString &folder)
+{
+    QProcess cli;
+    cli.setWorkingDirectory(folder);
+    cli.setStandardInputFile(QProcess::nullDevice());
+    cli.start(QStringLiteral(SORVANE_CLI), QStringList{u"analyze"_qs} + args);
+    if (!cli.waitForFinished(20000)) {
+        cli.kill();
+        cli.waitForFinished();
+        return {};
+    }
+    return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1, QString::fromUtf8(cli.readAllStandardError())};
+}
+
+QString summary(int written, int unchanged, int failed)
+{
+    return QStringLiteral("書き込んだページ: %1 件、変更のなかったページ: %2 件、失敗したページ: %3 件")
+        .arg(written)
+        .arg(unchanged)
+        .arg(failed);
+}
+
+} // namespace
+
+class TestAnalyzeCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void statusAndLastLine_data();
+    void statusAndLastLine();
+    void settingsThatIsNotAFile();
+    void outputAboveThePagesIsRefused();
+    void controlCharactersAreEscapedOnATerminal();
+    void fullDisk();
+
+private:
+    QString site(const QString &name = {}) const { return m_dir->filePath(u"site/"_qs + name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestAnalyzeCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    fixtures::write(site(QStringLiteral("a.gif")), fixtures::gif(32, 16));
+    fixtures::write(site(QStringLiteral("a.html")), Tag + "\n");
+    fixtures::write(site(QStringLiteral("b.html")), Tag + "\n");
+    fixtures::write(site(QStringLiteral("plain.html")), "<p>no images</p>\n");
+}
+
+void TestAnalyzeCommand::statusAndLastLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("all written") << QStringList{u"a.html"_qs, u"b.html"_qs} << 0 << summary(2, 0, 0);
+    QTest::newRow("a missing page") << QStringList{u"a.html"_qs, u"gone.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a write that fails") << QStringList{u"a.html"_qs, u"blocked.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a folder named as a page") << QStringList{u"dir.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("nothing to change when replacing")
+        << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"plain.html"_qs, u"a.html"_qs} << 0 << summary(1, 1, 0);
+}
+
+void TestAnalyzeCommand::statusAndLastLine()
+{
+    QFETCH(QStringList, args);
+    fixtures::write(site(QStringLiteral("blocked.html")), Tag + "\n");
+    QVERIFY(QDir(site()).mkpath(QStringLiteral("SorvaneOut/blocked.html")));
+    QVERIFY(QDir(site()).mkpath(QStringLiteral("dir.html")));
+    const Result result = runCli(args, site());
+    QTEST(result.status, "status");
+    QTEST(result.lastLine(), "last");
+}
+
+void TestAnalyzeCommand::settingsThatIsNotAFile()
+{
+    const QString fifo = m_dir->filePath(QStringLiteral("settings.ini"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const Result result = runCli({u"--settings"_qs, fifo, u"a.html"_qs}, site());
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.log.contains(u"設定ファイルを開けません: "_qs + fifo + u" (名前付きパイプ (FIFO)です)"), qPrintable(result.log));
+    QVERIFY(!QFileInfo::exists(site(QStringLiteral("SorvaneOut"))));
+}
+
+void TestAnalyzeCommand::outputAboveThePagesIsRefused()
+{
+    fixtures::write(m_dir->filePath(QStringLiteral("a.html")), "the folder above has its own page");
+    QVERIFY(QFile::link(QStringLiteral(".."), site(QStringLiteral("up"))));
+    for (const QString &out : {u".."_qs, u"up"_qs}) {
+        const Result result = runCli({u"--set"_qs, u"TxtSorvaneOut="_qs + out, u"a.html"_qs}, site());
+        QCOMPARE(result.status, 1);
+        QVERIFY(result.log.contains(u"出力先フォルダがページのあるフォルダより上のフォルダです。"_qs));
+        QCOMPARE(fixtures::read(m_dir->filePath(QStringLiteral("a.html"))), "the folder above has its own page");
+        QCOMPARE(fixtures::read(site(QStringLiteral("a.html"))), Tag + "\n");
+    }
+}
+
+void TestAnalyzeCommand::controlCharactersAreEscapedOnATerminal()
+{
+    // A title escape and a bell inside a tag: the old/new lines carry them to the log.
+    fixtures::write(site(QStringLiteral("evil.html")), "<img src=\"a.gif\" alt=\"\x1b]0;owned\x07\">\n");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    const QByteArray slave = ::ptsname(master);
+
+    QProcess cli;
+    cli.setWorkingDirectory(site());
+    cli.setStandardInputFile(QProcess::nullDevice());
+    cli.setChildProcessModifier([slave] {
+        const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY);
+        if (fd >= 0)
+            ::dup2(fd, STDERR_FILENO);
+    });
+    cli.start(QStringLiteral(SORVANE_CLI), {u"analyze"_qs, u"evil.html"_qs});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    QByteArray shown;
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, n);
+    ::close(master);
+    QVERIFY2(shown.contains("\\x1B]0;owned\\x07"), shown.constData());
+    QVERIFY(!shown.contains('\x1b'));
+    QVERIFY(!shown.contains('\x07'));
+    // Only the terminal is spared them: the page itself keeps its bytes.
+    QVERIFY(fixtures::read(site(QStringLiteral("SorvaneOut/evil.html"))).contains("\x1b]0;owned\x07"));
+}
+
+void TestAnalyzeCommand::fullDisk()
+{
+    // A small disk of its own needs root; elsewhere the cause is checked on /dev/full.
+    const QString disk = m_dir->filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("mounting a small disk needs root");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+
+    fixtures::write(disk + u"/a.gif", fixtures::gif(32, 16));
+    QStringList pages;
+    const QByteArray original = Tag + "\n" + QByteArray(6000, 'x') + "\n";
+    for (int i = 0; i < 40; ++i) {
+        pages.append(QStringLiteral("p%1.html").arg(i, 2, 10, QChar(u'0')));
+        fixtures::write(disk + u'/' + pages.last(), original);
+        QCOMPARE(fixtures::read(disk + u'/' + pages.last()), original);
+    }
+    // Fill what is left but a few pages' worth.
+    QFile filler(disk + u"/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) {
+    }
+    filler.close();
+    filler.resize(filler.size() - 5 * 8192);
+
+    const Result result = runCli(QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs} + pages, disk);
+    QCOMPARE(result.status, 1);
+    QVERIFY(result.log.contains(u"ディスクの空き容量が足りません"_qs));
+    QVERIFY(result.lastLine().endsWith(u"失敗したページ: "_qs + QString::number(result.log.count(u"書き込めませんでした"_qs)
+                                                                            + result.log.count(u"コピーできないため"_qs))
+                                       + u" 件"));
+    QVERIFY(!result.lastLine().endsWith(u"失敗したページ: 0 件"_qs));
+    // Every page is its original or its rewritten form, and every rewritten one has its copy.
+    for (const QString &name : std::as_const(pages)) {
+        const QByteArray now = fixtures::read(disk + u'/' + name);
+        if (now != original)
+            QCOMPARE(fixtures::read(disk + u"/SorvaneOut/" + name), original);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAnalyzeCommand)
+#include "TestAnalyzeCommand.moc"
