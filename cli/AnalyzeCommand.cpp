@@ -4,8 +4,11 @@
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/PageDiff.h"
+#include "core/PageEncoding.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 namespace sorvane::cli {
 
@@ -28,6 +31,36 @@ QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
     return folders;
 }
 
+// The diff of each page that would change, on stdout as it comes; counts what it printed.
+class DiffPrinter
+{
+public:
+    void operator()(const DryRunPage &page)
+    {
+        QString path = page.path;
+        if (path.startsWith(u"./"))
+            path.remove(0, 2);
+        const QByteArray diff = pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
+        if (diff.isEmpty()) {
+            ++unchanged;
+            return;
+        }
+        ++changed;
+        printOut(QString::fromUtf8(diff));
+    }
+
+    int changed = 0;
+    int unchanged = 0;
+
+private:
+    // The line break the file ends with, which reading the page took off; none when it has none.
+    static QString endingOf(const DryRunPage &page)
+    {
+        QStringDecoder decoder(page.page.encoding.constData());
+        return trailingLineBreak(decoder.decode(page.original.right(16)));
+    }
+};
+
 } // namespace
 
 int analyzeCommand(const QStringList &args)
@@ -46,11 +79,18 @@ int analyzeCommand(const QStringList &args)
     // Every folder is done whatever became of the one before; the status tells of any failure.
     bool wentToEnd = true;
     AnalysisTally tally;
+    DiffPrinter diffs;
     for (const auto &[folder, names] : pagesByFolder(parsed->files)) {
         CliHost host(folder, names, parsed->answerAll);
         AnalysisRun run(options, host, strings.AnalysisOutDir, strings.ReplaceInPlace);
+        if (parsed->dryRun)
+            run.setDryRun(std::ref(diffs));
         wentToEnd = run.run() && wentToEnd;
         tally += run.tally();
+    }
+    if (parsed->dryRun) {
+        printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
+        return wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
     }
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
     return wentToEnd && tally.failed == 0 ? 0 : 1;

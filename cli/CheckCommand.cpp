@@ -79,13 +79,13 @@ class TextReport
 public:
     void add(const SizeFinding &finding)
     {
-        m_buffer += findingLine(finding).toUtf8() + '\n';
+        m_buffer += forStdout(findingLine(finding)) + '\n';
         if (m_buffer.size() > (1 << 16))
             flush();
     }
     void finish(const QString &summary)
     {
-        m_buffer += summary.toUtf8() + '\n';
+        m_buffer += forStdout(summary) + '\n';
         flush();
     }
 

@@ -39,9 +39,20 @@ void printError(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
+QByteArray forStdout(const QString &text)
+{
+    static const bool toTerminal = isatty(STDOUT_FILENO);
+    if (!toTerminal)
+        return text.toUtf8();
+    // A page's CR LF is no command to the terminal; a CR alone could hide what stands before it.
+    QString lines = text;
+    lines.replace(u"\r\n"_qs, u"\n"_qs);
+    return terminalSafe(lines).toUtf8();
+}
+
 void printOut(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = forStdout(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }

@@ -39,7 +39,10 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
 
 // Prints a line to stderr, through terminalSafe() when it goes to a terminal.
 void printError(const QString &text);
-// Prints the text as it is (UTF-8) on stdout and flushes it.
+// The text as UTF-8 for stdout, through terminalSafe() when it goes to a terminal (its CR LF
+// shown as line feeds).
+QByteArray forStdout(const QString &text);
+// Prints forStdout(text) and flushes it.
 void printOut(const QString &text);
 // Prints the reason and where to find the command's usage; returns the status of a usage error.
 int usageError(const QString &command, const QString &reason);

@@ -114,6 +114,14 @@ inline QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
+inline QString dryRunSummary(int changed, int unchanged, int failed)
+{
+    return QStringLiteral("変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)")
+        .arg(changed)
+        .arg(unchanged)
+        .arg(failed);
+}
+
 // Progress captions.
 inline QString processing() { return QStringLiteral("処理中"); }
 inline QString finished() { return QStringLiteral("処理完了"); }

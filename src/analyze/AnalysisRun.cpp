@@ -95,7 +95,7 @@ bool AnalysisRun::run()
         message(AnalysisMessages::noPages(), Icon::None);
         return false;
     }
-    const std::optional<QString> outputFolder = prepareOutputFolder();
+    const std::optional<QString> outputFolder = m_dryRun ? JoinPath(m_analysisOutDir, m_host.folder()) : prepareOutputFolder();
     if (!outputFolder)
         return false;
 
@@ -182,6 +182,10 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
     if (!keepsBytesOutsideTags(page, rewritten, rewrite.splices())) {
         m_host.appendLog(AnalysisMessages::bytesWouldChange());
         ++m_tally.failed;
+        return;
+    }
+    if (m_dryRun) {
+        m_dryRun({pagePath, bytes, page, rewritten, rewrite.splices()});
         return;
     }
     placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten);
