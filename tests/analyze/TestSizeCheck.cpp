@@ -1,4 +1,5 @@
 #include "common/ImageFixtures.h"
+#include "analyze/RewriteImgTags.h"
 #include "analyze/SizeCheck.h"
 
 #include <QStringEncoder>
@@ -32,6 +33,8 @@ private slots:
     void legacyEncodings();
     void findingCarriesSizesAndTag();
     void forceModeMakesScalingStale();
+    void staleIsWhatTheRefreshRewrites_data();
+    void staleIsWhatTheRefreshRewrites();
     void unreadablePageIsSkipped();
 
 private:
@@ -152,6 +155,51 @@ void TestSizeCheck::forceModeMakesScalingStale()
     options.setValue(Option::ChkSizeForce, 1);
     SizeCheck check(options);
     QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), QStringList{u"1:18 stale-size"_qs});
+}
+
+void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("without force mode") << false;
+    QTest::newRow("in force mode") << true;
+}
+
+// The tags whose size the refresh rule writes anew, and no others, are the stale-size findings.
+void TestSizeCheck::staleIsWhatTheRefreshRewrites()
+{
+    QFETCH(bool, force);
+    const QStringList tags{
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs,
+        u"<img src=\"a.gif\" width=\"16\" height=\"9\">"_qs,  u"<img src=\"a.gif\" width=\"16\" height=\"10\">"_qs,
+        u"<img src=\"a.gif\" width=\"50%\" height=\"9\">"_qs,  u"<img src=\"a.gif\" height=\"16\" width=\"32\">"_qs,
+        u"<img src=\"a.gif\" height=\"32\" width=\"16\">"_qs, u"<img src=\"a.gif\" width=\"x\" height=\"16\">"_qs,
+        u"<img src=\"wide.gif\" width=\"500\" height=\"166\">"_qs, u"<img src=\"wide.gif\" width=\"500\" height=\"165\">"_qs,
+        u"<img src=\"none.gif\" width=\"1\" height=\"1\">"_qs, u"<img src=\"a.gif\" width=\"7\">"_qs,
+    };
+    const QString page = tags.join(u'\n');
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, force ? 1 : 0);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite(page, m_site, {});
+    const QList<TagSplice> kept = rewrite.splices();
+    options.setValue(Option::ChkSizeRefresh, 1);
+    rewrite(page, m_site, {});
+    QStringList refreshed;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (rewrite.splices().at(i).newTag != kept.at(i).newTag)
+            refreshed.append(page.sliced(kept.at(i).sourceStart, kept.at(i).sourceLength));
+    }
+    QVERIFY(!refreshed.isEmpty());
+
+    options.setValue(Option::ChkSizeRefresh, 0); // the check judges by the rule whatever the box says
+    SizeCheck check(options);
+    QStringList stale;
+    for (const SizeFinding &f : check.checkText(page, m_site, u"p.html"_qs)) {
+        if (f.kind == SizeFinding::Kind::StaleSize)
+            stale.append(f.tag);
+    }
+    QCOMPARE(stale, refreshed);
 }
 
 void TestSizeCheck::unreadablePageIsSkipped()
