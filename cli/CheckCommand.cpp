@@ -2,10 +2,11 @@
 
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
+#include "analyze/CheckRun.h"
 #include "analyze/SizeCheck.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include "core/ImageProbe.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,13 +23,7 @@ constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Ki
                                  SizeFinding::Kind::MissingImage, SizeFinding::Kind::UnknownImage,
                                  SizeFinding::Kind::Skipped};
 
-bool isPageName(const QString &name)
-{
-    return name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive);
-}
-
-// The pages to check: a named file as it is, a folder as its pages below it (output folders
-// left out), in path order.
+// The pages to check: a named file as it is, a folder as the pages below it.
 QStringList pagesToCheck(const QStringList &files, const QString &outputFolderName)
 {
     QStringList pages;
@@ -37,16 +32,8 @@ QStringList pagesToCheck(const QStringList &files, const QString &outputFolderNa
             pages.append(file);
             continue;
         }
-        QStringList below;
-        QDirIterator it(file, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QStringList parts = QDir(file).relativeFilePath(path).split(u'/');
-            if (isPageName(parts.last()) && !parts.mid(0, parts.size() - 1).contains(outputFolderName))
-                below.append(path);
-        }
-        below.sort();
-        pages += below;
+        for (const QString &page : pagesBelowFolder(file, outputFolderName))
+            pages.append(JoinPath(page, file));
     }
     return pages;
 }

@@ -72,6 +72,7 @@ inline QString imageUnreadable(const QString &path) { return u"サイズを読�
 inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
 inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
 inline QString noSuchPage() { return QStringLiteral("ファイルがありません"); }
+inline QString checkCount(int found) { return u"\r\n見つかったもの: " + QString::number(found) + u" 件。"; }
 inline QString checkSummary(int pages, int tags, const QList<std::pair<QString, int>> &perKind)
 {
     QString counts;

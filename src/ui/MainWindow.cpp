@@ -8,6 +8,7 @@
 #include "WindowPages.h"
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/CheckRun.h"
 #include "core/ImageProbe.h"
 #include "core/PageEncoding.h"
 #include "generate/OutputRun.h"
@@ -174,6 +175,11 @@ void MainWindow::runAnalysis()
         if (m_host->resultSets() != shown)
             m_htmlPageEncoding = analysedPageEncoding();
     });
+}
+
+void MainWindow::runCheck()
+{
+    runJob([this] { CheckRun(m_options, *m_host, m_strings.AnalysisOutDir).run(); });
 }
 
 QByteArray MainWindow::analysedPageEncoding() const

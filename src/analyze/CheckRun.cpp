@@ -1,0 +1,87 @@
+#include "CheckRun.h"
+
+#include "AnalysisMessages.h"
+#include "SizeCheck.h"
+#include "core/ImageProbe.h"
+#include "core/ProgramWords.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <array>
+
+namespace sorvane {
+
+QStringList pagesBelowFolder(const QString &folder, const QString &outputFolderName)
+{
+    QStringList pages;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QStringList parts = root.relativeFilePath(it.next()).split(u'/');
+        const QString &name = parts.last();
+        if ((name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive))
+            && !parts.mid(0, parts.size() - 1).contains(outputFolderName))
+            pages.append(parts.join(u'/'));
+    }
+    pages.sort();
+    return pages;
+}
+
+CheckRun::CheckRun(const OptionSet &options, JobHost &host, const QString &analysisOutDir)
+    : m_options(options)
+    , m_host(host)
+    , m_analysisOutDir(analysisOutDir.isEmpty() ? ProgramWords::AnalysisOutDir : analysisOutDir)
+{
+}
+
+QStringList CheckRun::pageList()
+{
+    QStringList pages;
+    for (int i = 0; i < m_host.entryCount(); ++i) {
+        if (!m_host.isSelected(i))
+            continue;
+        const QString name = m_host.entryName(i);
+        if (name.contains(u".htm"))
+            pages.append(name);
+        else
+            m_host.appendLog(AnalysisMessages::unknownHtml(name));
+    }
+    if (pages.isEmpty() && m_options.isChecked(Option::ChkSubFolders))
+        pages = pagesBelowFolder(m_host.folder(), m_analysisOutDir);
+    return pages;
+}
+
+int CheckRun::run()
+{
+    m_host.clearLog();
+    const QStringList pages = pageList();
+    if (pages.isEmpty()) {
+        m_host.prompter().ask({AnalysisMessages::noPages(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        return -1;
+    }
+    m_host.setProgressMaximum(int(pages.size()));
+    m_host.setProgressValue(0);
+    m_host.setProgressCaption(AnalysisMessages::processing());
+    SizeCheck check(m_options);
+    std::array<int, 5> counts{};
+    int found = 0;
+    for (const QString &page : pages) {
+        for (SizeFinding &finding : check.checkPage(JoinPath(page, m_host.folder()))) {
+            finding.page = page;
+            m_host.appendLog(findingLine(finding) + u"\r\n");
+            ++counts[size_t(finding.kind)];
+            ++found;
+        }
+        m_host.setProgressValue(m_host.progressValue() + 1);
+    }
+    QList<std::pair<QString, int>> perKind;
+    for (size_t kind = 0; kind < counts.size(); ++kind)
+        perKind.append({kindName(SizeFinding::Kind(kind)), counts[kind]});
+    m_host.appendLog(AnalysisMessages::checkCount(found)
+                     + AnalysisMessages::checkSummary(int(pages.size()), check.tagsChecked(), perKind) + u"\r\n");
+    m_host.setProgressCaption(AnalysisMessages::finished());
+    return found;
+}
+
+} // namespace sorvane
