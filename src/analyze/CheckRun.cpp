@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 
 #include <array>
 
@@ -15,8 +16,9 @@ namespace sorvane {
 QStringList pagesBelowFolder(const QString &folder, const QString &outputFolderName)
 {
     QStringList pages;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    const QDir root(absolute);
+    QDirIterator it(absolute, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QStringList parts = root.relativeFilePath(it.next()).split(u'/');
         const QString &name = parts.last();
