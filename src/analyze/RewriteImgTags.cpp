@@ -158,6 +158,24 @@ QString separated(const Tag &tag, const TagAttribute *a)
     return u' ' + written;
 }
 
+// The SRC the rewrite reads: exactly "SRC", else "src", else "Src", as pages have always been read.
+template <typename Tag>
+const TagAttribute *srcOf(const Tag &tag)
+{
+    for (const QStringView name : {u"SRC", u"src", u"Src"}) {
+        if (const TagAttribute *src = tag.exact(name))
+            return src;
+    }
+    return nullptr;
+}
+
+// An attribute's value as written; a null view when the tag has no such attribute.
+template <typename Tag>
+QStringView valueOf(const Tag &tag, const TagAttribute *attribute)
+{
+    return attribute ? attribute->value(tag.page) : QStringView();
+}
+
 } // namespace
 
 RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host)
@@ -238,33 +256,14 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
     else
         m_host.appendLog(AnalysisMessages::imageNotFound());
 
-    TagReport report;
-    report.tagStart = tag.start();
-    report.tagEnd = tag.end();
-    report.image = JoinPath(image.fileName, imageFolder);
-    report.probe = probe;
-    if (width)
-        report.width = width->value(tag.page).toString();
-    if (height)
-        report.height = height->value(tag.page).toString();
     const bool measured = !size.isEmpty();
-    report.lookup = measured ? TagReport::Lookup::Measured
-        : probe.fileExists   ? TagReport::Lookup::NotAnImage
-                             : TagReport::Lookup::Missing;
-    report.at = tag.exact(u"SRC") ? tag.exact(u"SRC")->valueStart
-        : tag.exact(u"src")       ? tag.exact(u"src")->valueStart
-                                  : tag.exact(u"Src")->valueStart;
-    if (refresh)
-        keepSize = keepWrittenSize(tag, probe, measured, report);
-    else if (measured)
-        report.fit = fitOfSize({report.width, report.height}, probe.width, probe.height,
-                               m_options.isChecked(Option::ChkSizeForce));
-    if (measured && isStale(report.fit))
-        report.at = std::min(width->nameStart, height->nameStart);
-    else if (measured && (report.fit == SizeFit::None || report.fit == SizeFit::OneSide))
-        report.at = tag.start();
+    const SizeFit fit = measured ? fitOfSize({valueOf(tag, width), valueOf(tag, height)}, probe.width, probe.height,
+                                             m_options.isChecked(Option::ChkSizeForce))
+                                 : SizeFit::Unjudged;
+    if (refresh && measured)
+        keepSize = keepWrittenSize(tag, fit);
     if (m_reporting)
-        m_reports.append(report);
+        reportLookedUp(tag, JoinPath(image.fileName, imageFolder), probe, measured, fit);
 
     if (!keepSize)
         return size;
@@ -275,17 +274,48 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
 
 // The refresh rule: a size the tag has stays unless it does not fit the image, and query mode
 // asks only about the tags the rule would change.
-bool RewriteImgTags::keepWrittenSize(const Tag &tag, const ProbeResult &probe, bool measured, TagReport &report)
+bool RewriteImgTags::keepWrittenSize(const Tag &tag, SizeFit fit)
 {
-    const bool written = !report.width.isNull() || !report.height.isNull();
-    if (!measured)
-        return written;
-    report.fit = fitOfSize({report.width, report.height}, probe.width, probe.height,
-                           m_options.isChecked(Option::ChkSizeForce));
-    const bool changes = report.fit == SizeFit::None || isStale(report.fit);
+    const bool changes = fit == SizeFit::None || isStale(fit);
     if (changes && m_options.isChecked(Option::ChkQuerySize))
         return !askToUpdateSize(tag.text());
     return !changes;
+}
+
+void RewriteImgTags::reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured,
+                                    SizeFit fit)
+{
+    const TagAttribute *width = tag.anyCase(u"WIDTH");
+    const TagAttribute *height = tag.anyCase(u"HEIGHT");
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    report.at = srcOf(tag)->valueStart;
+    report.lookup = measured ? TagReport::Lookup::Measured
+        : probe.fileExists   ? TagReport::Lookup::NotAnImage
+                             : TagReport::Lookup::Missing;
+    report.image = image;
+    report.probe = probe;
+    report.fit = fit;
+    report.width = valueOf(tag, width).toString();
+    report.height = valueOf(tag, height).toString();
+    if (measured && isStale(fit))
+        report.at = std::min(width->nameStart, height->nameStart);
+    else if (measured && (fit == SizeFit::None || fit == SizeFit::OneSide))
+        report.at = tag.start();
+    m_reports.append(report);
+}
+
+void RewriteImgTags::reportNotLookedUp(const Tag &tag, const QString &why)
+{
+    if (!m_reporting)
+        return;
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    report.at = srcOf(tag)->valueStart;
+    report.whyNotLookedUp = why;
+    m_reports.append(report);
 }
 
 // ALT, BORDER and ALIGN: the options' own in force mode or where the tag has none.
@@ -338,19 +368,6 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const QString &size, const P
     if (m_fitter)
         newTag = m_fitter(newTag);
     return newTag;
-}
-
-void RewriteImgTags::reportNotLookedUp(const Tag &tag, const QString &why)
-{
-    if (!m_reporting)
-        return;
-    TagReport report;
-    report.tagStart = tag.start();
-    report.tagEnd = tag.end();
-    const TagAttribute *src = tag.exact(u"SRC") ? tag.exact(u"SRC") : tag.exact(u"src") ? tag.exact(u"src") : tag.exact(u"Src");
-    report.at = src ? src->valueStart : tag.start();
-    report.whyNotLookedUp = why;
-    m_reports.append(report);
 }
 
 void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)

@@ -66,7 +66,8 @@ private:
 
     void rewriteTag(const Tag &tag, QString &output);
     QString chooseSize(const Tag &tag, const SrcPath &image);
-    bool keepWrittenSize(const Tag &tag, const ProbeResult &probe, bool measured, TagReport &report);
+    bool keepWrittenSize(const Tag &tag, SizeFit fit);
+    void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
     QString assembleTag(const Tag &tag, const QString &size, const Placed &placed) const;
