@@ -184,6 +184,11 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
         ++m_tally.failed;
         return;
     }
+    // Written, the page must read back in the encoding it was read in, by this reader and a browser.
+    if (const QString problem = readBackProblem(rewritten, page); !problem.isEmpty()) {
+        m_host.appendLog(AnalysisMessages::notWritten(problem));
+        return;
+    }
     if (m_dryRun) {
         m_dryRun({pagePath, bytes, page, rewritten, rewrite.splices()});
         return;

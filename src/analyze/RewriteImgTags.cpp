@@ -18,11 +18,6 @@ bool isHtmlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-bool isLineBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
 // The JPEG reader's plain byte scan finds a "frame" in nearly any file of another kind (in a
 // PNG's compressed data, say), so its size is taken only from a file that is named or starts
 // like a JPEG.
@@ -77,6 +72,13 @@ public:
     }
 };
 
+// The size the new tag carries, and whether it ends in a value without quotes.
+struct RewriteImgTags::Size {
+    QString text;
+    bool unquotedEnd = false;
+    bool asWritten = false; // the tag's own WIDTH and HEIGHT
+};
+
 // What the new tag places after the size, beside the found attributes it keeps.
 struct RewriteImgTags::Placed {
     const TagAttribute *alt = nullptr;
@@ -89,73 +91,102 @@ struct RewriteImgTags::Placed {
 
 namespace {
 
-// The attribute text without the attributes the new tag places itself. SRC and the sizes go
-// with the separator before them; ALT, BORDER and ALIGN, one after another, with the blank after
-// them, or the one before when a line break follows, so that the tag's lines stay as they were.
-// Each of them carries the separator before it into the new tag, and one left here as well would
-// come back once more with every run: so a slash before the name goes too, and so does the blank
-// before it when a slash follows.
+// The attribute text without the attributes the new tag places itself, each with the separator
+// before it: the new tag carries that separator, so the text left holds the other attributes
+// with their own, and a next run finds the same text left. An attribute glued to the end of one
+// taken out keeps that one's separator, or gets a blank, so that it joins nothing before it.
 template <typename Tag>
-QString leftOver(const Tag &tag, std::initializer_list<const TagAttribute *> placed,
-                 const std::vector<const TagAttribute *> &found)
+QString leftOver(const Tag &tag, const std::vector<const TagAttribute *> &placed)
 {
     const qsizetype from = tag.start() + 4;
     std::vector<char> removed(size_t(tag.end() - from), 0);
-    const auto isRemoved = [&](qsizetype at) { return removed[size_t(at - from)] != 0; };
-    const auto remove = [&](qsizetype a, qsizetype b) { std::fill(removed.begin() + (a - from), removed.begin() + (b - from), 1); };
+    std::vector<char> blankAfter(size_t(tag.end() - from), 0);
     for (const TagAttribute *a : placed) {
-        if (a)
-            remove(tag.startWithSeparator(*a), a->end);
-    }
-    for (const TagAttribute *a : found) {
         if (!a)
             continue;
-        remove(a->nameStart, a->end);
-        if (tag.page[a->nameStart - 1] == u'/') {
-            remove(a->nameStart - 1, a->nameStart);
-            continue;
-        }
-        qsizetype next = a->end;
-        while (next < tag.end() && isRemoved(next))
-            ++next;
-        if (next >= tag.end())
-            continue;
-        const QChar after = tag.page[next];
-        if (isHtmlSpace(after) && !isLineBreak(after)) {
-            remove(next, next + 1);
-            continue;
-        }
-        if (!isLineBreak(after) && after != u'/')
-            continue;
-        qsizetype previous = a->nameStart - 1;
-        while (previous >= from && isRemoved(previous))
-            --previous;
-        if (previous >= from && isHtmlSpace(tag.page[previous]))
-            remove(previous, previous + 1);
+        qsizetype start = tag.startWithSeparator(*a);
+        const QChar next = a->end < tag.end() ? tag.page[a->end] : QChar(u'>');
+        const bool glued = !isHtmlSpace(next) && next != u'/' && next != u'>';
+        if (glued && start < a->nameStart)
+            ++start;
+        std::fill(removed.begin() + (start - from), removed.begin() + (a->end - from), 1);
+        if (glued && start == a->nameStart)
+            blankAfter[size_t(a->end - 1 - from)] = 1;
     }
     QString left;
     for (qsizetype at = from; at < tag.end(); ++at) {
-        if (!isRemoved(at))
+        if (!removed[size_t(at - from)])
             left += tag.page[at];
+        else if (blankAfter[size_t(at - from)] && !left.isEmpty() && !isHtmlSpace(left.back()))
+            left += u' ';
     }
-    // The text follows the attributes the new tag places, which a next run reads with the
-    // blank after them: so a blank in front is one space, and an attribute there gets one.
-    if (!left.isEmpty() && isHtmlSpace(left[0]) && !isLineBreak(left[0]))
-        left[0] = u' ';
-    else if (!left.isEmpty() && !isHtmlSpace(left[0]) && left[0] != u'/')
-        left.prepend(u' ');
     return left;
 }
 
-// An attribute as written with the separator in front of it; one glued to a closing quote gets
-// a blank, as an unquoted value before it would swallow it.
-template <typename Tag>
-QString separated(const Tag &tag, const TagAttribute *a)
+// The new tag's text, put together piece by piece so that each piece stays apart from what is
+// before it: an attribute glued to a closing quote gets a blank, and as an unquoted value would
+// take a slash after it into itself, a kept attribute's slash there becomes a blank and other
+// text gets a blank before it.
+class TagText
 {
-    const QStringView written = tag.withSeparator(a);
-    if (written.isEmpty() || isHtmlSpace(written[0]) || written[0] == u'/')
-        return written.toString();
-    return u' ' + written;
+public:
+    explicit TagText(QString start)
+        : m_text(std::move(start))
+    {
+    }
+
+    // `unquotedEnd`: the piece ends in a value without quotes.
+    void append(QStringView piece, bool attribute, bool unquotedEnd)
+    {
+        if (piece.isEmpty())
+            return;
+        if (piece[0] == u'/' && m_unquotedEnd) {
+            m_text += u' ';
+            piece = attribute ? piece.sliced(1) : piece;
+        } else if (!m_text.isEmpty() && !isHtmlSpace(piece[0]) && piece[0] != u'/') {
+            m_text += u' ';
+        }
+        m_text += piece;
+        m_unquotedEnd = unquotedEnd;
+    }
+    // An attribute as written in the page, with the separator in front of it. An equals sign
+    // with no value would take the next attribute for its value: it gets an empty one.
+    template <typename Tag>
+    void append(const Tag &tag, const TagAttribute *a)
+    {
+        if (!a)
+            return;
+        const bool unquoted = a->quote.isNull() && a->end > a->nameEnd;
+        if (unquoted && a->valueStart == a->valueEnd) {
+            append(QString(tag.withSeparator(a) + u"\"\""), true, false);
+            return;
+        }
+        append(tag.withSeparator(a), true, unquoted);
+    }
+    // Text of the options', which ends in a quote or a name.
+    void appendOwn(QStringView piece) { append(piece, false, false); }
+
+    QString take() { return std::move(m_text); }
+    bool unquotedEnd() const { return m_unquotedEnd; }
+
+private:
+    QString m_text;
+    bool m_unquotedEnd = false;
+};
+
+bool isPlacedName(QStringView name)
+{
+    for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
+        if (name.compare(placed, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// An attribute's value as a browser takes it: an equals sign with no value gives an empty one.
+QStringView valueOf(QStringView page, const TagAttribute *a)
+{
+    return a ? a->value(page) : QStringView();
 }
 
 // The SRC the rewrite reads: exactly "SRC", else "src", else "Src", as pages have always been read.
@@ -167,13 +198,6 @@ const TagAttribute *srcOf(const Tag &tag)
             return src;
     }
     return nullptr;
-}
-
-// An attribute's value as written; a null view when the tag has no such attribute.
-template <typename Tag>
-QStringView valueOf(const Tag &tag, const TagAttribute *attribute)
-{
-    return attribute ? attribute->value(tag.page) : QStringView();
 }
 
 } // namespace
@@ -238,7 +262,7 @@ void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 
 // The size the new tag carries: the one written in the tag when it has one (and query mode does
 // not say otherwise), else the image's own, else none.
-QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
+RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
 {
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
@@ -250,15 +274,17 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
 
     const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
     const ProbeResult probe = image.findable ? measure(image.fileName, imageFolder) : ProbeResult{ImageKind::Unknown, 0, 0};
-    QString size;
-    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg)
-        size = sizeText(probe, m_options.isChecked(Option::ChkDQwh));
-    else
+    Size size;
+    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg) {
+        const bool quoted = m_options.isChecked(Option::ChkDQwh);
+        size = {sizeText(probe, quoted), !quoted};
+    } else {
         m_host.appendLog(AnalysisMessages::imageNotFound());
+    }
 
-    const bool measured = !size.isEmpty();
-    const SizeFit fit = measured ? fitOfSize({valueOf(tag, width), valueOf(tag, height)}, probe.width, probe.height,
-                                             m_options.isChecked(Option::ChkSizeForce))
+    const bool measured = !size.text.isEmpty();
+    const SizeFit fit = measured ? fitOfSize({valueOf(tag.page, width), valueOf(tag.page, height)}, probe.width,
+                                             probe.height, m_options.isChecked(Option::ChkSizeForce))
                                  : SizeFit::Unjudged;
     if (refresh && measured)
         keepSize = keepWrittenSize(tag, fit);
@@ -268,8 +294,12 @@ QString RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &image)
     if (!keepSize)
         return size;
     if (width && height && height->nameStart < width->nameStart)
-        return separated(tag, height) + separated(tag, width);
-    return separated(tag, width) + separated(tag, height);
+        std::swap(width, height);
+    TagText kept({});
+    kept.append(tag, width);
+    kept.append(tag, height);
+    const bool unquotedEnd = kept.unquotedEnd();
+    return {kept.take(), unquotedEnd, true};
 }
 
 // The refresh rule: a size the tag has stays unless it does not fit the image, and query mode
@@ -297,8 +327,8 @@ void RewriteImgTags::reportLookedUp(const Tag &tag, const QString &image, const 
     report.image = image;
     report.probe = probe;
     report.fit = fit;
-    report.width = valueOf(tag, width).toString();
-    report.height = valueOf(tag, height).toString();
+    report.width = valueOf(tag.page, width).toString();
+    report.height = valueOf(tag.page, height).toString();
     if (measured && isStale(fit))
         report.at = std::min(width->nameStart, height->nameStart);
     else if (measured && (fit == SizeFit::None || fit == SizeFit::OneSide))
@@ -337,7 +367,7 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
 }
 
 // SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
-QString RewriteImgTags::assembleTag(const Tag &tag, const QString &size, const Placed &placed) const
+QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Placed &placed) const
 {
     const TagAttribute *src = tag.exact(u"SRC");
     if (!src)
@@ -356,18 +386,62 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const QString &size, const P
                 found.push_back(&a);
         }
     }
-    QString left = leftOver(tag, {src, tag.anyCase(u"WIDTH"), tag.anyCase(u"HEIGHT")}, found);
+    found.insert(found.end(), {src, tag.anyCase(u"WIDTH"), tag.anyCase(u"HEIGHT")});
+    QString left = leftOver(tag, found);
     if (left == u" ")
         left.clear();
 
     QString srcOut = src->value(tag.page).toString();
     srcOut.replace(QChar(u'"'), QStringLiteral("&quot;"));
-    const auto kept = [&](const TagAttribute *a) { return force ? QString() : separated(tag, a); };
-    QString newTag = u"<IMG SRC=\"" + srcOut + u'"' + size + kept(placed.alt) + placed.newAlt + kept(placed.border)
-        + placed.newBorder + kept(placed.align) + placed.newAlign + left + u'>';
-    if (m_fitter)
-        newTag = m_fitter(newTag);
-    return newTag;
+    TagText text(u"<IMG SRC=\"" + srcOut + u'"');
+    const auto kept = [&](const TagAttribute *a) {
+        if (!force)
+            text.append(tag, a);
+    };
+    text.append(size.text, true, size.unquotedEnd);
+    kept(placed.alt);
+    text.appendOwn(placed.newAlt);
+    kept(placed.border);
+    text.appendOwn(placed.newBorder);
+    kept(placed.align);
+    text.appendOwn(placed.newAlign);
+    text.append(left, false, false);
+    return text.take() + u'>';
+}
+
+// Whether the new tag, read again, is one whole tag with the SRC, the attributes it keeps and the
+// ones it leaves as they were: markup odd enough to be read another way once its attributes are
+// moved is left as it is, so that no run changes what a browser reads in it.
+bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
+                                  const Placed &placed) const
+{
+    ImgTagScanner scanner(newTag);
+    ScannedTag again;
+    if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote
+        || again.attributes.isEmpty())
+        return false;
+    const Tag rebuilt(newTag, again);
+    QString srcValue = src.value(tag.page).toString();
+    srcValue.replace(QChar(u'"'), QStringLiteral("&quot;"));
+    if (again.attributes.front().value(newTag) != srcValue)
+        return false;
+    const auto others = [](const Tag &t, const TagAttribute *skip) {
+        QStringList list;
+        for (const TagAttribute &a : t.scanned.attributes) {
+            if (&a != skip && !isPlacedName(a.name(t.page)))
+                list.append(a.name(t.page) + u'=' + a.value(t.page));
+        }
+        return list;
+    };
+    if (others(tag, &src) != others(rebuilt, &again.attributes.front()))
+        return false;
+    const bool force = m_options.isChecked(Option::ChkSizeForce);
+    const auto keptAlike = [&](QStringView name, const TagAttribute *original, bool kept) {
+        return !kept || !original || valueOf(newTag, rebuilt.anyCase(name)) == valueOf(tag.page, original);
+    };
+    return keptAlike(u"WIDTH", tag.anyCase(u"WIDTH"), size.asWritten)
+        && keptAlike(u"HEIGHT", tag.anyCase(u"HEIGHT"), size.asWritten) && keptAlike(u"ALT", placed.alt, !force)
+        && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
 
 void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
@@ -402,8 +476,15 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     }
     const SrcPath &image = std::get<SrcPath>(path);
 
-    const QString size = chooseSize(tag, image);
-    const QString newTag = assembleTag(tag, size, placeAltBorderAlign(tag, image.fileName));
+    const Size size = chooseSize(tag, image);
+    const Placed placed = placeAltBorderAlign(tag, image.fileName);
+    QString newTag = assembleTag(tag, size, placed);
+    if (!readsAsBuilt(tag, *src, newTag, size, placed)) {
+        keepAsItIs();
+        return;
+    }
+    if (m_fitter)
+        newTag = m_fitter(newTag);
     output += newTag;
     m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});
     logPair(tagText, newTag);

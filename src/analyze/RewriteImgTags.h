@@ -14,6 +14,7 @@
 namespace sorvane {
 
 struct SrcPath;
+struct TagAttribute;
 
 // One tag the rewrite replaced: where it stood in the page text, and what stands there now.
 struct TagSplice {
@@ -62,15 +63,18 @@ public:
 
 private:
     class Tag;
+    struct Size;
     struct Placed;
 
     void rewriteTag(const Tag &tag, QString &output);
-    QString chooseSize(const Tag &tag, const SrcPath &image);
+    Size chooseSize(const Tag &tag, const SrcPath &image);
     bool keepWrittenSize(const Tag &tag, SizeFit fit);
     void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
-    QString assembleTag(const Tag &tag, const QString &size, const Placed &placed) const;
+    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
+    bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
+                      const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &folder);

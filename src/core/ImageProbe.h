@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace sorvane {
@@ -42,6 +43,9 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder);
 // Each reader costs a few positioned reads of at most a few KB, with the larger bounds stated
 // where a format needs them (a JPEG's segment walk, HEIF's item tables, SVG text).
 ProbeResult ProbeImageContent(const QString &path);
+// The same for a path already in the file system's own bytes (QFile::encodeName), as a command
+// line gives it: a run over thousands of names spares two conversions each.
+ProbeResult ProbeImageContent(const QByteArray &encodedPath);
 
 bool ReadGifSize(const QString &path, int &width, int &height);
 bool ReadJpegSize(const QString &path, int &width, int &height);

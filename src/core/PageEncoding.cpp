@@ -155,19 +155,47 @@ QString firstLineBreak(const QString &text)
     return {};
 }
 
+struct Detected {
+    QByteArray encoding;
+    EncodingSource source;
+};
+
+Detected detect(const QByteArray &bytes)
+{
+    if (QByteArray bom = byteOrderMarkEncoding(bytes); !bom.isEmpty())
+        return {bom, EncodingSource::ByteOrderMark};
+    if (QByteArray meta = metaCharset(bytes); !meta.isEmpty())
+        return {meta, EncodingSource::Meta};
+    if (isSevenBitWithJisEscapes(bytes))
+        return {QByteArrayLiteral("ISO-2022-JP"), EncodingSource::JisEscapes};
+    if (isValidUtf8(bytes))
+        return {QByteArrayLiteral("UTF-8"), EncodingSource::Utf8};
+    return {likeliestJapanese(bytes), EncodingSource::Guess};
+}
+
 } // namespace
 
 QByteArray detectPageEncoding(const QByteArray &bytes)
 {
-    if (QByteArray bom = byteOrderMarkEncoding(bytes); !bom.isEmpty())
-        return bom;
-    if (QByteArray meta = metaCharset(bytes); !meta.isEmpty())
-        return meta;
-    if (isSevenBitWithJisEscapes(bytes))
-        return QByteArrayLiteral("ISO-2022-JP");
-    if (isValidUtf8(bytes))
-        return QByteArrayLiteral("UTF-8");
-    return likeliestJapanese(bytes);
+    return detect(bytes).encoding;
+}
+
+QString readBackProblem(const QString &text, const PageText &page)
+{
+    QStringEncoder encoder(page.encoding.constData());
+    const Detected again = detect(encoder.encode(text + page.lineBreak));
+    const QString encoding = QString::fromLatin1(page.encoding);
+    // A browser reads a <meta> only in the first 1024 bytes; what it does without one is its own
+    // guess, so the page must keep it there.
+    if (page.source == EncodingSource::Meta && again.source != EncodingSource::Meta) {
+        return u"書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード "
+            + encoding + u" として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。";
+    }
+    if (again.encoding != page.encoding) {
+        return u"書き換えると文字コード " + encoding + u" のページが " + QString::fromLatin1(again.encoding)
+            + u" と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。";
+    }
+    return {};
 }
 
 QString trailingLineBreak(const QString &text)
@@ -184,7 +212,9 @@ QString trailingLineBreak(const QString &text)
 PageText decodePage(const QByteArray &bytes)
 {
     PageText page;
-    page.encoding = detectPageEncoding(bytes);
+    const Detected detected = detect(bytes);
+    page.encoding = detected.encoding;
+    page.source = detected.source;
     QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid()) {
         page.error = u"文字コード " + QString::fromLatin1(page.encoding) + u" を扱えないため、書き込みませんでした。";

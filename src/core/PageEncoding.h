@@ -8,12 +8,17 @@
 
 namespace sorvane {
 
+// What told a page's encoding: a browser reads the first two the same way; the others are
+// guesses that the page's text can tip.
+enum class EncodingSource { ByteOrderMark, Meta, JisEscapes, Utf8, Guess };
+
 // A page as read from disk: its text in its own encoding and its own line ends. The text keeps a
 // byte-order mark as U+FEFF, so that writing it back writes the mark too; the one line break at
 // the very end of the file is taken off, to be added back on writing.
 struct PageText {
     QString text;
     QByteArray encoding; // a name QStringEncoder knows
+    EncodingSource source = EncodingSource::Guess;
     QString lineBreak;   // the page's own kind: what it ended with, else its first, else CR LF
     QString error;       // why the page cannot be rewritten safely; empty when it can
 
@@ -27,6 +32,11 @@ QByteArray detectPageEncoding(const QByteArray &bytes);
 // Decodes the page and checks that writing it back unchanged would give the same bytes (plus the
 // line break that a file without one gets); a page that fails that check has an error.
 PageText decodePage(const QByteArray &bytes);
+
+// Why `text`, written as the page's new content, would not be read back in the page's encoding
+// (a <meta> pushed out of the first 1024 bytes, a guess tipped the other way); empty when it
+// would.
+QString readBackProblem(const QString &text, const PageText &page);
 
 // The line break a text ends with, or an empty string.
 QString trailingLineBreak(const QString &text);

@@ -55,6 +55,8 @@ private slots:
     void pageKeepsItsBytes_data();
     void pageKeepsItsBytes();
     void pageThatWouldNotComeBackIsNotWritten();
+    void pageThatWouldReadBackOtherwiseIsNotWritten_data();
+    void pageThatWouldReadBackOtherwiseIsNotWritten();
     void altOutsideTheEncodingBecomesReferences();
     void replacingMode();
     void replacingModeWithFailingCopy();
@@ -237,6 +239,32 @@ void TestAnalysisRun::pageThatWouldNotComeBackIsNotWritten()
     QVERIFY(!r.host.log().contains(u"<<::"_qs));
     QVERIFY(!QFileInfo::exists(page(QStringLiteral("SorvaneOut/p.html"))));
     QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<meta charset=\"Shift_JIS\">\x87\x90" + Tag);
+}
+
+void TestAnalysisRun::pageThatWouldReadBackOtherwiseIsNotWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("image");
+
+    QTest::newRow("meta pushed out of the first 1024 bytes")
+        << Tag + QByteArray(980, ' ') + "<meta charset=\"EUC-JP\">" + EucProse << u"a.gif"_qs;
+    // ｶﾒﾗ in EUC-JP reads as kanji in Shift_JIS, and its ALT tips the guess.
+    QTest::newRow("EUC-JP guess tipped by an ALT")
+        << QByteArray("<p>\xa4\xc7\xa4\xb9</p><img src=\"\x8e\xb6\x8e\xd2\x8e\xd7.gif\">") << u"ｶﾒﾗ.gif"_qs;
+}
+
+void TestAnalysisRun::pageThatWouldReadBackOtherwiseIsNotWritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, image);
+    fixtures::write(page(image), fixtures::gif(32, 16));
+    fixtures::write(page(QStringLiteral("p.html")), bytes);
+    Run r(m_site, {u"p.html"_qs});
+    r.replace = QStringLiteral("True");
+    QVERIFY(r.run());
+    QVERIFY(r.host.log().contains(u"書き込みませんでした"_qs));
+    QVERIFY(!QFileInfo::exists(page(QStringLiteral("SorvaneOut/p.html"))));
+    QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), bytes);
 }
 
 void TestAnalysisRun::altOutsideTheEncodingBecomesReferences()

@@ -27,6 +27,8 @@ private slots:
     void roundTrip();
     void lineBreaks_data();
     void lineBreaks();
+    void readBack_data();
+    void readBack();
     void fitToEncoding_data();
     void fitToEncoding();
 };
@@ -117,6 +119,49 @@ void TestPageEncoding::lineBreaks()
     QVERIFY(page.ok());
     QCOMPARE(page.text, text);
     QCOMPARE(page.lineBreak, lineBreak);
+}
+
+void TestPageEncoding::readBack_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("problem"); // a word the reason holds; empty when the page reads back
+
+    const QByteArray meta = "<meta charset=\"EUC-JP\">";
+    const QString longTag = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
+    QTest::newRow("meta stays in the first 1024 bytes") << "<img src=a.gif>" + meta + EucHiragana << u"<img src=a.gif>"_qs
+                                                       << longTag << QString();
+    QTest::newRow("meta pushed out of the first 1024 bytes")
+        << "<img src=a.gif>" + QByteArray(980, ' ') + meta + EucHiragana << u"<img src=a.gif>"_qs << longTag << u"1024"_qs;
+    // ｶﾒﾗ in EUC-JP reads as kanji in Shift_JIS: the ALT repeats it once more.
+    QTest::newRow("guess tipped by a repeated name")
+        << "<p>" + QByteArray("\xa4\xc7\xa4\xb9") + "</p><img src=\"" + QByteArray("\x8e\xb6\x8e\xd2\x8e\xd7") + ".gif\">"
+        << u"\">"_qs << u"\" ALT=\"ｶﾒﾗ.gif\">"_qs << u"Shift_JIS"_qs;
+    QTest::newRow("guess that holds") << "<p>" + EucNihongo + EucHiragana + "</p><img src=a.gif>" << u"<img src=a.gif>"_qs
+                                      << longTag << QString();
+    QTest::newRow("UTF-8 page") << QString(u"<p>日本語</p><img src=a.gif>"_qs).toUtf8() << u"<img src=a.gif>"_qs
+                                << longTag << QString();
+    QTest::newRow("byte-order mark") << QByteArray("\xFF\xFE<\0p\0>\0", 8) << u"p"_qs << u"P ALT=\"日本\""_qs << QString();
+}
+
+void TestPageEncoding::readBack()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, problem);
+
+    const PageText page = decodePage(bytes);
+    QVERIFY(page.ok());
+    QVERIFY(page.text.contains(from));
+    const QString rewritten = QString(page.text).replace(from, to);
+    QCOMPARE(readBackProblem(page.text, page), QString());
+    const QString found = readBackProblem(rewritten, page);
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem) && found.contains(QString::fromLatin1(page.encoding)), qPrintable(found));
 }
 
 void TestPageEncoding::fitToEncoding_data()

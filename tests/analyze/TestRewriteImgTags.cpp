@@ -190,6 +190,7 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"/alt=\"x\" BORDER=\"0\"/>"_qs);
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
+    one("a tag that would read another way rebuilt is left", u"<img x src=a.gif =\"y\">"_qs, u"<img x src=a.gif =\"y\">"_qs);
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
     row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
@@ -233,6 +234,11 @@ void TestRewriteImgTags::secondRunChangesNothing_data()
     QTest::newRow("one ALT after another in force mode") << u"<img src=a.gif alt alt alt>"_qs << force;
     QTest::newRow("BORDER and ALIGN twice in force mode") << u"<img border=1 src=a.gif align=left border=2 align=top>"_qs
                                                           << Settings{true, true, 1, 1};
+    QTest::newRow("line break before a kept ALT") << u"<img / src='a.gif'\r\nALT=\"\">"_qs << Settings{};
+    QTest::newRow("slash after an unquoted size") << u"<img/border=\"\"/SRC=a.gif\r\n>"_qs << Settings{false, false, 0};
+    QTest::newRow("slash after an unquoted value ending in a quote") << u"<img/align=\"top\" border=x\" src=\"a.gif\">"_qs
+                                                                    << Settings{};
+    QTest::newRow("equals sign without a value") << u"<img\tsrc=a.gif\fwidth=>"_qs << Settings{false, true, 2};
     QTest::newRow("quote never closed, a later tag unquoted")
         << u"<img src=\"a.gif>\n<p>text</p>\n<img src=c.jpg alt=photo>"_qs << Settings{};
 }
