@@ -1,3 +1,4 @@
+#include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
 #include "analyze/RewriteImgTags.h"
 #include "analyze/SizeCheck.h"
@@ -33,6 +34,8 @@ private slots:
     void legacyEncodings();
     void findingCarriesSizesAndTag();
     void forceModeMakesScalingStale();
+    void allFormats_data();
+    void allFormats();
     void staleIsWhatTheRefreshRewrites_data();
     void staleIsWhatTheRefreshRewrites();
     void unreadablePageIsSkipped();
@@ -51,6 +54,8 @@ void TestSizeCheck::initTestCase()
     fixtures::write(m_site + u"/pics/c.jpg", fixtures::jpeg(640, 480));
     fixtures::write(m_site + u"/x.png", fixtures::pngWithStrayMarker());
     fixtures::write(m_site + u"/empty.gif", {});
+    fixtures::write(m_site + u"/real.png", fixtures::png(200, 100));
+    fixtures::write(m_site + u"/photo.jpg", fixtures::png(40, 30)); // a PNG named as a JPEG
 }
 
 void TestSizeCheck::findings_data()
@@ -155,6 +160,34 @@ void TestSizeCheck::forceModeMakesScalingStale()
     options.setValue(Option::ChkSizeForce, 1);
     SizeCheck check(options);
     QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), QStringList{u"1:18 stale-size"_qs});
+}
+
+void TestSizeCheck::allFormats_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<QStringList>("on");
+    QTest::newRow("a PNG is no image by name, sized by content")
+        << u"<img src=\"real.png\" width=\"100\" height=\"50\"><img src=\"real.png\" width=\"10\" height=\"50\">"_qs
+        << QStringList{u"1:11 unknown-image"_qs, u"1:55 unknown-image"_qs} << QStringList{u"1:65 stale-size"_qs};
+    QTest::newRow("a PNG named .jpg gets its true size") << u"<img src=\"photo.jpg\">"_qs
+                                                          << QStringList{u"1:11 unknown-image"_qs}
+                                                          << QStringList{u"1:1 missing-size"_qs};
+    QTest::newRow("a file that is no image stays unknown") << u"<img src=\"empty.gif\">"_qs
+                                                            << QStringList{u"1:11 unknown-image"_qs}
+                                                            << QStringList{u"1:11 unknown-image"_qs};
+}
+
+// The option for all formats reaches the check as it reaches the analysis.
+void TestSizeCheck::allFormats()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, off);
+    QFETCH(QStringList, on);
+    OptionSet options;
+    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), off);
+    options.setValue(Option::ChkAllFormats, 1);
+    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), on);
 }
 
 void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()
