@@ -11,6 +11,7 @@
 
 namespace sorvane {
 
+class ImageSizes;
 class RewriteImgTags;
 struct PageText;
 struct TagSplice;
@@ -39,6 +40,9 @@ struct DryRunPage {
     const QList<TagSplice> &splices;
 };
 
+// Where a run that writes nothing hands each page it would place.
+using DryRunSink = std::function<void(const DryRunPage &)>;
+
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
 class AnalysisRun
@@ -49,11 +53,16 @@ public:
     // True when the run went to its end; false when a message ended it early.
     bool run();
 
+    // The runs of one command share what they learn of images: each is probed once.
+    void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
+    // Every entry is a page, whatever the case of its name (the pages were found in folders).
+    void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
+
     const AnalysisTally &tally() const { return m_tally; }
 
     // A run with a sink writes nothing (no output folder, no copy, no page): each page that
     // would be placed goes to the sink instead.
-    void setDryRun(std::function<void(const DryRunPage &)> sink) { m_dryRun = std::move(sink); }
+    void setDryRun(DryRunSink sink) { m_dryRun = std::move(sink); }
 
 private:
     QStringList pageList();
@@ -81,9 +90,11 @@ private:
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
     AnalysisTally m_tally;
-    std::function<void(const DryRunPage &)> m_dryRun;
+    DryRunSink m_dryRun;
     QList<PendingPage> m_pending;
     qsizetype m_pendingBytes = 0;
+    ImageSizes *m_sizes = nullptr;
+    bool m_everyEntryIsPage = false;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the

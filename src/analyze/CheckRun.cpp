@@ -66,6 +66,7 @@ int CheckRun::run()
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
     SizeCheck check(m_options);
+    check.setShownFolder(m_host.folder());
     std::array<int, 5> counts{};
     int found = 0;
     for (const QString &page : pages) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLookup.h"
 #include "SizeFit.h"
 #include "core/ImageProbe.h"
 #include "core/JobHost.h"
@@ -10,9 +11,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace sorvane {
 
+class ImageSizes;
 struct SrcPath;
 struct TagAttribute;
 
@@ -43,11 +47,13 @@ struct TagReport {
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
 // is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
-// serves one run: it measures each image once.
+// serves one run: it measures each image once, or once for the whole command when the runs
+// share their image sizes.
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(OptionSet &options, JobHost &host);
+    RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    ~RewriteImgTags();
 
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
@@ -67,7 +73,8 @@ private:
     struct Placed;
 
     void rewriteTag(const Tag &tag, QString &output);
-    Size chooseSize(const Tag &tag, const SrcPath &image);
+    Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
+    std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
     bool keepWrittenSize(const Tag &tag, SizeFit fit);
     void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
@@ -77,7 +84,7 @@ private:
                       const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
-    ProbeResult measure(const QString &fileName, const QString &folder);
+    ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
     QString noSizeLine(const ProbeResult &probe) const;
 
     OptionSet &m_options;
@@ -86,8 +93,9 @@ private:
     QList<TagSplice> m_splices;
     QList<TagReport> m_reports;
     bool m_reporting = false;
-    QHash<QString, ProbeResult> m_measured;
-    QString m_pageFolder;
+    std::unique_ptr<ImageSizes> m_ownSizes;
+    ImageSizes *m_sizes;
+    ImageLookup m_lookup;
     QString m_alignAttr;
 };
 

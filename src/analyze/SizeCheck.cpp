@@ -85,11 +85,6 @@ private:
     int m_column = 1;
 };
 
-QString cleanImagePath(const QString &path)
-{
-    return path.isEmpty() ? path : QDir::cleanPath(path);
-}
-
 std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
 {
     using Lookup = TagReport::Lookup;
@@ -171,7 +166,20 @@ QString findingLine(const SizeFinding &finding)
 
 SizeCheck::SizeCheck(const OptionSet &options)
     : m_rewriter(std::make_unique<Rewriter>(options))
+    , m_shownFolder(QDir::currentPath())
 {
+}
+
+void SizeCheck::setShownFolder(const QString &folder)
+{
+    m_shownFolder = QFileInfo(folder).absoluteFilePath();
+}
+
+QString SizeCheck::shown(const QString &image) const
+{
+    const QString path = QDir::cleanPath(QFileInfo(image).absoluteFilePath());
+    const QString relative = QDir(m_shownFolder).relativeFilePath(path);
+    return relative.startsWith(u"../") || relative == u".." || QDir::isAbsolutePath(relative) ? path : relative;
 }
 
 SizeCheck::~SizeCheck() = default;
@@ -216,7 +224,7 @@ QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &page
         finding.kind = *kind;
         finding.tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
         if (report.lookup != TagReport::Lookup::NotLookedUp)
-            finding.image = cleanImagePath(report.image);
+            finding.image = shown(report.image);
         finding.imageWidth = report.probe.width;
         finding.imageHeight = report.probe.height;
         finding.tagWidth = report.width;

@@ -19,7 +19,7 @@ struct SizeFinding {
     Kind kind = Kind::Skipped;
     QString message;
     QString tag;   // the tag as written
-    QString image; // the file looked up; empty when none was
+    QString image; // the file looked up, below the shown folder relative to it; empty when none was
     int imageWidth = 0;
     int imageHeight = 0;
     QString tagWidth; // as written; null when the tag has none
@@ -46,6 +46,9 @@ public:
     SizeCheck(const SizeCheck &) = delete;
     SizeCheck &operator=(const SizeCheck &) = delete;
 
+    // Image paths below this folder are shown relative to it (the working folder at first).
+    void setShownFolder(const QString &folder);
+
     // The findings of the page file at `path`; its images are looked up from its folder.
     QList<SizeFinding> checkPage(const QString &path);
     // The findings of a page text already read; `path` only names the page in them.
@@ -57,7 +60,10 @@ public:
 private:
     class Rewriter;
 
+    QString shown(const QString &image) const;
+
     std::unique_ptr<Rewriter> m_rewriter;
+    QString m_shownFolder;
     int m_pages = 0;
     int m_tags = 0;
 };
