@@ -2,7 +2,7 @@
 
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
-#include "analyze/CheckRun.h"
+#include "analyze/PageTree.h"
 #include "analyze/SizeCheck.h"
 
 #include "core/ImageProbe.h"
@@ -23,17 +23,25 @@ constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Ki
                                  SizeFinding::Kind::MissingImage, SizeFinding::Kind::UnknownImage,
                                  SizeFinding::Kind::Skipped};
 
-// The pages to check: a named file as it is, a folder as the pages below it.
+// The pages to check: a named page as it is, a folder as the pages below it, in the order the
+// analysis takes them; what collecting passed over goes to stderr, as the analysis logs it.
 QStringList pagesToCheck(const QStringList &files, const QString &outputFolderName)
 {
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = collectPages(files, outputFolderName, &notes);
+    QString passedOver;
+    for (const QString &folder : notes.outputFolders)
+        passedOver += AnalysisMessages::outputFolderSkipped(folder);
+    for (const QString &folder : notes.unreadable)
+        passedOver += AnalysisMessages::folderUnreadable(folder);
+    for (const QString &folder : notes.withoutPages)
+        passedOver += AnalysisMessages::folderWithoutPages(folder);
+    if (!passedOver.isEmpty())
+        printError(passedOver.remove(u'\r').trimmed());
     QStringList pages;
-    for (const QString &file : files) {
-        if (!QFileInfo(file).isDir()) {
-            pages.append(file);
-            continue;
-        }
-        for (const QString &page : pagesBelowFolder(file, outputFolderName))
-            pages.append(JoinPath(page, file));
+    for (const PageFolder &folder : folders) {
+        for (const QString &page : folder.pages)
+            pages.append(folder.folder == u"." ? page : JoinPath(page, folder.folder));
     }
     return pages;
 }

@@ -1,34 +1,16 @@
 #include "CheckRun.h"
 
 #include "AnalysisMessages.h"
+#include "PageTree.h"
 #include "SizeCheck.h"
 #include "core/ImageProbe.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 
 #include <array>
 
 namespace sorvane {
-
-QStringList pagesBelowFolder(const QString &folder, const QString &outputFolderName)
-{
-    QStringList pages;
-    const QString absolute = QFileInfo(folder).absoluteFilePath();
-    const QDir root(absolute);
-    QDirIterator it(absolute, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QStringList parts = root.relativeFilePath(it.next()).split(u'/');
-        const QString &name = parts.last();
-        if ((name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive))
-            && !parts.mid(0, parts.size() - 1).contains(outputFolderName))
-            pages.append(parts.join(u'/'));
-    }
-    pages.sort();
-    return pages;
-}
 
 CheckRun::CheckRun(const OptionSet &options, JobHost &host, const QString &analysisOutDir)
     : m_options(options)
@@ -49,8 +31,13 @@ QStringList CheckRun::pageList()
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));
     }
-    if (pages.isEmpty() && m_options.isChecked(Option::ChkSubFolders))
-        pages = pagesBelowFolder(m_host.folder(), m_analysisOutDir);
+    if (!pages.isEmpty() || !m_options.isChecked(Option::ChkSubFolders))
+        return pages;
+    const QDir shown(m_host.folder());
+    for (const PageFolder &folder : collectPages({m_host.folder()}, m_analysisOutDir)) {
+        for (const QString &page : folder.pages)
+            pages.append(shown.relativeFilePath(JoinPath(page, folder.folder)));
+    }
     return pages;
 }
 

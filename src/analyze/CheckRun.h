@@ -26,9 +26,4 @@ private:
     QString m_analysisOutDir;
 };
 
-// The pages (.htm and .html in any case) below a folder, subfolders included but not the
-// analysis output folders (those named outputFolderName), as paths relative to the folder,
-// sorted by path.
-QStringList pagesBelowFolder(const QString &folder, const QString &outputFolderName);
-
 } // namespace sorvane

@@ -14,7 +14,6 @@ private slots:
     void initTestCase();
     void pages_data();
     void pages();
-    void pagesBelowFolder();
 
 private:
     QTemporaryDir m_dir;
@@ -70,12 +69,6 @@ void TestCheckRun::pages()
     QCOMPARE(host.log(), log);
     QCOMPARE(host.scripted().askedTexts(),
              found < 0 ? QStringList{u"有効な出力ファイルの数が０です。やり直してください。"_qs} : QStringList());
-}
-
-void TestCheckRun::pagesBelowFolder()
-{
-    QCOMPARE(sorvane::pagesBelowFolder(m_dir.path(), u"SorvaneOut"_qs), (QStringList{u"p.html"_qs, u"sub/Q.HTM"_qs}));
-    QCOMPARE(sorvane::pagesBelowFolder(m_dir.path(), u"sub"_qs), (QStringList{u"SorvaneOut/p.html"_qs, u"p.html"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestCheckRun)
