@@ -129,16 +129,17 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
 class SizeCheck::Rewriter
 {
 public:
-    explicit Rewriter(const OptionSet &options)
-        : rewrite(this->options, host)
+    explicit Rewriter(const OptionSet &from)
     {
-        copyOptions(options, this->options);
-        rewrite.setReporting(true);
+        // The rewriter reads some options once, when it is made.
+        copyOptions(from, options);
+        rewrite = std::make_unique<RewriteImgTags>(options, host);
+        rewrite->setReporting(true);
     }
 
     OptionSet options;
     SilentHost host;
-    RewriteImgTags rewrite;
+    std::unique_ptr<RewriteImgTags> rewrite;
 };
 
 QString kindName(SizeFinding::Kind kind)
@@ -209,7 +210,7 @@ QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
 {
     ++m_pages;
-    RewriteImgTags &rewrite = m_rewriter->rewrite;
+    RewriteImgTags &rewrite = *m_rewriter->rewrite;
     rewrite(text, pageFolder, m_rewriter->options.alignAttr());
     QList<SizeFinding> findings;
     LineCursor cursor(text);

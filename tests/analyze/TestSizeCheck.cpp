@@ -34,6 +34,8 @@ private slots:
     void legacyEncodings();
     void findingCarriesSizesAndTag();
     void forceModeMakesScalingStale();
+    void notLookedUp_data();
+    void notLookedUp();
     void allFormats_data();
     void allFormats();
     void staleIsWhatTheRefreshRewrites_data();
@@ -160,6 +162,46 @@ void TestSizeCheck::forceModeMakesScalingStale()
     options.setValue(Option::ChkSizeForce, 1);
     SizeCheck check(options);
     QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), QStringList{u"1:18 stale-size"_qs});
+}
+
+void TestSizeCheck::notLookedUp_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("siteRoot"); // the site's folder as TxtSiteRoot
+    QTest::addColumn<QStringList>("findings");
+
+    const auto row = [](const char *name, const QString &page, const QStringList &findings, bool root = false) {
+        QTest::newRow(name) << page << root << findings;
+    };
+    row("a URL with a scheme", u"<img src=\"http://example.org/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: http: の URL です"_qs});
+    row("a data: URL", u"<img src=\"data:image/gif;base64,R0lG\">"_qs, {u"1:11: skipped: 調べませんでした: data: の URL です"_qs});
+    row("another host", u"<img src=\"//cdn.example.org/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: 「//」で始まり、ほかのホストを指します"_qs});
+    row("from the root without a site root", u"<img src=\"/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: \"/\" で始まるパスです (サイトのルートが設定されていません)"_qs});
+    row("from the root below the site root", u"<img src=\"/pics/c.jpg\">"_qs,
+        {u"1:1: missing-size: WIDTH と HEIGHT がありません (画像は 640×480)"_qs}, true);
+    row("out of the site root", u"<img src=\"../../a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: サイトのルートフォルダの外を指します"_qs}, true);
+    row("a base elsewhere", u"<base href=\"https://example.org/\"><img src=\"a.gif\">"_qs,
+        {u"1:45: skipped: 調べませんでした: <base href> がほかの場所の URL を指します"_qs});
+    row("a base into a subfolder", u"<base href=\"pics/\"><img src=\"c.jpg\" width=\"64\" height=\"48\">"_qs, {});
+}
+
+void TestSizeCheck::notLookedUp()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, siteRoot);
+    QFETCH(QStringList, findings);
+    OptionSet options;
+    if (siteRoot)
+        options.setText(Option::TxtSiteRoot, m_site);
+    SizeCheck check(options);
+    QStringList found;
+    for (const SizeFinding &f : check.checkText(page, m_site, u"p.html"_qs))
+        found.append(findingLine(f).mid(7));
+    QCOMPARE(found, findings);
 }
 
 void TestSizeCheck::allFormats_data()
