@@ -110,15 +110,15 @@ int checkCommand(const QStringList &args)
     std::array<int, AllKinds.size()> counts{};
     QJsonArray json;
     TextReport text;
-    for (const QString &page : pagesToCheck(parsed->files, strings.AnalysisOutDir)) {
-        for (const SizeFinding &finding : check.checkPage(page)) {
+    check.checkPages(pagesToCheck(parsed->files, strings.AnalysisOutDir), 0, [&](const QList<SizeFinding> &findings) {
+        for (const SizeFinding &finding : findings) {
             ++counts[size_t(finding.kind)];
             if (parsed->json)
                 json.append(toJson(finding));
             else
                 text.add(finding);
         }
-    }
+    });
 
     QList<std::pair<QString, int>> perKind;
     for (const SizeFinding::Kind kind : AllKinds)

@@ -1,15 +1,22 @@
 #include "SizeCheck.h"
 
 #include "AnalysisMessages.h"
+#include "ImageSizes.h"
 #include "RewriteImgTags.h"
 #include "core/PageEncoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
+#include <vector>
 
 namespace sorvane {
 
@@ -129,11 +136,13 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
 class SizeCheck::Rewriter
 {
 public:
-    explicit Rewriter(const OptionSet &from)
+    // Each thread has its own: the rewriter keeps its options and its page; only the image
+    // sizes are shared.
+    Rewriter(const OptionSet &from, ImageSizes &sizes)
     {
         // The rewriter reads some options once, when it is made.
         copyOptions(from, options);
-        rewrite = std::make_unique<RewriteImgTags>(options, host);
+        rewrite = std::make_unique<RewriteImgTags>(options, host, &sizes);
         rewrite->setReporting(true);
     }
 
@@ -166,9 +175,15 @@ QString findingLine(const SizeFinding &finding)
 }
 
 SizeCheck::SizeCheck(const OptionSet &options)
-    : m_rewriter(std::make_unique<Rewriter>(options))
+    : m_sizes(std::make_unique<ImageSizes>())
+    , m_rewriter(std::make_unique<Rewriter>(options, *m_sizes))
     , m_shownFolder(QDir::currentPath())
 {
+}
+
+int SizeCheck::imagesProbed() const
+{
+    return m_sizes->probes();
 }
 
 void SizeCheck::setShownFolder(const QString &folder)
@@ -187,6 +202,74 @@ SizeCheck::~SizeCheck() = default;
 
 QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 {
+    return checkPage(*m_rewriter, path);
+}
+
+QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
+{
+    return checkText(*m_rewriter, text, pageFolder, path);
+}
+
+void SizeCheck::checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take)
+{
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
+    threads = int(std::min<qsizetype>(threads, paths.size()));
+    if (threads <= 1) {
+        for (const QString &path : paths)
+            take(checkPage(path));
+        return;
+    }
+    std::vector<std::unique_ptr<Rewriter>> rewriters;
+    for (int i = 0; i < threads; ++i)
+        rewriters.push_back(std::make_unique<Rewriter>(m_rewriter->options, *m_sizes));
+
+    // Pages are taken in order and their findings kept until those before them are handed on;
+    // no thread runs more than a few pages ahead of the one the caller waits for.
+    const qsizetype ahead = 16 * threads;
+    std::mutex mutex;
+    std::condition_variable room;
+    std::condition_variable ready;
+    std::map<qsizetype, QList<SizeFinding>> done;
+    qsizetype nextToStart = 0;
+    qsizetype nextToTake = 0;
+    const auto work = [&](Rewriter &rewriter) {
+        while (true) {
+            qsizetype page;
+            {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] { return nextToStart >= paths.size() || nextToStart - nextToTake < ahead; });
+                if (nextToStart >= paths.size())
+                    return;
+                page = nextToStart++;
+            }
+            QList<SizeFinding> findings = checkPage(rewriter, paths.at(page));
+            std::lock_guard lock(mutex);
+            done.emplace(page, std::move(findings));
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (const std::unique_ptr<Rewriter> &rewriter : rewriters)
+        workers.emplace_back(work, std::ref(*rewriter));
+    for (qsizetype page = 0; page < paths.size(); ++page) {
+        QList<SizeFinding> findings;
+        {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return done.count(page) != 0; });
+            findings = std::move(done.at(page));
+            done.erase(page);
+            nextToTake = page + 1;
+            room.notify_all();
+        }
+        take(std::move(findings));
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
+{
     const auto unread = [&](const QString &why) {
         ++m_pages;
         SizeFinding finding;
@@ -204,14 +287,15 @@ QList<SizeFinding> SizeCheck::checkPage(const QString &path)
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
-    return checkText(page.text, QFileInfo(path).path(), path);
+    return checkText(rewriter, page.text, QFileInfo(path).path(), path);
 }
 
-QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
+QList<SizeFinding> SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder,
+                                        const QString &path)
 {
     ++m_pages;
-    RewriteImgTags &rewrite = *m_rewriter->rewrite;
-    rewrite(text, pageFolder, m_rewriter->options.alignAttr());
+    RewriteImgTags &rewrite = *rewriter.rewrite;
+    rewrite(text, pageFolder, rewriter.options.alignAttr());
     QList<SizeFinding> findings;
     LineCursor cursor(text);
     for (const TagReport &report : rewrite.reports()) {

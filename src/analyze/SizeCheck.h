@@ -4,10 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace sorvane {
+
+class ImageSizes;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
@@ -36,7 +41,7 @@ QString findingLine(const SizeFinding &finding);
 // images it could not size, without writing anything. It runs the analysis's own rewriter over
 // each page (the one tag reader, lookup and probe), so it reports exactly what the analysis
 // would do; a tag is stale-size exactly when the size-refresh rule would write its size anew.
-// One object serves one run: each image is probed once.
+// One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {
 public:
@@ -53,19 +58,27 @@ public:
     QList<SizeFinding> checkPage(const QString &path);
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
+    // The pages checked on `threads` threads (0: one a core), each page's findings handed to
+    // `take` on the calling thread, in page order, as soon as the pages before it are done.
+    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }
+    // How many image files have been probed.
+    int imagesProbed() const;
 
 private:
     class Rewriter;
 
+    QList<SizeFinding> checkPage(Rewriter &rewriter, const QString &path);
+    QList<SizeFinding> checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path);
     QString shown(const QString &image) const;
 
+    std::unique_ptr<ImageSizes> m_sizes;
     std::unique_ptr<Rewriter> m_rewriter;
     QString m_shownFolder;
-    int m_pages = 0;
-    int m_tags = 0;
+    std::atomic<int> m_pages = 0;
+    std::atomic<int> m_tags = 0;
 };
 
 } // namespace sorvane

@@ -41,6 +41,8 @@ private slots:
     void staleIsWhatTheRefreshRewrites_data();
     void staleIsWhatTheRefreshRewrites();
     void unreadablePageIsSkipped();
+    void threadsGiveWhatOneGives_data();
+    void threadsGiveWhatOneGives();
 
 private:
     QTemporaryDir m_dir;
@@ -284,6 +286,44 @@ void TestSizeCheck::unreadablePageIsSkipped()
     const QList<SizeFinding> findings = check.checkPage(m_site + u"/no-such.html");
     QCOMPARE(brief(findings), QStringList{u"1:1 skipped"_qs});
     QCOMPARE(findings.first().message, u"ページを調べられません: ファイルがありません"_qs);
+}
+
+void TestSizeCheck::threadsGiveWhatOneGives_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("eight") << 8;
+}
+
+// Pages on several threads: the same findings in page order, and each image probed once.
+void TestSizeCheck::threadsGiveWhatOneGives()
+{
+    QFETCH(int, threads);
+    QStringList pages;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = m_site + u"/many/p" + QString::number(i) + u".html";
+        fixtures::write(name, QStringLiteral("<img src=\"../a.gif\">\n<img src=\"../wide.gif\" width=\"%1\" height=\"10\">"
+                                             "<img src=\"../pics/c.jpg\" width=\"64\" height=\"48\">")
+                                  .arg(i % 2 == 0 ? 30 : 100 + i)
+                                  .toUtf8());
+        pages.append(name);
+        expected.append(u"p"_qs + QString::number(i) + u".html:1:1 missing-size"_qs);
+        if (i % 2 != 0) // 30 by 10 is a third of a hundredth of 1000 by 333
+            expected.append(u"p"_qs + QString::number(i) + u".html:2:24 stale-size"_qs);
+    }
+    OptionSet options;
+    SizeCheck check(options);
+    QStringList found;
+    check.checkPages(pages, threads, [&](const QList<SizeFinding> &findings) {
+        for (const SizeFinding &f : findings)
+            found.append(f.page.section(u'/', -1) + u':' + brief({f}).first());
+    });
+    QCOMPARE(found, expected);
+    QCOMPARE(check.pagesChecked(), 60);
+    QCOMPARE(check.tagsChecked(), 180);
+    QCOMPARE(check.imagesProbed(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSizeCheck)
