@@ -56,15 +56,22 @@ int CheckRun::run()
     check.setShownFolder(m_host.folder());
     std::array<int, 5> counts{};
     int found = 0;
-    for (const QString &page : pages) {
-        for (SizeFinding &finding : check.checkPage(JoinPath(page, m_host.folder()))) {
-            finding.page = page;
+    QStringList paths;
+    for (const QString &page : pages)
+        paths.append(JoinPath(page, m_host.folder()));
+    qsizetype done = 0;
+    // Nothing is asked during a check, so the pages go to every core; the log and the progress
+    // move on this thread, page by page.
+    check.checkPages(paths, 0, [&](QList<SizeFinding> findings) {
+        for (SizeFinding &finding : findings) {
+            finding.page = pages.at(done);
             m_host.appendLog(findingLine(finding) + u"\r\n");
             ++counts[size_t(finding.kind)];
             ++found;
         }
+        ++done;
         m_host.setProgressValue(m_host.progressValue() + 1);
-    }
+    });
     QList<std::pair<QString, int>> perKind;
     for (size_t kind = 0; kind < counts.size(); ++kind)
         perKind.append({kindName(SizeFinding::Kind(kind)), counts[kind]});
