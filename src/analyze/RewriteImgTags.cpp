@@ -514,6 +514,9 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
 bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                                   const Placed &placed) const
 {
+    // Attributes moved next to the '>' can spell a "-->" that would end the comment the tag is in.
+    if (newTag.contains(u"-->") && !tag.scanned.text(tag.page).contains(u"-->"))
+        return false;
     ImgTagScanner scanner(newTag);
     ScannedTag again;
     if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote
@@ -572,12 +575,15 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     }
     const SrcPath &image = std::get<SrcPath>(path);
     const ImageLookup::Place place = m_lookup.locate(image);
-    // A path from the root with nowhere to lead stays as it is, as it always has.
-    if (place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
+    // A path from the root with nowhere to lead stays as it is, as it always has; "//host" begins
+    // like one, so without a site root it stays so too.
+    const bool otherHostUnrooted =
+        place.outcome == ImageLookup::Place::Outcome::OtherHost && m_lookup.siteRoot().isEmpty();
+    if (place.outcome == ImageLookup::Place::Outcome::NoSiteRoot || otherHostUnrooted
         || place.outcome == ImageLookup::Place::Outcome::SiteRootMissing) {
-        m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::NoSiteRoot
-                             ? AnalysisMessages::absolutePath()
-                             : AnalysisMessages::siteRootMissing(place.detail));
+        m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::SiteRootMissing
+                             ? AnalysisMessages::siteRootMissing(place.detail)
+                             : AnalysisMessages::absolutePath());
         reportNotLookedUp(tag, whyNotLookedUp(place));
         keepAsItIs();
         return;

@@ -127,7 +127,10 @@ void TestImageLookup::lookup_data()
         {u"none"_qs, u"none"_qs, u"none"_qs},
         {line(AnalysisMessages::schemeNotLookedUp(u"http"_qs)), line(AnalysisMessages::schemeNotLookedUp(u"data"_qs)),
          line(AnalysisMessages::schemeNotLookedUp(u"FILE"_qs))});
-    row("another host", QString(), u"<img src=\"//example.com/a.gif\"><img src=\"\\\\host\\a.gif\">"_qs,
+    row("another host without a site root stays as it is", QString(),
+        u"<img src=\"//example.com/a.gif\"><img src=\"\\\\host\\a.gif\">"_qs, {u"as is"_qs, u"as is"_qs},
+        {absolute, absolute});
+    row("another host", u"root"_qs, u"<img src=\"//example.com/a.gif\"><img src=\"\\\\host\\a.gif\">"_qs,
         {u"none"_qs, u"none"_qs},
         {line(AnalysisMessages::otherHostNotLookedUp()), line(AnalysisMessages::otherHostNotLookedUp())});
     row("a colon after a slash is no scheme", QString(), u"<img src=\"../../a.gif?x=http:\">"_qs, {u"32x16"_qs});
