@@ -67,6 +67,10 @@ inline QString remoteBase() { return QStringLiteral("<base href> がほかの場
 inline QString aboveTop() { return QStringLiteral("「..」でファイルシステムのいちばん上より上を指します"); }
 inline QString outsideSiteRoot() { return QStringLiteral("サイトのルートフォルダの外を指します"); }
 inline QString linkOutsideSiteRoot() { return QStringLiteral("リンクでサイトのルートフォルダの外を指します"); }
+inline QString keptAsWritten()
+{
+    return QStringLiteral("書き直すとブラウザの読み方が変わるタグのため、解析はこのタグをそのままにします");
+}
 
 // The check's findings.
 inline QString imageSize(int width, int height) { return QString::number(width) + u'×' + QString::number(height); }

@@ -593,6 +593,9 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     const Placed placed = placeAltBorderAlign(tag, image.fileName);
     QString newTag = assembleTag(tag, size, placed);
     if (!readsAsBuilt(tag, *src, newTag, size, placed)) {
+        if (m_reporting && !m_reports.isEmpty() && m_reports.last().tagStart == tag.start())
+            m_reports.removeLast();
+        reportNotLookedUp(tag, AnalysisMessages::keptAsWritten());
         keepAsItIs();
         return;
     }

@@ -86,6 +86,7 @@ void TestSizeCheck::findings_data()
     row("path from the root without a site root", u"<img src=\"/a.gif\">"_qs, {u"1:11 skipped"_qs});
     row("empty SRC", u"<img src=\"\">"_qs, {u"1:11 skipped"_qs});
     row("no SRC is no image tag", u"<img alt=\"x\">"_qs, {});
+    row("a tag the analysis leaves as it is", u"<img x src=a.gif =\"y\">"_qs, {u"1:12 skipped"_qs});
     row("image in a subfolder", u"<img src=\"./pics/c.jpg\" width=\"640\" height=\"480\">"_qs, {});
 
     // Lines and columns
