@@ -71,7 +71,7 @@ bool AnalysisRun::run()
         message(AnalysisMessages::noPages(), Icon::None);
         return false;
     }
-    const std::optional<QString> outputFolder = prepareOutputFolder();
+    const std::optional<QString> outputFolder = m_dryRun ? JoinPath(m_analysisOutDir, m_host.folder()) : prepareOutputFolder();
     if (!outputFolder)
         return false;
 
@@ -82,7 +82,7 @@ bool AnalysisRun::run()
     m_pages = std::make_unique<StagedWrites>();
     m_copyOfPage.clear();
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
-                      pages.size() == 1 && m_host.showsResultText()};
+                      pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
     std::unique_ptr<ImageSizes> ownSizes;
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
@@ -121,7 +121,8 @@ bool AnalysisRun::run()
 int AnalysisRun::threadsFor(qsizetype pages) const
 {
     // A question must be asked while its page is being done, and the pages before it placed.
-    if (m_options.isChecked(Option::ChkQuerySize))
+    // A dry run hands each page, as a whole, to its sink in order.
+    if (m_options.isChecked(Option::ChkQuerySize) || m_dryRun)
         return 1;
     return int(std::min<qsizetype>(m_jobs, pages));
 }
@@ -188,6 +189,8 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
         return;
     case PageOutcome::State::NotEncodable:
         reportWriteFailure(TextFileMessages::notEncodable(path));
+        return;
+    case PageOutcome::State::DryRun:
         return;
     case PageOutcome::State::Ready:
         break;

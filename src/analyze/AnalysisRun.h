@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <functional>
 #include <optional>
 
 namespace sorvane {
@@ -32,6 +33,18 @@ struct AnalysisTally {
     }
 };
 
+// A page as a run that writes nothing leaves it: the page as read and what the run would write.
+struct DryRunPage {
+    QString path;
+    const QByteArray &original;
+    const PageText &page;
+    const QString &rewritten;
+    const QList<TagSplice> &splices;
+};
+
+// Where a run that writes nothing hands each page it would place.
+using DryRunSink = std::function<void(const DryRunPage &)>;
+
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
 class AnalysisRun
@@ -51,6 +64,10 @@ public:
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
+
+    // A run with a sink writes nothing (no output folder, no copy, no page): each page that
+    // would be placed goes to the sink instead.
+    void setDryRun(DryRunSink sink) { m_dryRun = std::move(sink); }
 
 private:
     QStringList pageList();
@@ -73,6 +90,7 @@ private:
     std::unique_ptr<StagedWrites> m_pages;
     // For each staged page, its copy's index among the staged copies, or -1.
     QList<qsizetype> m_copyOfPage;
+    DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;
 };

@@ -59,7 +59,7 @@ private:
 } // namespace
 
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace, int jobs)
+                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs)
 {
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
@@ -83,6 +83,8 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
         run.takeEveryEntryAsPage(folder.found);
+        if (dryRun)
+            run.setDryRun(dryRun);
         if (jobs > 0)
             run.setJobs(jobs);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;

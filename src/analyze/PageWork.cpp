@@ -171,7 +171,7 @@ PageOutcome PageWork::operator()(const QString &name)
         return outcome;
     }
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
-    if (!isStatelessEncoding(page.encoding))
+    if (!isStatelessEncoding(page.encoding) || m_job.dryRun)
         return wholeText(name, *bytes, page);
 
     // Where each character is written on its own, the new page is the file with its tags
@@ -230,6 +230,16 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!keepsBytesOutsideTags(page, rewritten, splices)) {
         m_log.appendLog(AnalysisMessages::bytesWouldChange());
+        return outcome;
+    }
+    if (m_job.dryRun) {
+        // Written, the page must read back in the encoding it was read in, by this reader and a browser.
+        if (const QString problem = readBackProblem(rewritten, page); !problem.isEmpty()) {
+            m_log.appendLog(AnalysisMessages::notWritten(problem));
+            return outcome;
+        }
+        (*m_job.dryRun)({JoinPath(name, m_job.folder), bytes, page, rewritten, splices});
+        outcome.state = PageOutcome::State::DryRun;
         return outcome;
     }
     return finish(name, page, encodeTextFile(rewritten, page.encoding, page.lineBreak),

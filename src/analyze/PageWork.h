@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalysisRun.h"
 #include "RewriteImgTags.h"
 
 #include "core/FileWriter.h"
@@ -22,7 +23,8 @@ struct PageOutcome {
         Failed,       // read, decoded or checked without success; the log says why
         Unchanged,    // nothing to change in the replacing mode: the page is left alone
         NotEncodable, // the new page cannot be written in the page's encoding
-        Ready,        // data holds the new page
+        Ready,        // written beside its target, to be placed
+        DryRun,       // handed to the dry run's sink instead
     };
     State state = State::Failed;
     // A page that is ready is written beside its target already, and in the replacing mode the
@@ -41,6 +43,7 @@ struct PageJob {
     QString alignAttr;
     bool replacing = false;
     bool showResult = false; // a run of one page shows it in the result box
+    const DryRunSink *dryRun = nullptr; // a run that writes nothing hands its pages here
 };
 
 // Reads one page, rewrites its tags and encodes the new page. Its log lines, messages and the

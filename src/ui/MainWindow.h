@@ -54,6 +54,7 @@ public:
     QPlainTextEdit *logBox() override;
     void runOutput() override;
     void runAnalysis() override;
+    void runCheck() override;
     void shutDown() override;
     QString shownFolder() const override;
     void applyStartFilter(const QString &pattern) override;

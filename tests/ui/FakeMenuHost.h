@@ -40,6 +40,7 @@ public:
 
     void runOutput() override { ++outputRuns; }
     void runAnalysis() override { ++analysisRuns; }
+    void runCheck() override { ++checkRuns; }
     void shutDown() override { ++shutDowns; }
 
     QString shownFolder() const override { return folder; }
@@ -60,6 +61,7 @@ public:
 
     int outputRuns = 0;
     int analysisRuns = 0;
+    int checkRuns = 0;
     int shutDowns = 0;
     QString folder = QStringLiteral("/srv/pages");
     QString programFolder;
