@@ -5,6 +5,7 @@
 #include "PagePipeline.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
+#include "StagedPages.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
@@ -26,10 +27,6 @@
 namespace sorvane {
 
 namespace {
-
-// Files staged before they are moved into place together: enough that a run pays for a few
-// flushes to disk, few enough that a run killed midway leaves few temporaries behind.
-constexpr qsizetype MaxStagedFiles = 8192;
 
 // An encoder does its work, and moves its state on, only when its result is converted.
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
@@ -78,9 +75,8 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
-    m_copies = std::make_unique<StagedWrites>();
-    m_pages = std::make_unique<StagedWrites>();
-    m_copyOfPage.clear();
+    std::unique_ptr<StagedPages> ownStaged;
+    m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
                       pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
     std::unique_ptr<ImageSizes> ownSizes;
@@ -110,10 +106,11 @@ bool AnalysisRun::run()
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
     }
-    // The run is done only when what it wrote is on disk.
-    flushStaged();
-    m_copies.reset();
-    m_pages.reset();
+    // The run is done only when what it wrote is on disk; with others sharing its staging, when
+    // the last of them is.
+    if (ownStaged || m_commitAtEnd)
+        m_staged->commit(m_host, m_tally);
+    m_staged = nullptr;
     m_host.setProgressCaption(AnalysisMessages::finished());
     return true;
 }
@@ -214,53 +211,21 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
             removeTemporaryFile(outcome.pageTemporary);
             return;
         } else {
-            m_copies->adopt(outcome.copyTemporary, targetPath, !exists);
-            copyIndex = m_copies->size() - 1;
+            copyIndex = m_staged->addCopy(outcome.copyTemporary, targetPath, !exists);
         }
     }
     if (outcome.pageError) {
         reportWriteFailure(outcome.pageError->text());
         return;
     }
-    m_pages->adopt(outcome.pageTemporary, path, false);
-    m_copyOfPage.append(copyIndex);
-    if (m_pages->size() + m_copies->size() >= MaxStagedFiles)
-        flushStaged();
-}
-
-// Copies first, all of them on disk before any page is replaced; then the pages. Each step costs
-// a flush to disk for all the files in it, not one a file.
-void AnalysisRun::flushStaged()
-{
-    const std::unique_ptr<StagedWrites> copies = std::exchange(m_copies, std::make_unique<StagedWrites>());
-    const std::unique_ptr<StagedWrites> pages = std::exchange(m_pages, std::make_unique<StagedWrites>());
-    const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
-
-    QList<bool> copyFailed(copies->size(), false);
-    for (const StagedWrites::Failure &failure : copies->commit()) {
-        m_host.appendLog(AnalysisMessages::copyFailed(failure.error.text()));
-        ++m_tally.failed;
-        copyFailed[failure.index] = true;
-    }
-    qsizetype dropped = 0;
-    for (qsizetype i = 0; i < copyOfPage.size(); ++i) {
-        if (copyOfPage.at(i) >= 0 && copyFailed.at(copyOfPage.at(i))) {
-            pages->discard(i);
-            ++dropped;
-        }
-    }
-    const qsizetype staged = pages->size() - dropped;
-    const QList<StagedWrites::Failure> failures = pages->commit();
-    for (const StagedWrites::Failure &failure : failures)
-        reportWriteFailure(failure.error.text());
-    m_tally.written += int(staged - failures.size());
+    m_staged->addPage(outcome.pageTemporary, path, copyIndex);
+    if (m_staged->isFull())
+        m_staged->commit(m_host, m_tally);
 }
 
 void AnalysisRun::reportWriteFailure(const QString &detail)
 {
-    message(TextFileMessages::writeFailed(detail), Icon::Exclamation);
-    m_host.appendLog(AnalysisMessages::writeFailed(detail));
-    ++m_tally.failed;
+    reportPageWriteFailure(m_host, m_tally, detail);
 }
 
 void AnalysisRun::message(const QString &text, Icon icon)

@@ -14,6 +14,7 @@
 namespace sorvane {
 
 class ImageSizes;
+class StagedPages;
 struct PageOutcome;
 struct PageText;
 struct TagSplice;
@@ -60,6 +61,14 @@ public:
     void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
     // The runs of one command share what they learn of images: each is probed once.
     void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
+    // The runs of one command stage their files together, and the one told to commits them all
+    // at its end (the caller commits them when that run ends early); a run on its own commits its
+    // files itself.
+    void shareStaging(StagedPages &staged, bool commitAtEnd)
+    {
+        m_sharedStaging = &staged;
+        m_commitAtEnd = commitAtEnd;
+    }
     // Every entry is a page, whatever the case of its name (the pages were found in folders).
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
@@ -74,7 +83,6 @@ private:
     std::optional<QString> prepareOutputFolder();
     int threadsFor(qsizetype pages) const;
     void placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome);
-    void flushStaged();
     void reportWriteFailure(const QString &detail);
     void message(const QString &text, Icon icon);
 
@@ -84,12 +92,10 @@ private:
     const QString &m_replaceInPlace;
     int m_jobs;
     AnalysisTally m_tally;
-    // Copies of originals and new pages, written beside their targets as the pages are placed
-    // and moved into place together: the copies first, on disk before any page is replaced.
-    std::unique_ptr<StagedWrites> m_copies;
-    std::unique_ptr<StagedWrites> m_pages;
-    // For each staged page, its copy's index among the staged copies, or -1.
-    QList<qsizetype> m_copyOfPage;
+    // Where the pages placed go until they are committed: the run's own, or the command's.
+    StagedPages *m_staged = nullptr;
+    StagedPages *m_sharedStaging = nullptr;
+    bool m_commitAtEnd = true;
     DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;

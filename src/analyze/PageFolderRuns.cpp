@@ -2,6 +2,7 @@
 
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
+#include "StagedPages.h"
 
 namespace sorvane {
 
@@ -75,6 +76,9 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     host.setProgressMaximum(int(2 * pages));
     host.setProgressValue(0);
     ImageSizes sizes;
+    // One staging for all the folders: their copies are on disk together before any page is
+    // replaced, and the command pays for the flushes once, not once a folder.
+    StagedPages staged;
     FolderHost folderHost(host, pages == 1);
     for (const PageFolder &folder : folders) {
         folderHost.select(folder);
@@ -82,6 +86,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
             host.appendLog(AnalysisMessages::folderHeader(folder.folder));
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
+        run.shareStaging(staged, &folder == &folders.constLast());
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
             run.setDryRun(dryRun);
@@ -93,6 +98,9 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
                                                                   : host.progressValue()));
     }
+    // The last run ended early and left the others' files staged.
+    if (!staged.isEmpty())
+        staged.commit(host, outcome.tally);
     return outcome;
 }
 

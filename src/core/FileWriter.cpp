@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <thread>
 #include <vector>
@@ -133,6 +134,8 @@ int syncFolder(const QString &folder)
     return error;
 }
 
+std::atomic<int> flushes{0};
+
 // One flush per filesystem writes out every file staged on it; 0, or the first errno.
 int syncFilesystems(const QSet<QString> &folders)
 {
@@ -147,6 +150,7 @@ int syncFilesystems(const QSet<QString> &folders)
         struct stat st;
         if (::fstat(fd, &st) == 0 && !done.contains(st.st_dev)) {
             done.insert(st.st_dev);
+            flushes.fetch_add(1, std::memory_order_relaxed);
             if (::syncfs(fd) != 0)
                 error = error ? error : errno;
         }
@@ -255,6 +259,11 @@ std::optional<FileError> StagedWrites::stage(const FileWrite &write)
 void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)
 {
     m_staged.append({temporary, target, keepExisting});
+}
+
+int StagedWrites::flushesSoFar()
+{
+    return flushes.load(std::memory_order_relaxed);
 }
 
 QList<StagedWrites::Failure> StagedWrites::commit()

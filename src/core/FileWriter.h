@@ -72,6 +72,10 @@ public:
 
     qsizetype size() const { return m_staged.size(); }
 
+    // The flushes to disk that commits have made in this process so far, for tests that check a
+    // run pays for a few of them, not one a file or a folder.
+    static int flushesSoFar();
+
 private:
     struct Staged {
         QString temporary;
