@@ -2,6 +2,8 @@
 #include "common/ImageFixtures.h"
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/PageFolderRuns.h"
+#include "core/FileWriter.h"
 
 #include <QDirIterator>
 #include <QMap>
@@ -81,6 +83,8 @@ private slots:
     void sameOnAnyNumberOfThreads();
     void allFormats_data();
     void allFormats();
+    void flushesPerCommandNotPerFolder_data();
+    void flushesPerCommandNotPerFolder();
 
 private:
     QString page(const QString &name) const { return m_site + u'/' + name; }
@@ -598,9 +602,6 @@ void TestAnalysisRun::sameOnAnyNumberOfThreads()
     }
 }
 
-QTEST_APPLESS_MAIN(TestAnalysisRun)
-#include "TestAnalysisRun.moc"
-
 void TestAnalysisRun::allFormats_data()
 {
     QTest::addColumn<bool>("on");
@@ -659,3 +660,42 @@ void TestAnalysisRun::allFormats()
     QCOMPARE(r.host.log(), log);
     QCOMPARE(read(page(QStringLiteral("SorvaneOut/all.html"))), expected);
 }
+
+void TestAnalysisRun::flushesPerCommandNotPerFolder_data()
+{
+    QTest::addColumn<QString>("replace");
+    QTest::newRow("into the output folders") << u"False"_qs;
+    QTest::newRow("replacing the pages") << u"True"_qs;
+}
+
+// One command over many folders pays for as many flushes to disk as one over a single folder,
+// and still writes every page.
+void TestAnalysisRun::flushesPerCommandNotPerFolder()
+{
+    QFETCH(QString, replace);
+    const auto flushesFor = [&](int folderCount) {
+        QList<PageFolder> folders;
+        for (int f = 0; f < folderCount; ++f) {
+            const QString folder = m_dir->filePath(u"%1-%2"_qs.arg(folderCount).arg(f));
+            fixtures::write(folder + u"/a.gif", fixtures::gif(32, 16));
+            fixtures::write(folder + u"/p.html", Tag + "\n");
+            fixtures::write(folder + u"/q.html", Tag + Tag + "\n");
+            folders.append({folder, {u"p.html"_qs, u"q.html"_qs}});
+        }
+        OptionSet options;
+        RecordingJobHost host;
+        QString outDir = u"SorvaneOut"_qs;
+        const int before = StagedWrites::flushesSoFar();
+        const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, replace, {}, 2);
+        const int flushes = StagedWrites::flushesSoFar() - before;
+        if (!outcome.wentToEnd || outcome.tally.written != 2 * folderCount || outcome.tally.failed != 0)
+            return -1;
+        return flushes;
+    };
+    const int one = flushesFor(1);
+    QVERIFY(one > 0);
+    QCOMPARE(flushesFor(10), one);
+}
+
+QTEST_APPLESS_MAIN(TestAnalysisRun)
+#include "TestAnalysisRun.moc"

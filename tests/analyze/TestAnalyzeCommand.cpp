@@ -77,6 +77,8 @@ private slots:
     void fullDisk();
     void folderTreeIsEachFolderSelected_data();
     void folderTreeIsEachFolderSelected();
+    void failedPlacingInOneFolderOfSeveral_data();
+    void failedPlacingInOneFolderOfSeveral();
 
 private:
     QString site(const QString &name = {}) const { return m_dir->filePath(u"site/"_qs + name); }
@@ -238,9 +240,6 @@ void TestAnalyzeCommand::fullDisk()
     }
 }
 
-QTEST_GUILESS_MAIN(TestAnalyzeCommand)
-#include "TestAnalyzeCommand.moc"
-
 void TestAnalyzeCommand::folderTreeIsEachFolderSelected_data()
 {
     QTest::addColumn<QStringList>("options");
@@ -300,3 +299,54 @@ void TestAnalyzeCommand::folderTreeIsEachFolderSelected()
     QVERIFY(!again.log.contains(u"SorvaneOut"_qs));
     QVERIFY(!QFileInfo::exists(m_dir->filePath(u"whole/tree/SorvaneOut/SorvaneOut"_qs)));
 }
+
+void TestAnalyzeCommand::failedPlacingInOneFolderOfSeveral_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("the copy of a page to be replaced") << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs}
+                                                       << u"元のページを出力先にコピーできないため、ページを置き換えませんでした: "_qs;
+    QTest::newRow("a page into the output folder") << QStringList() << u"書き込めませんでした: "_qs;
+}
+
+// The folders of one command are placed together; a file that cannot take its name in the second
+// of three folders fails alone, logged with its path and counted, and the pages of the other
+// folders are written all the same.
+void TestAnalyzeCommand::failedPlacingInOneFolderOfSeveral()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, failure);
+    const bool replacing = !options.isEmpty();
+    const QByteArray original = Tag + "\n";
+    const QStringList folders{u"t/a"_qs, u"t/b"_qs, u"t/c"_qs};
+    for (const QString &folder : folders) {
+        fixtures::write(m_dir->filePath(folder + u"/a.gif"), fixtures::gif(32, 16));
+        for (const QString &name : {u"p.html"_qs, u"q.html"_qs})
+            fixtures::write(m_dir->filePath(folder + u'/' + name), original);
+    }
+    // A folder where the copy or the page is to go: the rename onto it fails, whoever runs it.
+    const QString blocked = u"t/b/SorvaneOut/p.html"_qs;
+    QVERIFY(QDir().mkpath(m_dir->filePath(blocked)));
+
+    const Result result = runCli(options + QStringList{u"t"_qs}, m_dir->path());
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.lastLine(), summary(5, 0, 1));
+    QCOMPARE(result.log.count(failure), 1);
+    QVERIFY(result.log.contains(failure + blocked));
+    for (const QString &folder : folders) {
+        for (const QString &name : {u"p.html"_qs, u"q.html"_qs}) {
+            const QString path = folder + u'/' + name;
+            const QString output = folder + u"/SorvaneOut/" + name;
+            if (output == blocked) {
+                QCOMPARE(fixtures::read(m_dir->filePath(path)), original);
+                continue;
+            }
+            QVERIFY2(fixtures::read(m_dir->filePath(replacing ? path : output)).contains("WIDTH"), qPrintable(path));
+            if (replacing)
+                QCOMPARE(fixtures::read(m_dir->filePath(output)), original);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAnalyzeCommand)
+#include "TestAnalyzeCommand.moc"
