@@ -82,6 +82,7 @@ int analyzeCommand(const QStringList &args)
         return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
     }
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
+    StagedWrites::waitForReplacedFilesClosed();
     return outcome.wentToEnd && tally.failed == 0 ? 0 : 1;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <cstdio>
@@ -159,6 +161,11 @@ int syncFilesystems(const QSet<QString> &folders)
     return error;
 }
 
+// The threads still closing replaced files.
+std::mutex closingLock;
+std::condition_variable closingDone;
+int closingThreads = 0;
+
 // Closes the files on a few threads of their own.
 void letGo(const std::vector<int> &files)
 {
@@ -169,9 +176,16 @@ void letGo(const std::vector<int> &files)
         std::vector<int> share;
         for (size_t i = t; i < files.size(); i += threads)
             share.push_back(files[i]);
+        {
+            const std::lock_guard<std::mutex> lock(closingLock);
+            ++closingThreads;
+        }
         std::thread([share = std::move(share)] {
             for (const int fd : share)
                 ::close(fd);
+            const std::lock_guard<std::mutex> lock(closingLock);
+            if (--closingThreads == 0)
+                closingDone.notify_all();
         }).detach();
     }
 }
@@ -259,6 +273,12 @@ std::optional<FileError> StagedWrites::stage(const FileWrite &write)
 void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)
 {
     m_staged.append({temporary, target, keepExisting});
+}
+
+void StagedWrites::waitForReplacedFilesClosed()
+{
+    std::unique_lock<std::mutex> lock(closingLock);
+    closingDone.wait(lock, [] { return closingThreads == 0; });
 }
 
 int StagedWrites::flushesSoFar()

@@ -72,6 +72,10 @@ public:
 
     qsizetype size() const { return m_staged.size(); }
 
+    // Waits for the threads that close the files commits replaced. A process that is about to
+    // end calls it: ending would close what is left one file after another.
+    static void waitForReplacedFilesClosed();
+
     // The flushes to disk that commits have made in this process so far, for tests that check a
     // run pays for a few of them, not one a file or a folder.
     static int flushesSoFar();
