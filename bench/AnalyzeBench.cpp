@@ -2,6 +2,7 @@
 // decode, rewrite, check, encode; nothing is written), then one generated page at a few sizes up
 // to 10 MB with 20,000 tags, to show that the cost grows with the page and nothing faster, and
 // two broken pages that must not cost more.
+#include "common/RecordingJobHost.h"
 #include "analyze/AnalysisRun.h"
 #include "analyze/RewriteImgTags.h"
 #include "core/PageEncoding.h"

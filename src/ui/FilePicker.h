@@ -33,24 +33,6 @@ public:
     QString pick(QWidget *parent, const PickRequest &request) override;
 };
 
-// Answers from a queue and records every request; an empty queue answers "cancelled".
-class ScriptedFilePicker : public FilePicker
-{
-public:
-    QString pick(QWidget *, const PickRequest &request) override
-    {
-        m_requests.append(request);
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    }
-
-    void queue(const QString &answer) { m_answers.append(answer); }
-    const QList<PickRequest> &requests() const { return m_requests; }
-
-private:
-    QList<QString> m_answers;
-    QList<PickRequest> m_requests;
-};
-
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". Patterns that mean
 // "any file" or "a program" on Windows become "*" elsewhere, where names need no extension.
 QString qtFileFilter(const QString &filter);
@@ -63,3 +45,9 @@ QString withFilterExtension(const QString &path, const QString &filterEntry);
 QString folderWithSeparator(const QString &folder);
 
 } // namespace sorvane
+
+// For one merge: code written before the test double moved to tests/common still finds it here.
+// Nothing outside the tests has that folder on its include path.
+#if __has_include("common/ScriptedFilePicker.h")
+#include "common/ScriptedFilePicker.h"
+#endif

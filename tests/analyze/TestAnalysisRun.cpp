@@ -1,3 +1,4 @@
+#include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"

@@ -1,3 +1,4 @@
+#include "common/ScriptedPrompter.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/TextFile.h"

@@ -1,3 +1,4 @@
+#include "common/RecordingJobHost.h"
 #include "Lines.h"
 
 #include "generate/LinkViewer.h"

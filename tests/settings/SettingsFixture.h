@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScriptedPrompter.h"
 #include "settings/Startup.h"
 
 #include <QByteArray>

@@ -1,4 +1,5 @@
 // `sorvane-cli output --settings FILE` against the page the program makes after starting with FILE.
+#include "common/RecordingJobHost.h"
 #include "SettingsFixture.h"
 
 #include "core/JobHost.h"

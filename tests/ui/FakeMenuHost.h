@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScriptedPrompter.h"
 #include "core/OptionSet.h"
 #include "core/Prompter.h"
 #include "settings/ProgramStrings.h"

@@ -1,3 +1,5 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "FakeMenuHost.h"
 #include "IndexedChild.h"
 

@@ -1,3 +1,5 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "core/Interlocks.h"
 #include "core/Options.h"
 #include "settings/ProgramStrings.h"

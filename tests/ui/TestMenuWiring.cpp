@@ -1,3 +1,5 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "core/ImageProbe.h"
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"

@@ -1,3 +1,4 @@
+#include "common/ScriptedFilePicker.h"
 #include "FakeMenuHost.h"
 #include "IndexedChild.h"
 
