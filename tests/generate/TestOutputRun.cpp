@@ -1,5 +1,5 @@
 #include "common/RecordingJobHost.h"
-#include "Lines.h"
+#include "common/Lines.h"
 
 #include "generate/LinkViewer.h"
 #include "generate/OutputMessages.h"
@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 #include "common/ImageFixtures.h"
+#include "common/WriteFile.h"
 
 using namespace sorvane;
 
@@ -19,13 +20,6 @@ namespace {
 using fixtures::gif;
 
 using fixtures::jpeg;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 // "Name=Value" as the command line takes it, through the setters so the fragments follow.
 void apply(OptionSet &options, const QStringList &sets)

@@ -177,7 +177,7 @@ void TestSettingsFile::writtenBackUnchanged()
         for (int i = 7; i < file.size(); ++i)
             file[i].clear();
     }
-    const QByteArray bytes = fixture::crlfLines(file);
+    const QByteArray bytes = crlfFile(file);
     QVERIFY(fixture::put(path("Sorvane.ini"), bytes));
 
     QString readMode;
@@ -242,7 +242,7 @@ void TestSettingsFile::shortFile_data()
 void TestSettingsFile::shortFile()
 {
     QFETCH(int, lineCount);
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(fixture::savedFile().mid(0, lineCount))));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(fixture::savedFile().mid(0, lineCount))));
 
     QString mode = QStringLiteral("Default");
     SavedOptions record;
@@ -270,7 +270,7 @@ void TestSettingsFile::linesAfterTheLastAreIgnored()
 {
     QStringList file = fixture::savedFile();
     file[1] = QStringLiteral("\"/srv\"");
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file + QStringList{QStringLiteral("\"50\""), QStringLiteral("junk")})));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(file + QStringList{QStringLiteral("\"50\""), QStringLiteral("junk")})));
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
@@ -300,7 +300,7 @@ void TestSettingsFile::addedOptions()
 {
     QFETCH(int, lineCount);
     const QStringList file = fixture::savedFile().mid(0, lineCount);
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(file)));
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
@@ -336,7 +336,7 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     QCOMPARE(ours.mid(45), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("\"C:\\Web\\\""),
                                         QStringLiteral("1")}));
 
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(ours.mid(0, 45))));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(ours.mid(0, 45))));
     QString mode;
     SavedOptions back;
     QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back));
@@ -355,7 +355,7 @@ void TestSettingsFile::encodingsAndLineEnds_data()
 
     QStringList file = fixture::savedFile();
     file[16] = QStringLiteral("\"写真～①\"");
-    const QByteArray crlf = fixture::crlfLines(file);
+    const QByteArray crlf = crlfFile(file);
     QByteArray lf = crlf;
     lf.replace("\r\n", "\n");
     QByteArray noFinalBreak = crlf;

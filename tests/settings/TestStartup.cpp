@@ -213,7 +213,7 @@ void TestStartup::startup()
 
     const QString programDir = networkProgramDir ? expand(QStringLiteral("{netprog}")) : dir("prog");
     if (hasFile)
-        QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith(edits, lineCount))));
+        QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(fileWith(edits, lineCount))));
     if (readMe)
         QVERIFY(fixture::put(dir("prog/Sorvane.txt"), QStringLiteral("お読みください\r\n").toUtf8()));
 
@@ -284,7 +284,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
     QFETCH(QString, line5);
     QFETCH(QString, line6);
     QVERIFY(fixture::put(dir("prog/Sorvane.ini"),
-                         fixture::crlfLines(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
+                         crlfFile(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
     for (const bool bound : {false, true}) {
         fixture::FakeHost host(QDir::currentPath());
         OptionSet options;
@@ -339,7 +339,7 @@ void TestStartup::shutDown()
     QFETCH(QString, mode);
     QFETCH(QString, startDirMode);
     const QStringList file = fileWith({u"7=\"" + mode + u'"', u"3=\"" + startDirMode + u'"'}, -1);
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(file)));
 
     fixture::FakeHost host(QDir::currentPath());
     OptionSet options;
@@ -401,7 +401,7 @@ void TestStartup::loaderTakesTheFileAsStartupDoes()
 {
     QFETCH(QStringList, edits);
     QFETCH(int, lineCount);
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith(edits, lineCount))));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(fileWith(edits, lineCount))));
 
     fixture::FakeHost host(QDir::currentPath());
     OptionSet windowOptions;

@@ -1,6 +1,7 @@
 #include "common/ScriptedFilePicker.h"
 #include "FakeMenuHost.h"
-#include "IndexedChild.h"
+#include "common/IndexedChild.h"
+#include "common/WriteFile.h"
 
 #include "core/TextFile.h"
 #include "ui/BoxText.h"
@@ -42,13 +43,6 @@ QString readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 void select(QPlainTextEdit *box, int start, int length)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -17,4 +19,13 @@ inline QString crlfLines(std::initializer_list<const char16_t *> lines)
         first = false;
     }
     return text;
+}
+
+// A file of lines as the program writes its settings: each line in UTF-8 and ended by CR LF.
+inline QByteArray crlfFile(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
 }
