@@ -204,12 +204,6 @@ private:
 
 } // namespace
 
-bool isNetworkPath(const QString &path)
-{
-    const auto separator = [](QChar c) { return c == u'/' || c == u'\\'; };
-    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
-}
-
 StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
                           ProgramStrings &strings, SavedOptions &record)
 {

@@ -5,6 +5,7 @@
 #include "SettingsFile.h"
 
 #include "core/OptionSet.h"
+#include "core/Paths.h"
 #include "core/Prompter.h"
 
 #include <QString>
@@ -75,9 +76,6 @@ std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &str
 // window implements by calling it): the start folder brought up to date, the snapshot
 // taken whatever the settings mode, and the file written. Returns the message to show on a failure.
 std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
-
-// A path that begins with two separators: a network share.
-bool isNetworkPath(const QString &path);
 
 // Start-up without a window: the strings from their defaults and the settings file at
 // `settingsPath`, the analysis output controls, and the record applied unless the mode is exactly

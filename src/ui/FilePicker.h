@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Paths.h"
+
 #include <QList>
 #include <QString>
 
@@ -40,9 +42,6 @@ QString qtFileFilter(const QString &filter);
 // The name chosen in a save dialog with the extension of the chosen filter entry (in Qt's form,
 // "description (*.htm)") added when the typed name has none; a filter for any name adds nothing.
 QString withFilterExtension(const QString &path, const QString &filterEntry);
-
-// A folder with the platform's separators and exactly one separator at its end.
-QString folderWithSeparator(const QString &folder);
 
 } // namespace sorvane
 
