@@ -267,9 +267,4 @@ QString fitToEncoding(const QString &text, const QByteArray &encoding)
     return out;
 }
 
-SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter)
-{
-    return SaveTextFile(path, text, QStringLiteral("Force"), prompter, page.encoding, page.lineBreak);
-}
-
 } // namespace sorvane

@@ -44,7 +44,4 @@ QString trailingLineBreak(const QString &text);
 // Characters the encoding cannot hold become numeric character references.
 QString fitToEncoding(const QString &text, const QByteArray &encoding);
 
-// Writes the page back through SaveTextFile in mode "Force", in its own encoding and line break.
-SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter);
-
 } // namespace sorvane

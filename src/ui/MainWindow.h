@@ -46,7 +46,6 @@ public:
     Interlocks &interlocks() { return m_interlocks; }
     const TwipsLayout &twipsLayout() const { return m_layout; }
     QTabWidget *tabs() const { return m_tabs; }
-    bool isJobRunning() const { return m_jobRunning; }
 
     // MenuHost
     QMainWindow *window() override { return this; }
