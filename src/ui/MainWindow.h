@@ -3,6 +3,7 @@
 #include "MenuHost.h"
 #include "MessageBoxPrompter.h"
 #include "TwipsLayout.h"
+#include "WindowPages.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 #include "settings/SavedOptions.h"
@@ -91,6 +92,7 @@ private:
     Interlocks m_interlocks;
     TwipsLayout m_layout;
     QTabWidget *m_tabs = nullptr;
+    WindowControls m_controls;
     FilePanel *m_files = nullptr;
     MainMenu *m_menu = nullptr;
     MessageBoxPrompter m_messageBoxes;

@@ -184,20 +184,22 @@ QCheckBox *WindowPages::edgeCheck(QGroupBox *frame, const char *object, const QS
 void WindowPages::buildFilePage()
 {
     QWidget *page = newPage(QStringLiteral("ﾌｧｲﾙ選択"));
-    m_filePanel = new FilePanel(m_layout, page);
-    placeOnPage(m_filePanel, 120, 420, 4692, 4512);
+    m_controls.files = new FilePanel(m_layout, page);
+    placeOnPage(m_controls.files, 120, 420, 4692, 4512);
 
     QGroupBox *output = frame(page, "Frame10", QStringLiteral("画像を選択した場合"), 4920, 420, 1932, 972);
     auto *showInfo = new QPushButton(QStringLiteral("HTML出力(&O)"), output);
     showInfo->setObjectName(QStringLiteral("CmdShowInfo"));
     showInfo->setAutoDefault(false);
     m_layout.place(showInfo, 240, 300, 1452, 492);
+    m_controls.showInfo = showInfo;
 
     QGroupBox *analysis = frame(page, "Frame11", QStringLiteral("HTMLを選択した場合"), 4920, 1620, 1932, 972);
     auto *analyze = new QPushButton(QStringLiteral("HTML解析(&K)"), analysis);
     analyze->setObjectName(QStringLiteral("CmdAnlyzeHTML"));
     analyze->setAutoDefault(false);
     m_layout.place(analyze, 240, 300, 1452, 492);
+    m_controls.analyzeHtml = analyze;
 
     QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
     QLabel *process = newLabel(meter, "LblProcess", QString());
@@ -208,6 +210,8 @@ void WindowPages::buildFilePage()
     bar->setValue(0);
     bar->setTextVisible(false);
     m_layout.place(bar, 120, 540, 1692, 192);
+    m_controls.process = process;
+    m_controls.progress = bar;
 }
 
 void WindowPages::buildCommonPage()
@@ -290,6 +294,7 @@ void WindowPages::buildSiteRow(QWidget *page)
     choose->setToolTip(MenuTexts::siteRootPickCaption());
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
+    m_controls.siteRoot = choose;
     placeOnPage(site, 120, 4080, 6732, 330);
 }
 
@@ -438,25 +443,30 @@ void WindowPages::buildOutputPage2()
 void WindowPages::buildHtmlPage()
 {
     QWidget *page = newPage(QStringLiteral("HTML"));
-    placeOnPage(newTextBox(page, "TextHTML", false), 120, 360, 6732, 4152);
+    m_controls.html = newTextBox(page, "TextHTML", false);
+    placeOnPage(m_controls.html, 120, 360, 6732, 4152);
     const struct {
         const char *object;
         const char *caption;
         int left;
-    } buttons[] = {{"CmdSelAllText", "全部ClipBoardへ", 600}, {"CmdBootEditor", "エディタの起動", 2760},
-                   {"CmdSave", "保存する", 4800}};
+        QPushButton *WindowControls::*slot;
+    } buttons[] = {{"CmdSelAllText", "全部ClipBoardへ", 600, &WindowControls::selectAllText},
+                   {"CmdBootEditor", "エディタの起動", 2760, &WindowControls::bootEditor},
+                   {"CmdSave", "保存する", 4800, &WindowControls::save}};
     for (const auto &entry : buttons) {
         auto *button = new QPushButton(QString::fromUtf8(entry.caption), page);
         button->setObjectName(name(entry.object));
         button->setAutoDefault(false);
         placeOnPage(button, entry.left, 4620, 1452, 372);
+        m_controls.*entry.slot = button;
     }
 }
 
 void WindowPages::buildLogPage()
 {
     QWidget *page = newPage(QStringLiteral("ログ"));
-    placeOnPage(newTextBox(page, "TextLog", false), 120, 420, 6732, 4572);
+    m_controls.log = newTextBox(page, "TextLog", false);
+    placeOnPage(m_controls.log, 120, 420, 6732, 4572);
 }
 
 } // namespace sorvane
