@@ -55,17 +55,18 @@ public:
     void runOutput() override;
     void runAnalysis() override;
     void shutDown() override;
-    QString shownFolder() const override;
-    void applyStartFilter(const QString &pattern) override;
-    // StartupHost
-    bool setFolder(const QString &folder) override;
-    void showReadMe(const QString &text) override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
-    Prompter &prompter() override { return *m_prompter; }
     QString programDir() const override { return m_programDir; }
     std::optional<QString> saveSettingsNow() override;
     QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
+    // MenuHost and StartupHost
+    QString shownFolder() const override;
+    void applyStartFilter(const QString &pattern) override;
+    Prompter &prompter() override { return *m_prompter; }
+    // StartupHost
+    bool setFolder(const QString &folder) override;
+    void showReadMe(const QString &text) override;
 
 signals:
     // The closing steps have run; the program may end.
