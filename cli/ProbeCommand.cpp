@@ -1,10 +1,7 @@
 #include "Commands.h"
 
-#include "CliHost.h"
 #include "CliOptions.h"
 #include "core/ImageProbe.h"
-
-#include <QFile>
 
 #include <charconv>
 #include <cstdio>
@@ -48,8 +45,7 @@ int probeCommand(int count, char **files)
     std::string out;
     out.reserve(1 << 17);
     for (int i = 0; i < count; ++i) {
-        const auto [folder, name] = splitPath(QFile::decodeName(files[i]));
-        appendLine(out, ProbeImageContent(JoinPath(name, folder)), files[i]);
+        appendLine(out, ProbeImageContent(QByteArray::fromRawData(files[i], qsizetype(std::strlen(files[i])))), files[i]);
         if (out.size() > (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();

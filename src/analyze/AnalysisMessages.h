@@ -7,6 +7,11 @@ namespace sorvane::AnalysisMessages {
 // Log lines; each carries its own CR LF. The English ones are the words the logs have always had.
 inline QString absolutePath() { return QStringLiteral("Follows image path is ABSOLUTE one. Skipped...\r\n"); }
 inline QString imageNotFound() { return QStringLiteral("Image File not found or enpty file. No size info written.\r\n"); }
+// With the option for all formats: the file is there, but no format the probe reads.
+inline QString notAnImage()
+{
+    return QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
+}
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
 inline QString fileHeader(const QString &name) { return u"\r\nFile: " + name + u"\r\n"; }
 inline QString tagPair(QStringView oldTag, const QString &newTag)

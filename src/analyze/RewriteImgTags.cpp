@@ -27,6 +27,12 @@ bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
         || fileName.contains(u".jpg", Qt::CaseInsensitive) || fileName.contains(u".jfif", Qt::CaseInsensitive);
 }
 
+// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all.
+bool hasSize(const ProbeResult &probe)
+{
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile;
+}
+
 QString sizeText(const ProbeResult &probe, bool quoted)
 {
     const QString w = QString::number(probe.width);
@@ -222,11 +228,25 @@ ProbeResult RewriteImgTags::measure(const QString &fileName, const QString &fold
     const QString path = JoinPath(fileName, folder);
     if (const auto known = m_measured.constFind(path); known != m_measured.cend())
         return *known;
-    ProbeResult probe = ProbeImage(fileName, folder);
-    if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
-        probe = {ImageKind::Unknown, 0, 0};
+    ProbeResult probe;
+    if (m_options.isChecked(Option::ChkAllFormats)) {
+        probe = ProbeImageContent(path);
+    } else {
+        probe = ProbeImage(fileName, folder);
+        if (probe.kind == ImageKind::Jpg && !trustJpegSize(fileName, probe))
+            probe = {ImageKind::Unknown, 0, 0, false, probe.fileExists};
+    }
     m_measured.insert(path, probe);
     return probe;
+}
+
+// Read by content, a file that is there but holds no image it can read is told apart from a
+// missing one; by name, both have always had the one line.
+QString RewriteImgTags::noSizeLine(const ProbeResult &probe) const
+{
+    if (m_options.isChecked(Option::ChkAllFormats) && probe.kind == ImageKind::Unknown && probe.fileExists)
+        return AnalysisMessages::notAnImage();
+    return AnalysisMessages::imageNotFound();
 }
 
 bool RewriteImgTags::askToUpdateSize(QStringView tagText)
@@ -261,11 +281,11 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     const QString imageFolder = image.folder.isEmpty() ? m_pageFolder : JoinPath(image.folder, m_pageFolder);
     const ProbeResult probe = image.findable ? measure(image.fileName, imageFolder) : ProbeResult{ImageKind::Unknown, 0, 0};
     Size size;
-    if (probe.kind == ImageKind::Gif || probe.kind == ImageKind::Jpg) {
+    if (hasSize(probe)) {
         const bool quoted = m_options.isChecked(Option::ChkDQwh);
         size = {sizeText(probe, quoted), !quoted};
     } else {
-        m_host.appendLog(AnalysisMessages::imageNotFound());
+        m_host.appendLog(noSizeLine(probe));
     }
     if (!keepSize)
         return size;

@@ -53,6 +53,7 @@ private:
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &folder);
+    QString noSizeLine(const ProbeResult &probe) const;
 
     OptionSet &m_options;
     JobHost &m_host;

@@ -1,9 +1,9 @@
 // AVIF and HEIF (ISO/IEC 14496-12 boxes, ISO/IEC 23008-12 items and properties): the ftyp
 // brands say which; the size is the ispe property of the primary item (pitm) found through its
 // property associations (ipma into ipco), its sides swapped by an irot of 90 or 270 degrees.
-// A clean aperture (clap) is not applied: Chromium shows the whole coded image, irot turned but
-// uncropped (tried with files made by avifenc --crop), and the size written into a tag should be
-// the one the browser draws.
+// A clean aperture (clap, 14496-12 12.1.4) is applied as Chromium applies it: only when it is
+// whole pixels and starts at the top-left corner; any other crop is ignored and the whole coded
+// image is shown (tried with files made by avifenc --crop, at and away from the corner).
 #include "ImageReaders.h"
 
 #include <QByteArray>
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 
+#include <tuple>
 #include <vector>
 
 namespace sorvane {
@@ -112,6 +113,30 @@ std::vector<int> associations(const Box &ipma, uint32_t item)
     return {};
 }
 
+// The clean aperture's size when Chromium would crop to it.
+std::optional<PixelSize> topLeftAperture(PixelSize coded, const Box &clap)
+{
+    if (clap.size < 32)
+        return std::nullopt;
+    int64_t f[8];
+    for (int i = 0; i < 8; ++i)
+        f[i] = i % 2 ? int64_t(bytes::be32(clap.body + i * 4)) : int64_t(int32_t(bytes::be32(clap.body + i * 4)));
+    const auto [wN, wD, hN, hD, xN, xD, yN, yD] = std::tuple{f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
+    if (wD <= 0 || hD <= 0 || xD <= 0 || yD <= 0 || wN <= 0 || hN <= 0 || wN % wD != 0 || hN % hD != 0)
+        return std::nullopt;
+    const int64_t width = wN / wD;
+    const int64_t height = hN / hD;
+    if (width > coded.width || height > coded.height)
+        return std::nullopt;
+    // The offsets are of the aperture's centre from the image's: the left edge is at
+    // x + (W - w) / 2, which is 0 when 2x + W - w is.
+    const bool left = 2 * xN + (coded.width - width) * xD == 0;
+    const bool top = 2 * yN + (coded.height - height) * yD == 0;
+    if (!left || !top)
+        return std::nullopt;
+    return PixelSize{int(width), int(height)};
+}
+
 MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
 {
     if (metaSize < 4)
@@ -133,6 +158,7 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
             indices = associations(box, *item);
     }
     MaybeSize size;
+    const Box *clap = nullptr;
     bool quarterTurn = false;
     for (int index : indices) {
         if (index < 1 || index > int(items.size()))
@@ -142,10 +168,14 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
             size = bytes::size(bytes::be32(property.body + 4), bytes::be32(property.body + 8));
         else if (property.type == fourcc("irot") && property.size >= 1)
             quarterTurn = (property.body[0] & 3) % 2 == 1; // 90 or 270 degrees
+        else if (property.type == fourcc("clap"))
+            clap = &property;
     }
     if (!size)
         return std::nullopt;
     PixelSize shown = *size;
+    if (clap)
+        shown = topLeftAperture(shown, *clap).value_or(shown);
     if (quarterTurn)
         std::swap(shown.width, shown.height);
     return shown;

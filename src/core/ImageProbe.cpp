@@ -10,10 +10,12 @@ namespace sorvane {
 
 namespace {
 
-// A GIF needs its first 10 bytes; every other header is within the first 4 KB, or the reader
-// reads on where its format needs it.
+// A GIF needs its first 10 bytes; a JPEG's frame header is often within the first 4 KB. By
+// content, most headers are within the first KB (copying more out of the page cache is a
+// measurable part of a probe); a reader that needs more reads on.
 constexpr qint64 GifHead = 10;
 constexpr qint64 FullWindow = ByteSource::WindowSize;
+constexpr qint64 ContentHead = 1024;
 
 bool startsWith(ByteSource &src, const char *signature, int count)
 {
@@ -59,6 +61,30 @@ std::pair<ImageKind, MaybeSize> readByContent(ByteSource &src)
     if (looksLikeSvg(src))
         return {ImageKind::Svg, readSvg(src)};
     return {ImageKind::Unknown, std::nullopt};
+}
+
+ProbeResult probeContent(ReadOnlyFile &&file)
+{
+    if (file.state() == ReadOnlyFile::State::Missing)
+        return {ImageKind::EmptyFile, 0, 0};
+    if (file.state() == ReadOnlyFile::State::Unreadable)
+        return {ImageKind::Unknown, 0, 0, false, true};
+
+    ByteSource src(file, ContentHead);
+    ProbeResult result;
+    result.fileExists = !src.unreadable();
+    if (src.isEmpty()) {
+        result.kind = ImageKind::EmptyFile;
+        return result;
+    }
+    result.jpegSignature = startsWith(src, "\xFF\xD8", 2);
+    const auto [kind, size] = readByContent(src);
+    if (!size)
+        return result;
+    result.kind = kind;
+    result.width = size->width;
+    result.height = size->height;
+    return result;
 }
 
 } // namespace
@@ -152,27 +178,12 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder)
 
 ProbeResult ProbeImageContent(const QString &path)
 {
-    ReadOnlyFile file(path);
-    if (file.state() == ReadOnlyFile::State::Missing)
-        return {ImageKind::EmptyFile, 0, 0};
-    if (file.state() == ReadOnlyFile::State::Unreadable)
-        return {ImageKind::Unknown, 0, 0, false, true};
+    return probeContent(ReadOnlyFile(path));
+}
 
-    ByteSource src(file, FullWindow);
-    ProbeResult result;
-    result.fileExists = !src.unreadable();
-    if (src.isEmpty()) {
-        result.kind = ImageKind::EmptyFile;
-        return result;
-    }
-    result.jpegSignature = startsWith(src, "\xFF\xD8", 2);
-    const auto [kind, size] = readByContent(src);
-    if (!size)
-        return result;
-    result.kind = kind;
-    result.width = size->width;
-    result.height = size->height;
-    return result;
+ProbeResult ProbeImageContent(const QByteArray &encodedPath)
+{
+    return probeContent(ReadOnlyFile(encodedPath));
 }
 
 } // namespace sorvane

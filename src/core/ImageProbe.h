@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace sorvane {
@@ -41,6 +42,9 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder);
 // Each reader costs a few positioned reads of at most a few KB, with the larger bounds stated
 // where a format needs them (a JPEG's segment walk, HEIF's item tables, SVG text).
 ProbeResult ProbeImageContent(const QString &path);
+// The same for a path already in the file system's own bytes (QFile::encodeName), as a command
+// line gives it: a run over thousands of names spares two conversions each.
+ProbeResult ProbeImageContent(const QByteArray &encodedPath);
 
 bool ReadGifSize(const QString &path, int &width, int &height);
 bool ReadJpegSize(const QString &path, int &width, int &height);

@@ -83,11 +83,12 @@ SegmentWalk walkSegments(ByteSource &src)
     // Fill bytes may stand before a marker, but a long run of them is no JPEG: reading on would
     // read the whole of a large file.
     constexpr int MaxFill = 4096;
-    // Real files put their frame header behind a few dozen segments and at most a few MB of
-    // metadata (extended XMP comes in 64 KB pieces). A chain of thousands of small segments would
-    // cost a read per segment over the whole file, so past either bound the walk gives up as for
-    // a broken chain.
-    constexpr int MaxSegments = 1024;
+    // Real files put their frame header behind a handful of segments (8 at most over 1,910 files
+    // from Debian) and at most a few MB of metadata; extended XMP comes in 64 KB pieces, so 16 MB
+    // of it is 256 segments. A chain of thousands of small segments would cost a read per
+    // segment over the whole file, so past either bound (at most 256 reads) the walk gives up as
+    // for a broken chain.
+    constexpr int MaxSegments = 256;
     constexpr qint64 MaxWalkBytes = 16 << 20;
     SegmentWalk walk;
     int orientation = 0;

@@ -26,6 +26,10 @@ inline const QString FalseText = QStringLiteral("False");
 // The two patterns StartFilter is set to: images, the program's first pattern, and pages.
 inline const QString ImageFilter = QStringLiteral("*.jpg;*.gif");
 inline const QString PageFilter = QStringLiteral("*.htm;*.html");
+// Every image a browser shows, for the option for all formats; a double click runs the output
+// job with it as with the image pattern.
+inline const QString AllImagesFilter
+    = QStringLiteral("*.jpg;*.jpeg;*.gif;*.png;*.apng;*.webp;*.avif;*.heic;*.heif;*.jxl;*.svg;*.svgz;*.bmp;*.ico");
 
 // The analysis output folder that an emptied name falls back to; the option table needs it as
 // plain bytes.
@@ -65,7 +69,7 @@ inline QString replaceInPlaceWord(bool replace)
 }
 inline bool isImageFilter(const QString &pattern)
 {
-    return pattern == ImageFilter;
+    return pattern == ImageFilter || pattern == AllImagesFilter;
 }
 
 } // namespace sorvane::ProgramWords

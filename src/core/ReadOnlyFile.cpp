@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,18 +12,12 @@
 namespace sorvane {
 
 ReadOnlyFile::ReadOnlyFile(const QString &path)
-{
 #ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking so that a FIFO cannot hang the probe; it has no effect on plain files.
-    m_fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd >= 0) {
-        m_state = State::Open;
-        return;
-    }
-    struct stat st;
-    m_state = ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
+    : ReadOnlyFile(QFile::encodeName(path))
+{
+}
 #else
+{
     m_file.setFileName(path);
     if (!QFileInfo(path).isFile())
         m_state = State::Missing;
@@ -30,8 +25,26 @@ ReadOnlyFile::ReadOnlyFile(const QString &path)
         m_state = State::Unreadable;
     else
         m_state = State::Open;
-#endif
 }
+#endif
+
+ReadOnlyFile::ReadOnlyFile(const QByteArray &encodedPath)
+#ifdef Q_OS_UNIX
+{
+    // Non-blocking so that a FIFO cannot hang the probe; it has no effect on plain files.
+    m_fd = ::open(encodedPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd >= 0) {
+        m_state = State::Open;
+        return;
+    }
+    struct stat st;
+    m_state = ::stat(encodedPath.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
+}
+#else
+    : ReadOnlyFile(QFile::decodeName(encodedPath))
+{
+}
+#endif
 
 ReadOnlyFile::~ReadOnlyFile()
 {
@@ -44,16 +57,13 @@ ReadOnlyFile::~ReadOnlyFile()
 qint64 ReadOnlyFile::readAt(qint64 offset, char *data, qint64 count)
 {
 #ifdef Q_OS_UNIX
-    qint64 done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(m_fd, data + done, size_t(count - done), off_t(offset + done));
-        if (got < 0 && done == 0)
-            return -1;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    return done;
+    // A plain file gives all it has in one read: a short read is its end, and asking again
+    // only to be told so would cost every small image a second system call.
+    ssize_t got;
+    do {
+        got = ::pread(m_fd, data, size_t(count), off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
 #else
     return m_file.seek(offset) ? m_file.read(data, count) : -1;
 #endif

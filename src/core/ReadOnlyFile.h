@@ -14,6 +14,7 @@ public:
     enum class State { Open, Missing, Unreadable };
 
     explicit ReadOnlyFile(const QString &path);
+    explicit ReadOnlyFile(const QByteArray &encodedPath);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;

@@ -4,13 +4,16 @@
 // are read (the bounds below). A gzip file is inflated as far as the root tag.
 //
 // Sizes are what a browser reports as the image's natural size: a side written in px, without
-// a unit, or in in/cm/mm/pt/pc counts, rounded to whole px; em, ex, % and other relative units
-// give no size of their own. A missing side comes from the other and the viewBox's aspect
-// ratio; with no ratio, from the default object size 300 x 150; with neither side, the viewBox
-// shape fitted inside 300 x 150. (An untagged image with only a viewBox is drawn as wide as
-// its container; once these sizes are written into the tag it shows at 300 x 150 or fitted
-// inside it, as naturalWidth and naturalHeight report.) A side of 0 or less shows nothing and
-// gives no size.
+// a unit, or in in/cm/mm/pt/pc counts, rounded to the nearest whole px. An image is a document
+// of its own whose font size is the initial 16 px, whatever the page's, so an em is 16 px there
+// (Chromium shows height="1em" as 16 px); ex depends on the font's x-height and %, like other
+// relative units, has nothing to be relative to: those give no size. A missing side comes from
+// the other and the viewBox's aspect ratio; with no ratio, from the default object size
+// 300 x 150; with neither side, the viewBox shape fitted inside 300 x 150. (An untagged image
+// with only a viewBox is drawn as wide as its container; once these sizes are written into the
+// tag it shows at 300 x 150 or fitted inside it, as naturalWidth and naturalHeight report.) A
+// side of 0 or less shows nothing and gives no size, and a root element outside the SVG
+// namespace is no SVG to a browser: both are Unknown.
 #include "ImageReaders.h"
 
 #include <QByteArray>
@@ -36,6 +39,7 @@ struct RootTag {
     QByteArray width;
     QByteArray height;
     QByteArray viewBox;
+    bool svgNamespace = false;
 };
 
 bool isSpace(char c)
@@ -158,6 +162,8 @@ RootTag rootTag(QByteArrayView text)
         return tag;
     const QByteArrayView element = in.name();
     const qsizetype colon = element.lastIndexOf(':');
+    // The namespace of the element's prefix: a root element can only have it declared on itself.
+    const QByteArray namespaceAttribute = colon < 0 ? QByteArray("xmlns") : "xmlns:" + element.first(colon).toByteArray();
     if (element.sliced(colon + 1) != "svg") {
         tag.state = in.atEnd() ? RootTag::State::Incomplete : RootTag::State::NotSvg;
         return tag;
@@ -168,8 +174,11 @@ RootTag rootTag(QByteArrayView text)
             tag.state = RootTag::State::Incomplete;
             return tag;
         }
-        if (in.peek() == '>' || in.startsWith("/>"))
+        if (in.peek() == '>' || in.startsWith("/>")) {
+            // Without it the root is an element of no known language, and a browser shows nothing.
+            tag.state = tag.svgNamespace ? RootTag::State::Svg : RootTag::State::NotSvg;
             return tag;
+        }
         const QByteArrayView attribute = in.name();
         in.skipSpace();
         if (in.peek() != '=') {
@@ -178,9 +187,11 @@ RootTag rootTag(QByteArrayView text)
         }
         in.advance(1);
         in.skipSpace();
+        const bool quote = in.peek() == '"' || in.peek() == '\'';
         const std::optional<QByteArrayView> value = in.quoted();
         if (!value) {
-            tag.state = in.atEnd() ? RootTag::State::Incomplete : RootTag::State::NotSvg;
+            // A quote that does not close within the text read so far may close further on.
+            tag.state = in.atEnd() || quote ? RootTag::State::Incomplete : RootTag::State::NotSvg;
             return tag;
         }
         if (attribute == "width")
@@ -189,6 +200,8 @@ RootTag rootTag(QByteArrayView text)
             tag.height = value->toByteArray();
         else if (attribute == "viewBox")
             tag.viewBox = value->toByteArray();
+        else if (attribute == namespaceAttribute)
+            tag.svgNamespace = *value == "http://www.w3.org/2000/svg";
     }
 }
 
@@ -213,7 +226,7 @@ Length length(const QByteArray &text)
         return {};
     const QByteArray unit = value.mid(end);
     static const struct { const char *unit; double px; } Units[] = {
-        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16},
+        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16}, {"em", 16},
     };
     for (const auto &u : Units) {
         if (unit == u.unit)
@@ -276,11 +289,11 @@ MaybeSize fromText(QByteArrayView text)
     return naturalSize(tag);
 }
 
-// The first bytes of a gzip stream inflated, at most MaxTextBytes of them.
-QByteArray inflateStart(ByteSource &src)
+// The first `count` bytes of a gzip stream inflated (fewer when it ends first).
+QByteArray inflateStart(ByteSource &src, qint64 count)
 {
-    const QByteArray packed = src.read(0, MaxGzipBytes);
-    QByteArray text(MaxTextBytes, Qt::Uninitialized);
+    const QByteArray packed = src.read(0, count == MaxTextBytes ? MaxGzipBytes : count);
+    QByteArray text(count, Qt::Uninitialized);
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return {};
@@ -295,6 +308,19 @@ QByteArray inflateStart(ByteSource &src)
         return {};
     text.truncate(produced);
     return text;
+}
+
+// The root tag from the first KB of text (what the probe's first read holds), then from the
+// first window, then from the first MaxTextBytes, each only while the tag has not ended.
+template <typename Read>
+MaybeSize fromStart(Read &&read)
+{
+    for (const qint64 count : {qint64(1024), ByteSource::WindowSize}) {
+        const QByteArray start = read(count);
+        if (start.size() < count || rootTag(start).state != RootTag::State::Incomplete)
+            return fromText(start);
+    }
+    return fromText(read(MaxTextBytes));
 }
 
 } // namespace
@@ -320,12 +346,8 @@ MaybeSize readSvg(ByteSource &src)
 {
     const uint8_t *b = src.at(0, 2);
     if (b && b[0] == 0x1F && b[1] == 0x8B)
-        return fromText(inflateStart(src));
-    // Most files show their root tag within the first window; only the others read on.
-    const QByteArray start = src.read(0, ByteSource::WindowSize);
-    if (start.size() < ByteSource::WindowSize || rootTag(start).state != RootTag::State::Incomplete)
-        return fromText(start);
-    return fromText(src.read(0, MaxTextBytes));
+        return fromStart([&](qint64 count) { return inflateStart(src, count); });
+    return fromStart([&](qint64 count) { return src.read(0, count); });
 }
 
 } // namespace sorvane

@@ -2,6 +2,7 @@
 
 #include "core/HtmlText.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace sorvane {
@@ -71,15 +72,46 @@ QString attributeEscaped(const QString &text)
     return out;
 }
 
-// Names that carry their extension in another case (".JPG", ".jpeg") still get the link's one.
-QString replaceExtensionAnyCase(const QString &fileName, const QString &kind, const QString &linkExtension)
+// The extensions of each kind, in the order they are searched: ".gif" is GIF's and ".jpg"
+// JPG's as always, and every other kind has its own the same way. A longer extension that holds a
+// shorter one (".svgz", ".svg") comes first, so that it is replaced whole.
+QStringList kindExtensions(const QString &kind)
 {
-    const QStringList searched = kind == u"GIF" ? QStringList{QStringLiteral(".gif")}
-                                               : QStringList{QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
+    static const QHash<QString, QStringList> extensions{
+        {QStringLiteral("GIF"), {QStringLiteral(".gif")}},
+        {QStringLiteral("JPG"), {QStringLiteral(".jpg"), QStringLiteral(".jpeg")}},
+        {QStringLiteral("PNG"), {QStringLiteral(".png"), QStringLiteral(".apng")}},
+        {QStringLiteral("WEBP"), {QStringLiteral(".webp")}},
+        {QStringLiteral("AVIF"), {QStringLiteral(".avif")}},
+        {QStringLiteral("HEIC"), {QStringLiteral(".heic"), QStringLiteral(".heif")}},
+        {QStringLiteral("JXL"), {QStringLiteral(".jxl")}},
+        {QStringLiteral("SVG"), {QStringLiteral(".svgz"), QStringLiteral(".svg")}},
+        {QStringLiteral("BMP"), {QStringLiteral(".bmp")}},
+        {QStringLiteral("ICO"), {QStringLiteral(".ico")}},
+    };
+    return extensions.value(kind, {QStringLiteral(".jpg"), QStringLiteral(".jpeg")});
+}
+
+QString replacedAt(const QString &fileName, qsizetype at, qsizetype length, const QString &linkExtension)
+{
+    return fileName.left(at) + linkExtension + fileName.mid(at + length);
+}
+
+// Names that carry their extension in another case (".JPG", ".jpeg") still get the link's one;
+// a name whose content is of another kind than its extension says (found so with the option for
+// all formats) has the image extension it ends with replaced.
+QString replaceExtensionAnyCase(const QString &fileName, const QStringList &searched, const QString &linkExtension)
+{
     for (const QString &extension : searched) {
         const qsizetype at = fileName.indexOf(extension, 0, Qt::CaseInsensitive);
         if (at >= 0)
-            return fileName.left(at) + linkExtension + fileName.mid(at + extension.size());
+            return replacedAt(fileName, at, extension.size(), linkExtension);
+    }
+    for (const char16_t *kind : {u"GIF", u"JPG", u"PNG", u"WEBP", u"AVIF", u"HEIC", u"JXL", u"SVG", u"BMP", u"ICO"}) {
+        for (const QString &extension : kindExtensions(QString::fromUtf16(kind))) {
+            if (fileName.endsWith(extension, Qt::CaseInsensitive))
+                return replacedAt(fileName, fileName.size() - extension.size(), extension.size(), linkExtension);
+        }
     }
     return fileName + linkExtension;
 }
@@ -116,11 +148,11 @@ QString LinkTarget(const QString &fileName, const QString &kind, const std::opti
 {
     if (!linkExtension)
         return fileName;
-    const QString searched = kind == u"GIF" ? QStringLiteral(".gif") : QStringLiteral(".jpg");
-    const qsizetype at = fileName.indexOf(searched);
+    const QStringList searched = kindExtensions(kind);
+    const qsizetype at = fileName.indexOf(searched.first());
     if (at < 0)
-        return replaceExtensionAnyCase(fileName, kind, *linkExtension);
-    return fileName.left(at) + *linkExtension + fileName.mid(at + searched.size());
+        return replaceExtensionAnyCase(fileName, searched, *linkExtension);
+    return replacedAt(fileName, at, searched.first().size(), *linkExtension);
 }
 
 QString LinkOpenLine(const QString &linkDirPrefix, const QString &linkTarget)

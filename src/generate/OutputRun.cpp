@@ -26,6 +26,18 @@ bool hasImageExtension(const QString &name)
     return false;
 }
 
+// With the option for all formats, a name ending in the extension of any image a browser shows,
+// in any letter case, is a candidate too.
+bool hasAnyImageExtension(const QString &name)
+{
+    for (const char16_t *extension : {u".gif", u".jpg", u".jpeg", u".png", u".apng", u".webp", u".avif", u".heic",
+                                      u".heif", u".jxl", u".svg", u".svgz", u".bmp", u".ico"}) {
+        if (name.endsWith(QStringView(extension), Qt::CaseInsensitive))
+            return true;
+    }
+    return hasImageExtension(name);
+}
+
 // The same file on disk, however it is reached (another spelling, a symlink, a hard link).
 bool sameFile(const QString &a, const QString &b)
 {
@@ -62,6 +74,7 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 
 bool OutputRun::run()
 {
+    m_allFormats = m_options.isChecked(Option::ChkAllFormats);
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
     if (!outputPath.isEmpty() && (!outputSparesInputs(outputPath) || !mayReplace(outputPath)))
@@ -107,7 +120,7 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     for (int i = 0; i < count; ++i) {
         m_host.setProgressValue(++step);
         const QString &name = candidates.at(i);
-        const ProbeResult probe = ProbeImage(name, m_host.folder());
+        const ProbeResult probe = probeImage(name);
         if (probe.kind == ImageKind::EmptyFile) {
             m_host.appendLog(OutputMessages::skippedEmptyFile(name));
             ++skipped;
@@ -131,7 +144,7 @@ bool OutputRun::outputSparesInputs(const QString &outputPath)
         return true;
     for (int i = 0; i < m_host.entryCount(); ++i) {
         const QString name = m_host.entryName(i);
-        if ((m_host.isSelected(i) || hasImageExtension(name)) && sameFile(outputPath, JoinPath(name, m_host.folder()))) {
+        if ((m_host.isSelected(i) || isCandidateName(name)) && sameFile(outputPath, JoinPath(name, m_host.folder()))) {
             m_host.prompter().ask({OutputMessages::outputIsAnInput(outputPath), {}, Buttons::Ok, Icon::Exclamation,
                                    Answer::Ok});
             return false;
@@ -149,6 +162,19 @@ bool OutputRun::mayReplace(const QString &outputPath)
     return answer == Answer::Yes;
 }
 
+bool OutputRun::isCandidateName(const QString &name) const
+{
+    return m_allFormats ? hasAnyImageExtension(name) : hasImageExtension(name);
+}
+
+// By name, GIF or JPEG, as always; with the option for all formats, by content, any format.
+ProbeResult OutputRun::probeImage(const QString &name) const
+{
+    if (m_allFormats)
+        return ProbeImageContent(JoinPath(name, m_host.folder()));
+    return ProbeImage(name, m_host.folder());
+}
+
 QStringList OutputRun::collectCandidates()
 {
     QStringList candidates;
@@ -156,7 +182,7 @@ QStringList OutputRun::collectCandidates()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (hasImageExtension(name))
+        if (isCandidateName(name))
             candidates.append(name);
         else
             m_host.appendLog(OutputMessages::skippedUnknownFormat(name));

@@ -26,6 +26,8 @@ public:
 private:
     bool outputSparesInputs(const QString &outputPath);
     bool mayReplace(const QString &outputPath);
+    bool isCandidateName(const QString &name) const;
+    ProbeResult probeImage(const QString &name) const;
     QStringList collectCandidates();
     void fixLinks();
     QString viewerScript() const;
@@ -41,6 +43,7 @@ private:
     JobHost &m_host;
 
     // Fixed once per run, before the loop.
+    bool m_allFormats = false;
     bool m_linksOn = false;
     bool m_viewerOn = false;
     std::optional<QString> m_linkExtension;

@@ -28,7 +28,8 @@ constexpr int DepthRole = Qt::UserRole + 1;
 constexpr int PathRole = Qt::UserRole;
 constexpr int IndentPixels = 10;
 
-// After the pattern for pages and the one for images.
+// After the pattern for pages and the one for images; the one for all images comes last, so
+// the first seven keep the places they have always had.
 const char *const OtherPatterns[] = {"*.gif", "*.jpg", "*.html", "*.htm", "*.*"};
 
 // Indents each folder by its depth, as a folder list draws the path down to the open folder.
@@ -118,6 +119,7 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_cmbFileName->addItems({ProgramWords::PageFilter, ProgramWords::ImageFilter});
     for (const char *pattern : OtherPatterns)
         m_cmbFileName->addItem(QString::fromLatin1(pattern));
+    m_cmbFileName->addItem(ProgramWords::AllImagesFilter);
     m_cmbFileName->setCurrentIndex(1);
     lblFileAttr->setBuddy(m_cmbFileName);
     m_cmbFileName->installEventFilter(this);

@@ -1,3 +1,4 @@
+#include "common/FormatFixtures.h"
 #include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
 #include "analyze/AnalysisOutput.h"
@@ -72,6 +73,8 @@ private slots:
     void failedWriteSaysWhy();
     void tally();
     void outputHandlers();
+    void allFormats_data();
+    void allFormats();
 
 private:
     QString page(const QString &name) const { return m_site + u'/' + name; }
@@ -486,3 +489,62 @@ void TestAnalysisRun::outputHandlers()
 
 QTEST_APPLESS_MAIN(TestAnalysisRun)
 #include "TestAnalysisRun.moc"
+
+void TestAnalysisRun::allFormats_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::newRow("off") << false;
+    QTest::newRow("on") << true;
+}
+
+// A whole run over a page that names an image of every kind: with the option on each gets the
+// size its content gives, the text named .png its own line; off, only the GIF is sized.
+void TestAnalysisRun::allFormats()
+{
+    using namespace fixtures;
+    QFETCH(bool, on);
+    struct Image {
+        const char *src;
+        QByteArray bytes;
+        const char *size; // with the option on
+    };
+    const QList<Image> images{
+        {"a.gif", gif(32, 16), " WIDTH=\"32\" HEIGHT=\"16\""},
+        {"shot.jpg", png(33, 22), " WIDTH=\"33\" HEIGHT=\"22\""},
+        {"img/p.PNG", png(640, 360, 16), " WIDTH=\"640\" HEIGHT=\"360\""},
+        {"w.webp", webpLossy(90, 45), " WIDTH=\"90\" HEIGHT=\"45\""},
+        {"a.avif", heif(ftyp("avif", {"mif1"}), 1, {{1, {1}}}, {ispe(120, 80)}), " WIDTH=\"120\" HEIGHT=\"80\""},
+        {"h.heic", heif(ftyp("heic", {"mif1", "heic"}), 1, {{1, {1}}}, {ispe(64, 48)}), " WIDTH=\"64\" HEIGHT=\"48\""},
+        {"x.jxl", jxlContainer(jxlCodestream(500, 300), false), " WIDTH=\"500\" HEIGHT=\"300\""},
+        {"draw.svg", svg("viewBox=\"0 0 40 10\""), " WIDTH=\"300\" HEIGHT=\"75\""},
+        {"map.svgz", gzip(svg("width=\"2in\" height=\"1in\"")), " WIDTH=\"192\" HEIGHT=\"96\""},
+        {"b.bmp", bmp(12, 24, 12), " WIDTH=\"24\" HEIGHT=\"12\""},
+        {"i.ico", ico({{48, 48}, {16, 16}}), " WIDTH=\"48\" HEIGHT=\"48\""},
+        {"notes.png", "only text\r\n", ""},
+    };
+    QByteArray pageText;
+    QByteArray expected;
+    QString log = u"\r\nFile: all.html\r\n"_qs;
+    for (const Image &image : images) {
+        if (QByteArrayView(image.src) != "a.gif")
+            write(page(QString::fromLatin1(image.src)), image.bytes);
+        const QByteArray tag = "<img src=\"" + QByteArray(image.src) + "\">";
+        const QByteArray size = on || QByteArrayView(image.src) == "a.gif" ? QByteArray(image.size) : QByteArray();
+        const QByteArray newTag = "<IMG SRC=\"" + QByteArray(image.src) + '"' + size + " BORDER=\"0\">";
+        pageText += tag + "\r\n";
+        expected += newTag + "\r\n";
+        if (size.isEmpty()) {
+            log += on ? u"画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n"_qs
+                      : u"Image File not found or enpty file. No size info written.\r\n"_qs;
+        }
+        log += u"<<::"_qs + QString::fromLatin1(tag) + u"\r\n>>::" + QString::fromLatin1(newTag) + u"\r\n";
+    }
+    write(page(QStringLiteral("all.html")), pageText);
+
+    Run r(m_site, {u"all.html"_qs});
+    r.options.setValue(Option::ChkAllFormats, on ? 1 : 0);
+    r.options.setValue(Option::OptAlt, 0);
+    QVERIFY(r.run());
+    QCOMPARE(r.host.log(), log);
+    QCOMPARE(read(page(QStringLiteral("SorvaneOut/all.html"))), expected);
+}

@@ -1,3 +1,4 @@
+#include "common/FormatFixtures.h"
 #include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
 #include "analyze/RewriteImgTags.h"
@@ -15,6 +16,8 @@ QString pair(const QString &oldTag, const QString &newTag)
 }
 
 const QString NotFound = QStringLiteral("Image File not found or enpty file. No size info written.\r\n");
+const QString NotAnImage
+    = QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
 const QString Absolute = QStringLiteral("Follows image path is ABSOLUTE one. Skipped...\r\n");
 
 // What the default options add to a tag with neither ALT nor BORDER.
@@ -48,6 +51,8 @@ private slots:
     void queryMode();
     void fileNameAltFollowsEachTag();
     void tagFitterSeesEachNewTag();
+    void allFormats_data();
+    void allFormats();
 
 private:
     QString rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host, const QString &align = {});
@@ -69,6 +74,11 @@ void TestRewriteImgTags::initTestCase()
     fixtures::write(m_site + u"/x.png", fixtures::pngWithStrayMarker());
     fixtures::write(m_site + u"/empty.gif", {});
     fixtures::write(m_dir.filePath(QStringLiteral("up.gif")), fixtures::gif(5, 6));
+    fixtures::write(m_site + u"/shot.jpg", fixtures::png(33, 22));
+    fixtures::write(m_site + u"/draw.svg", fixtures::svg(""));
+    fixtures::write(m_site + u"/pics/w.WEBP", fixtures::webpExtended(300, 200));
+    fixtures::write(m_site + u"/fav.ico", fixtures::ico({{32, 32}, {0, 0}}));
+    fixtures::write(m_site + u"/notes.png", "plain text\r\n");
 }
 
 QString TestRewriteImgTags::rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host,
@@ -328,6 +338,47 @@ void TestRewriteImgTags::tagFitterSeesEachNewTag()
     QCOMPARE(rewrite.splices().at(0).sourceStart, 1);
     QCOMPARE(rewrite.splices().at(0).sourceLength, 17);
     QVERIFY(host.log().contains(u">>::<IMG SRC=\"A\""_qs));
+}
+
+void TestRewriteImgTags::allFormats_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("off: a PNG named .jpg has no size") << false << "shot.jpg" << "" << NotFound;
+    QTest::newRow("on: a PNG named .jpg gets its own") << true << "shot.jpg" << " WIDTH=\"33\" HEIGHT=\"22\"" << "";
+    QTest::newRow("off: an SVG is not read") << false << "draw.svg" << "" << NotFound;
+    QTest::newRow("on: an SVG without a size gets the one a browser gives it")
+        << true << "draw.svg" << " WIDTH=\"300\" HEIGHT=\"150\"" << "";
+    QTest::newRow("on: WebP in a folder, any case") << true << "pics/w.WEBP" << " WIDTH=\"300\" HEIGHT=\"200\"" << "";
+    QTest::newRow("on: the largest icon") << true << "fav.ico" << " WIDTH=\"256\" HEIGHT=\"256\"" << "";
+    QTest::newRow("on: GIF and JPEG as before") << true << "c.jpg" << " WIDTH=\"640\" HEIGHT=\"480\"" << "";
+    QTest::newRow("on: JPEG data under any name") << true << "photo.bin" << " WIDTH=\"300\" HEIGHT=\"200\"" << "";
+    QTest::newRow("off: text named .png is not found") << false << "notes.png" << "" << NotFound;
+    QTest::newRow("on: text named .png is no image") << true << "notes.png" << "" << NotAnImage;
+    QTest::newRow("on: a broken PNG header is no image") << true << "x.png" << "" << NotAnImage;
+    QTest::newRow("on: a missing file is not found") << true << "none.png" << "" << NotFound;
+    QTest::newRow("on: an empty file") << true << "empty.gif" << "" << NotFound;
+}
+
+// With the option for all formats, every tag's image is read by content.
+void TestRewriteImgTags::allFormats()
+{
+    QFETCH(bool, on);
+    QFETCH(QString, src);
+    QFETCH(QString, size);
+    QFETCH(QString, before);
+
+    OptionSet options;
+    options.setValue(Option::ChkAllFormats, on ? 1 : 0);
+    options.setValue(Option::OptAlt, 0);
+    RecordingJobHost host;
+    const QString tag = u"<img src=\"" + src + u"\">";
+    const QString expected = u"<IMG SRC=\"" + src + u'"' + size + u" BORDER=\"0\">";
+    QCOMPARE(rewritePage(tag, options, host), expected);
+    QCOMPARE(host.log(), before + pair(tag, expected));
 }
 
 QTEST_APPLESS_MAIN(TestRewriteImgTags)

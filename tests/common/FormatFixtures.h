@@ -109,9 +109,12 @@ inline QByteArray irot(int quarterTurns)
     return box("irot", QByteArray(1, char(quarterTurns)));
 }
 
-inline QByteArray clap(uint32_t width, uint32_t height)
+// A clean aperture of width x height whose centre is offset by the given halves of a pixel from
+// the image's centre (0, 0: a centred crop).
+inline QByteArray clap(uint32_t width, uint32_t height, int32_t horizontalHalves = 0, int32_t verticalHalves = 0)
 {
-    return box("clap", be32(width) + be32(1) + be32(height) + be32(1) + be32(0) + be32(1) + be32(0) + be32(1));
+    return box("clap", be32(width) + be32(1) + be32(height) + be32(1) + be32(uint32_t(horizontalHalves)) + be32(2)
+                           + be32(uint32_t(verticalHalves)) + be32(2));
 }
 
 struct HeifItem {

@@ -96,7 +96,13 @@ void TestProbeContent::content_data()
     QTest::newRow("avif irot 90 swaps") << avif({image, irot(1)}, {1, 2}) << ImageKind::Avif << 1080 << 1920;
     QTest::newRow("avif irot 270 swaps") << avif({irot(3), image}, {1, 2}) << ImageKind::Avif << 1080 << 1920;
     QTest::newRow("avif irot 180 keeps") << avif({image, irot(2)}, {1, 2}) << ImageKind::Avif << 1920 << 1080;
-    QTest::newRow("avif clap is not applied") << avif({image, clap(1000, 800)}, {1, 2}) << ImageKind::Avif << 1920 << 1080;
+    QTest::newRow("avif clap at the top-left corner crops") << avif({image, clap(1000, 800, -920, -280)}, {1, 2}) << ImageKind::Avif << 1000
+                                                           << 800;
+    QTest::newRow("avif crop, then irot") << avif({image, clap(1000, 800, -920, -280), irot(1)}, {1, 2, 3}) << ImageKind::Avif << 800
+                                          << 1000;
+    QTest::newRow("avif centred clap is not applied") << avif({image, clap(1000, 800)}, {1, 2}) << ImageKind::Avif << 1920 << 1080;
+    QTest::newRow("avif clap wider than the image is not applied") << avif({image, clap(2000, 800, 80, -280)}, {1, 2}) << ImageKind::Avif
+                                                                   << 1920 << 1080;
     QTest::newRow("avif primary is not the first item")
         << heif(ftyp("avif", {"mif1"}), 2, {{1, {1}}, {2, {2, 3}}}, {ispe(160, 120), ispe(4032, 3024), irot(1)}) << ImageKind::Avif << 3024
         << 4032;
@@ -140,7 +146,8 @@ void TestProbeContent::content_data()
     QTest::newRow("svg viewBox only, wide") << svg("viewBox=\"0 0 100 20\"") << ImageKind::Svg << 300 << 60;
     QTest::newRow("svg viewBox only, tall") << svg("viewBox=\"0 0 50 100\"") << ImageKind::Svg << 75 << 150;
     QTest::newRow("svg no sizes") << svg({}) << ImageKind::Svg << 300 << 150;
-    QTest::newRow("svg em and ex give no size") << svg("width=\"10em\" height=\"4ex\"") << ImageKind::Svg << 300 << 150;
+    QTest::newRow("svg em is 16 px, ex gives no size") << svg("width=\"10em\" height=\"4ex\"") << ImageKind::Svg << 160 << 150;
+    QTest::newRow("svg height in em with viewBox") << svg("height=\"1em\" viewBox=\"0 0 16 16\"") << ImageKind::Svg << 16 << 16;
     QTest::newRow("svg entity gives no size") << svg("width=\"&w;\" height=\"20\"", XmlProlog) << ImageKind::Svg << 300 << 20;
     QTest::newRow("svg negative width") << svg("width=\"-10\" height=\"20\"") << ImageKind::Unknown << 0 << 0;
     QTest::newRow("svg zero height") << svg("width=\"10\" height=\"0\"") << ImageKind::Unknown << 0 << 0;
@@ -151,12 +158,22 @@ void TestProbeContent::content_data()
     QTest::newRow("svg attribute of another name") << svg("stroke-width=\"5\" data-height=\"9\" width=\"5\" height=\"6\"") << ImageKind::Svg << 5 << 6;
     QTest::newRow("svg root tag after 4 KB") << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(6000, '-') + "-->") << ImageKind::Svg << 10
                                              << 20;
+    // The probe reads the first KB, then 4 KB: a value cut at either still has its end further on.
+    for (const int cut : {1024, 4096}) {
+        const int beforeValue = int(QByteArray("<!---->").size() + svg({}).indexOf("http") + 4); // "http" read, "://..." not
+        QTest::addRow("svg attribute value across byte %d", cut)
+            << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(cut - beforeValue, '-') + "-->") << ImageKind::Svg << 10 << 20;
+    }
     QTest::newRow("svg root tag past 64 KB") << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(70000, '-') + "-->") << ImageKind::Unknown
                                              << 0 << 0;
     QTest::newRow("svgz") << gzip(svg("width=\"48\" height=\"24\"", XmlProlog)) << ImageKind::Svg << 48 << 24;
     QTest::newRow("html is no svg") << QByteArray("<!DOCTYPE html><html><body></body></html>") << ImageKind::Unknown << 0 << 0;
     QTest::newRow("gzip of something else") << gzip("hello, world") << ImageKind::Unknown << 0 << 0;
-    QTest::newRow("unquoted attribute") << QByteArray("<svg width=10 height=20>") << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("unquoted attribute") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width=10 height=20>") << ImageKind::Unknown
+                                        << 0 << 0;
+    QTest::newRow("svg without its namespace") << QByteArray("<svg width=\"10\" height=\"20\"></svg>") << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("svg prefix bound elsewhere") << QByteArray("<s:svg xmlns='http://www.w3.org/2000/svg' width=\"10\" height=\"20\"/>")
+                                                << ImageKind::Unknown << 0 << 0;
 
     QTest::newRow("bmp info header") << bmp(40, 640, 480) << ImageKind::Bmp << 640 << 480;
     QTest::newRow("bmp top-down") << bmp(40, 640, -480) << ImageKind::Bmp << 640 << 480;

@@ -41,6 +41,16 @@ void TestLinkViewer::linkTarget_data()
     QTest::newRow("jpeg") << "a.jpeg" << "JPG" << 2 << "htm" << "a.gif";
     QTest::newRow("JPEG") << "a.JPEG" << "JPG" << 3 << "htm" << "a.htm";
     QTest::newRow("no extension of its kind: appended") << "scan" << "JPG" << 1 << "htm" << "scan.jpg";
+    // The kinds the option for all formats adds follow the same rule with their own extensions.
+    QTest::newRow("png to jpg") << "photo.png" << "PNG" << 1 << "htm" << "photo.jpg";
+    QTest::newRow("apng") << "anim.apng" << "PNG" << 3 << "html" << "anim.html";
+    QTest::newRow("upper-case WEBP") << "A.WEBP" << "WEBP" << 2 << "htm" << "A.gif";
+    QTest::newRow("heif is HEIC's too") << "c.heif" << "HEIC" << 3 << "htm" << "c.htm";
+    QTest::newRow("svgz replaced whole") << "map.svgz" << "SVG" << 3 << "htm" << "map.htm";
+    QTest::newRow("svg in the middle") << "map.svg.bak" << "SVG" << 1 << "htm" << "map.jpg.bak";
+    QTest::newRow("content of another kind: the ending extension") << "shot.jpg" << "PNG" << 3 << "htm" << "shot.htm";
+    QTest::newRow("a JPEG named .bmp") << "old.BMP" << "JPG" << 2 << "htm" << "old.gif";
+    QTest::newRow("no image extension at all: appended") << "icon" << "ICO" << 3 << "htm" << "icon.htm";
 }
 
 void TestLinkViewer::linkTarget()

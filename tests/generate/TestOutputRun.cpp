@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <unistd.h>
+#include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
 #include "common/WriteFile.h"
 
@@ -42,6 +43,29 @@ QStringList strings(std::initializer_list<const char16_t *> texts)
     return list;
 }
 
+// One file of each kind the option for all formats adds, with names that say otherwise or
+// nothing where that is the point.
+void writeFormatFiles(const QString &folder)
+{
+    using namespace fixtures;
+    const QList<std::pair<const char *, QByteArray>> files{
+        {"p.png", png(16, 8)},
+        {"shot.jpg", png(33, 22)},
+        {"w.WebP", webpLossless(20, 10)},
+        {"a.avif", heif(ftyp("avif", {"mif1", "avif"}), 1, {{1, {1}}}, {ispe(40, 30)})},
+        {"h.HEIC", heif(ftyp("heic", {"mif1", "heic"}), 1, {{1, {1, 2}}}, {ispe(64, 48), irot(1)})},
+        {"x.jxl", jxlCodestream(64, 32)},
+        {"s.svg", svg("width=\"120\" height=\"60\"")},
+        {"nosize.svg", svg("")},
+        {"b.bmp", bmp(40, 24, -12)},
+        {"i.ico", ico({{16, 16}, {0, 0}})},
+        {"text.png", "not an image, only text\r\n"},
+        {"empty.webp", {}},
+    };
+    for (const auto &[name, bytes] : files)
+        writeFile(folder + u'/' + QString::fromLatin1(name), bytes);
+}
+
 QString body(const QString &page)
 {
     const QString headEnd = QStringLiteral("</HEAD>\r\n\r\n");
@@ -70,6 +94,8 @@ private slots:
     void failedWrite_data();
     void failedWrite();
     void moreThanAThousandImages();
+    void allFormats_data();
+    void allFormats();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -463,17 +489,20 @@ void TestOutputRun::outputOverAnInput_data()
     QTest::addColumn<QString>("outputName");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QList<bool>>("selected");
+    QTest::addColumn<bool>("allFormats");
     QTest::addColumn<bool>("refused");
 
-    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html"});
-    const QList<bool> selected{true, true, true, false, false};
-    QTest::newRow("a selected image") << "b.jpg" << entries << selected << true;
-    QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << true;
-    QTest::newRow("a selected file without an image extension") << "notes.txt" << entries << selected << true;
-    QTest::newRow("an image in the list, not selected") << "c.gif" << entries << selected << true;
-    QTest::newRow("a symlink to a selected image") << "link.html" << entries << selected << true;
-    QTest::newRow("a hard link to a selected image") << "hard.html" << entries << selected << true;
-    QTest::newRow("a page in the list, not selected, may be replaced") << "old.html" << entries << selected << false;
+    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html", u"logo.SVG"});
+    const QList<bool> selected{true, true, true, false, false, false};
+    QTest::newRow("a selected image") << "b.jpg" << entries << selected << false << true;
+    QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << false << true;
+    QTest::newRow("a selected file without an image extension") << "notes.txt" << entries << selected << false << true;
+    QTest::newRow("an image in the list, not selected") << "c.gif" << entries << selected << false << true;
+    QTest::newRow("a symlink to a selected image") << "link.html" << entries << selected << false << true;
+    QTest::newRow("a hard link to a selected image") << "hard.html" << entries << selected << false << true;
+    QTest::newRow("a page in the list, not selected, may be replaced") << "old.html" << entries << selected << false << false;
+    QTest::newRow("an SVG in the list is no image to the GIF/JPEG job") << "logo.SVG" << entries << selected << false << false;
+    QTest::newRow("an SVG in the list, with the option for all formats") << "logo.SVG" << entries << selected << true << true;
 }
 
 // Whatever the answer to the overwrite question, an input is never replaced by the page.
@@ -482,10 +511,11 @@ void TestOutputRun::outputOverAnInput()
     QFETCH(QString, outputName);
     QFETCH(QStringList, entries);
     QFETCH(QList<bool>, selected);
+    QFETCH(bool, allFormats);
     QFETCH(bool, refused);
 
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
-    for (const char *name : {"notes.txt", "c.gif", "old.html"})
+    for (const char *name : {"notes.txt", "c.gif", "old.html", "logo.SVG"})
         writeFile(path(QString::fromUtf8(name)), QByteArray(name));
     QVERIFY(QFile::link(path(QStringLiteral("b.jpg")), path(QStringLiteral("link.html"))));
     QCOMPARE(::link(QFile::encodeName(path(QStringLiteral("b.jpg"))).constData(),
@@ -497,7 +527,7 @@ void TestOutputRun::outputOverAnInput()
     original.close();
 
     OptionSet options;
-    apply(options, {u"TxtOutHTML=" + outputName});
+    apply(options, {u"TxtOutHTML=" + outputName, u"ChkAllFormats="_qs + (allFormats ? u'1' : u'0')});
     RecordingJobHost host;
     host.setSelection(m_dir->path(), entries, selected);
     host.setLog(QStringLiteral("old log\r\n"));
@@ -570,3 +600,74 @@ void TestOutputRun::moreThanAThousandImages()
 
 QTEST_GUILESS_MAIN(TestOutputRun)
 #include "TestOutputRun.moc"
+
+void TestOutputRun::allFormats_data()
+{
+    QTest::addColumn<QStringList>("sets");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("lines");
+
+    const QStringList every = strings({u"a.gif", u"b.jpg", u"p.png", u"shot.jpg", u"w.WebP", u"a.avif", u"h.HEIC",
+                                       u"x.jxl", u"s.svg", u"nosize.svg", u"b.bmp", u"i.ico", u"text.png",
+                                       u"empty.webp"});
+    QTest::newRow("off: GIF and JPEG names only, read by name")
+        << QStringList() << every
+        << crlfLines({u"p.png: Unknown format. Skipped...", u"w.WebP: Unknown format. Skipped...",
+                      u"a.avif: Unknown format. Skipped...", u"h.HEIC: Unknown format. Skipped...",
+                      u"x.jxl: Unknown format. Skipped...", u"s.svg: Unknown format. Skipped...",
+                      u"nosize.svg: Unknown format. Skipped...", u"b.bmp: Unknown format. Skipped...",
+                      u"i.ico: Unknown format. Skipped...", u"text.png: Unknown format. Skipped...",
+                      u"empty.webp: Unknown format. Skipped...", u"a.gif: GIF file :(320X240)",
+                      u"b.jpg: JPG file :(640X480)", u"shot.jpg: Unknown file. Skipped...", u""})
+        << crlfLines({uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)", u""});
+    QTest::newRow("on: every kind by its content, whatever the name says")
+        << strings({u"ChkAllFormats=1"}) << every
+        << crlfLines({u"a.gif: GIF file :(320X240)", u"b.jpg: JPG file :(640X480)", u"p.png: PNG file :(16X8)",
+                      u"shot.jpg: PNG file :(33X22)", u"w.WebP: WEBP file :(20X10)", u"a.avif: AVIF file :(40X30)",
+                      u"h.HEIC: HEIC file :(48X64)", u"x.jxl: JXL file :(64X32)", u"s.svg: SVG file :(120X60)",
+                      u"nosize.svg: SVG file :(300X150)", u"b.bmp: BMP file :(24X12)", u"i.ico: ICO file :(256X256)",
+                      u"text.png: Unknown file. Skipped...", u"empty.webp: Enpty file. Skipped...", u""})
+        << crlfLines({uR"(<IMG SRC="./shot.jpg" WIDTH="33" HEIGHT="22" ALT="shot.jpg" BORDER="0">)",
+                      uR"(<IMG SRC="./w.WebP" WIDTH="20" HEIGHT="10" ALT="w.WebP" BORDER="0">)", u""});
+    // Each kind's own extension gives way to the link's; a name of another kind's extension
+    // loses the one it ends with; a mixed-case JPEG extension qualifies once the option is on.
+    QTest::newRow("on: links to pages of the same name")
+        << strings({u"ChkAllFormats=1", u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"OptAlt=0"})
+        << strings({u"shot.jpg", u"nosize.svg", u"h.HEIC", u"e.Jpg"})
+        << crlfLines({u"shot.jpg: PNG file :(33X22)", u"nosize.svg: SVG file :(300X150)", u"h.HEIC: HEIC file :(48X64)",
+                      u"e.Jpg: JPG file :(1X2)", u""})
+        << crlfLines({uR"(<A HREF="./shot.html">)", uR"(<IMG SRC="./shot.jpg" WIDTH="33" HEIGHT="22" BORDER="0">)",
+                      u"</A>", uR"(<A HREF="./nosize.html">)",
+                      uR"(<IMG SRC="./nosize.svg" WIDTH="300" HEIGHT="150" BORDER="0">)", u"</A>",
+                      uR"(<A HREF="./h.html">)", uR"(<IMG SRC="./h.HEIC" WIDTH="48" HEIGHT="64" BORDER="0">)", u"</A>",
+                      uR"(<A HREF="./e.html">)", uR"(<IMG SRC="./e.Jpg" WIDTH="1" HEIGHT="2" BORDER="0">)", u"</A>",
+                      u""});
+    QTest::newRow("on: the viewer shows a new kind like the others")
+        << strings({u"ChkAllFormats=1", u"ChkLink=1", u"ChkJavaView=1", u"OptLinkFile=1", u"OptAlt=0"})
+        << strings({u"p.png", u"i.ico"})
+        << crlfLines({u"p.png: PNG file :(16X8)", u"i.ico: ICO file :(256X256)", u""})
+        << crlfLines({uR"(<IMG SRC="./p.png" WIDTH="16" HEIGHT="8" BORDER="0">)",
+                      uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="p.jpg" onClick="ImgView(this.value)"></FORM>)~",
+                      uR"(<IMG SRC="./i.ico" WIDTH="256" HEIGHT="256" BORDER="0">)",
+                      uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="i.jpg" onClick="ImgView(this.value)"></FORM>)~",
+                      u""});
+}
+
+// The option widens the candidates to every image a browser shows and reads each by content;
+// off, the run is the one it has always been.
+void TestOutputRun::allFormats()
+{
+    QFETCH(QStringList, sets);
+    QFETCH(QStringList, selected);
+    writeFormatFiles(m_dir->path());
+    writeFile(path(QStringLiteral("e.Jpg")), jpeg(1, 2));
+    OptionSet options;
+    apply(options, sets);
+    RecordingJobHost host(m_dir->path(), selected);
+    QVERIFY(OutputRun(options, host).run());
+    QTEST(host.log(), "log");
+    QFETCH(QString, lines);
+    QVERIFY2(host.resultText().contains(lines), qPrintable(host.resultText()));
+}

@@ -505,6 +505,8 @@ void TestMainWindow::patterns_data()
                                   << QStringList{QStringLiteral("a.gif"), QStringLiteral("b.jpg"),
                                                  QStringLiteral("c.html"), QStringLiteral("d.htm"),
                                                  QStringLiteral("E.JPG"), QStringLiteral("notes.txt")};
+    QTest::newRow("7 all images") << 7
+                                  << QStringList{QStringLiteral("a.gif"), QStringLiteral("b.jpg"), QStringLiteral("E.JPG")};
 }
 
 void TestMainWindow::patterns()
@@ -512,7 +514,7 @@ void TestMainWindow::patterns()
     QFETCH(int, entry);
     QFETCH(QStringList, names);
     openImages();
-    QCOMPARE(combo()->count(), 7);
+    QCOMPARE(combo()->count(), 8);
     m_window->filePanel().choosePattern(entry);
     QCOMPARE(listed(), names);
     QCOMPARE(m_window->filePanel().patternText(), combo()->itemText(entry));
@@ -616,6 +618,8 @@ void TestMainWindow::doubleClickPicksJobByComboText_data()
     QTest::addColumn<QString>("logLine");
     QTest::newRow("images: output") << 1 << QString() << QStringLiteral("a.gif")
                                     << QStringLiteral("a.gif: GIF file :(300X200)");
+    QTest::newRow("all images: output") << 7 << QString() << QStringLiteral("b.jpg")
+                                        << QStringLiteral("b.jpg: JPG file :(640X480)");
     QTest::newRow("pages: analysis") << 0 << QString() << QStringLiteral("d.htm") << QStringLiteral("d.htm");
     QTest::newRow("gif only: analysis skips the image")
         << 2 << QString() << QStringLiteral("a.gif") << QStringLiteral("a.gif: Unknown HTML. Skipped...");
