@@ -28,11 +28,11 @@ QString notEncodable(const QString &path)
 }
 } // namespace TextFileMessages
 
-std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data)
+Status writeWholeFile(const QString &path, const QByteArray &data)
 {
     if (const std::optional<FileError> failure = writeFileWhole({path, data, std::nullopt, false}))
-        return failure->reason();
-    return std::nullopt;
+        return Unexpected(failure->reason());
+    return {};
 }
 
 std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak)
@@ -68,8 +68,8 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
         failure = TextFileMessages::notEncodable(path);
     else if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
         failure = FileError{path, EISDIR}.text();
-    else if (const std::optional<QString> reason = writeWholeFile(path, *data))
-        failure = path + u": " + *reason;
+    else if (const Status written = writeWholeFile(path, *data); written.failed())
+        failure = path + u": " + written.error();
     if (failure) {
         prompter.ask({TextFileMessages::writeFailed(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return SaveOutcome::Failed;

@@ -307,11 +307,11 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, const QStri
 
 bool OutputRun::writeOutputFile(const QString &path, const QString &page)
 {
-    const std::optional<QString> failure = writeWholeFile(path, (page + u"\r\n").toUtf8());
-    if (!failure)
+    const Status written = writeWholeFile(path, (page + u"\r\n").toUtf8());
+    if (written.ok())
         return true;
-    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, *failure), {}, Buttons::Ok, Icon::Exclamation,
-                           Answer::Ok});
+    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, written.error()), {}, Buttons::Ok,
+                           Icon::Exclamation, Answer::Ok});
     return false;
 }
 

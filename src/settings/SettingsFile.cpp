@@ -238,7 +238,10 @@ std::optional<QString> WriteSettingsFile(const QString &path, const ProgramStrin
     QString text;
     for (const QString &line : std::as_const(lines))
         text += line + u"\r\n";
-    return writeWholeFile(path, text.toUtf8());
+    const Status written = writeWholeFile(path, text.toUtf8());
+    if (written.failed())
+        return written.error();
+    return std::nullopt;
 }
 
 } // namespace sorvane
