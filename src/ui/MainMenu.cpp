@@ -322,7 +322,8 @@ void MainMenu::showReadMe()
 {
     QPlainTextEdit *log = m_host.logBox();
     // A read-me that cannot be read leaves the log empty, as an empty one would.
-    if (sorvane::showReadMe(m_host.programDir(), m_host.prompter(), [log](const QString &text) { log->setPlainText(text); }))
+    const auto show = [log](const QString &text) { log->setPlainText(text); };
+    if (sorvane::showReadMe(m_host.programDir(), m_host.prompter(), show).failed())
         log->clear();
 }
 

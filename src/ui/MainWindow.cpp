@@ -242,7 +242,7 @@ void MainWindow::shutDown()
     close();
 }
 
-std::optional<QString> MainWindow::saveSettingsNow()
+Status MainWindow::saveSettingsNow()
 {
     return saveAtOnce(m_options, m_strings, m_record);
 }
@@ -257,11 +257,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (!m_shutDownDone) {
         m_shutDownDone = true;
-        const std::optional<QString> failure =
-            runShutdown(m_options, m_strings, m_record, [this] { m_menu->closeHelp(); });
+        const Status saved = runShutdown(m_options, m_strings, m_record, [this] { m_menu->closeHelp(); });
         // The program ends all the same; the user learns the settings were not kept.
-        if (failure)
-            m_prompter->ask({*failure, QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        if (saved.failed())
+            m_prompter->ask({saved.error(), QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
         emit shutDownFinished();
     }
     event->accept();

@@ -58,7 +58,7 @@ public:
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
     QString programDir() const override { return m_programDir; }
-    std::optional<QString> saveSettingsNow() override;
+    Status saveSettingsNow() override;
     QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
     // MenuHost and StartupHost
     QString shownFolder() const override;

@@ -183,11 +183,11 @@ void TestSettingsFile::writtenBackUnchanged()
     QString readMode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), readMode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(readMode, mode);
     QCOMPARE(read->StartDir, QStringLiteral("C:\\Web\\"));
 
-    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, readMode), record));
+    QVERIFY(WriteSettingsFile(path("again.ini"), stringsFrom(*read, readMode), record).ok());
     QCOMPARE(lines(fixture::contents(path("again.ini"))), file);
     QCOMPARE(fixture::contents(path("again.ini")), bytes);
 }
@@ -197,7 +197,7 @@ void TestSettingsFile::firstRunWritesEmptyRecord()
     ProgramStrings strings;
     strings.EditorPath = QStringLiteral("notepad.exe");
     strings.StartDir = QStringLiteral("/home/user/写真");
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), strings, SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), strings, SavedOptions()).ok());
 
     QByteArray expected = "\"notepad.exe\"\r\n\"/home/user/写真\"\r\n\"Current\"\r\n\"*.jpg;*.gif\"\r\n"
                           "\"SorvaneOut\"\r\n\"False\"\r\n\"Default\"\r\n";
@@ -216,10 +216,10 @@ void TestSettingsFile::unsetAndEmptyTextDifferOnDiskOnly()
     QCOMPARE(settingsLine(empty[Option::TxtAlt]), QStringLiteral("\"\""));
 
     for (const SavedOptions *record : {&unset, &empty}) {
-        QVERIFY(!WriteSettingsFile(path("x.ini"), ProgramStrings(), *record));
+        QVERIFY(WriteSettingsFile(path("x.ini"), ProgramStrings(), *record).ok());
         QString mode;
         SavedOptions back;
-        QVERIFY(ReadSettingsFile(path("x.ini"), mode, back));
+        QVERIFY(ReadSettingsFile(path("x.ini"), mode, back).ok());
         QCOMPARE(back, *record);
 
         OptionSet options;
@@ -251,9 +251,9 @@ void TestSettingsFile::shortFile()
         if (info.settingsLine)
             record[info.id] = earlier;
     }
-    QString failure;
-    QVERIFY(!ReadSettingsFile(path("Sorvane.ini"), mode, record, &failure));
-    QVERIFY(!failure.isEmpty());
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QVERIFY(read.failed());
+    QVERIFY(!read.error().isEmpty());
 
     QCOMPARE(mode, lineCount >= 7 ? QStringLiteral("LastExit") : QStringLiteral("Default"));
     for (const OptionInfo &info : optionTable()) {
@@ -274,8 +274,8 @@ void TestSettingsFile::linesAfterTheLastAreIgnored()
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record));
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record).ok());
     QCOMPARE(lines(fixture::contents(path("Sorvane.ini"))), file);
 }
 
@@ -304,7 +304,7 @@ void TestSettingsFile::addedOptions()
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->AnalysisOutDir, QStringLiteral("Out"));
 
     OptionSet options;
@@ -316,7 +316,7 @@ void TestSettingsFile::addedOptions()
     QCOMPARE(options.text(Option::TxtFooter), QStringLiteral("<HR>"));
 
     QFETCH(QStringList, writtenBack);
-    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, mode), record));
+    QVERIFY(WriteSettingsFile(path("again.ini"), stringsFrom(*read, mode), record).ok());
     QCOMPARE(lines(fixture::contents(path("again.ini"))), fixture::savedFile().mid(0, 45) + writtenBack);
 }
 
@@ -331,7 +331,7 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     options.setText(Option::TxtFooter, QStringLiteral("<HR>"));
     SavedOptions record;
     CaptureOptions(options, record);
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record).ok());
     const QStringList ours = lines(fixture::contents(path("Sorvane.ini")));
     QCOMPARE(ours.mid(45), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("\"C:\\Web\\\""),
                                         QStringLiteral("1")}));
@@ -339,7 +339,7 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(ours.mid(0, 45))));
     QString mode;
     SavedOptions back;
-    QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back));
+    QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back).ok());
     OptionSet fresh;
     QVERIFY(!ApplySavedOptions(back, fresh));
     QCOMPARE(fresh.value(Option::ChkAllFormats), 0);
@@ -381,7 +381,7 @@ void TestSettingsFile::encodingsAndLineEnds()
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->EditorPath, QStringLiteral("my-editor --new"));
     QCOMPARE(mode, QStringLiteral("LastExit"));
     QTEST(record[Option::TextTagTitle].textValue(), "title");
@@ -394,9 +394,9 @@ void TestSettingsFile::encodingsAndLineEnds()
 void TestSettingsFile::failedWrite()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Sorvane.ini")));
-    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
     QVERIFY(QFileInfo(path("Sorvane.ini")).isDir());
-    QVERIFY(WriteSettingsFile(path("no/such/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("no/such/Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
 
 #ifdef Q_OS_UNIX
     if (::geteuid() == 0)
@@ -405,7 +405,7 @@ void TestSettingsFile::failedWrite()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ro")));
     QVERIFY(fixture::put(path("ro/Sorvane.ini"), "old"));
     QVERIFY(QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(WriteSettingsFile(path("ro/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("ro/Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
     QCOMPARE(fixture::contents(path("ro/Sorvane.ini")), QByteArray("old"));
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

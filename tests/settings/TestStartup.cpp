@@ -311,10 +311,10 @@ void TestStartup::settingsFileThatIsAFolder()
     QCOMPARE(strings.StartDir, dir("prog"));
 
     bool helpClosed = false;
-    const auto message = runShutdown(options, strings, record, [&] { helpClosed = true; });
-    QVERIFY(message);
-    QVERIFY(message->startsWith(QStringLiteral("設定を保存できませんでした。")));
-    QVERIFY(message->contains(dir("prog/Sorvane.ini")));
+    const Status saved = runShutdown(options, strings, record, [&] { helpClosed = true; });
+    QVERIFY(saved.failed());
+    QVERIFY(saved.error().startsWith(QStringLiteral("設定を保存できませんでした。")));
+    QVERIFY(saved.error().contains(dir("prog/Sorvane.ini")));
     QVERIFY(helpClosed);
     QVERIFY(QFileInfo(dir("prog/Sorvane.ini")).isDir());
 }
@@ -350,7 +350,7 @@ void TestStartup::shutDown()
     strings.CurrentDir = dir("elsewhere"); // kept by the folder list's change handler
 
     int helpClosed = 0;
-    QVERIFY(!runShutdown(options, strings, record, [&] { ++helpClosed; }));
+    QVERIFY(runShutdown(options, strings, record, [&] { ++helpClosed; }).ok());
     QCOMPARE(helpClosed, 1);
 
     QStringList expected = file;
@@ -372,7 +372,7 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
     strings.CurrentDir = dir("other");
     options.setText(Option::TxtHeader, QStringLiteral("<P CLASS=\"x\">\r\n"));
-    QVERIFY(!saveAtOnce(options, strings, record));
+    QVERIFY(saveAtOnce(options, strings, record).ok());
 
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
     QCOMPARE(written.at(1), u'"' + dir("other") + u'"');

@@ -53,10 +53,10 @@ public:
     QString programDir() const override { return programFolder; }
     QByteArray htmlPageEncoding() const override { return pageEncoding; }
 
-    std::optional<QString> saveSettingsNow() override
+    sorvane::Status saveSettingsNow() override
     {
         savedSnapshots.append(m_strings);
-        return saveFailure;
+        return saveFailure ? sorvane::Status(sorvane::Unexpected(*saveFailure)) : sorvane::Status();
     }
 
     int outputRuns = 0;
