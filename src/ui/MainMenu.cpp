@@ -266,9 +266,9 @@ void MainMenu::startEditor()
         m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return;
     }
-    if (const std::optional<QString> failure = m_starter(command->program, command->arguments))
+    if (const Status started = m_starter(command->program, command->arguments); started.failed())
         m_host.prompter().ask(
-            {MenuTexts::editorFailed(command->program, *failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+            {MenuTexts::editorFailed(command->program, started.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
 void MainMenu::pickSiteRoot()

@@ -132,7 +132,7 @@ void TestMenus::init()
     m_menu->setFilePicker(&m_picker);
     m_menu->setProgramStarter([this](const QString &program, const QStringList &arguments) {
         m_started.append({program, arguments});
-        return m_startSucceeds ? std::nullopt : std::optional<QString>(QStringLiteral("理由"));
+        return m_startSucceeds ? Status() : Status(Unexpected(QStringLiteral("理由")));
     });
     QGuiApplication::clipboard()->clear();
 }
@@ -336,9 +336,9 @@ void TestMenus::editorThatCannotStart()
              QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"), QStringLiteral("理由"))});
     QVERIFY(m_host->scripted().askedTexts().first().contains(QStringLiteral("\n(理由)\n")));
     // The system's reason, as the user reads it: in Japanese, without the system call's name.
-    const std::optional<QString> reason = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
-    QVERIFY(reason);
-    QCOMPARE(*reason, QStringLiteral("そのようなファイルやディレクトリはありません"));
+    const Status started = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
+    QVERIFY(started.failed());
+    QCOMPARE(started.error(), QStringLiteral("そのようなファイルやディレクトリはありません"));
 
     m_host->strings().EditorPath = QStringLiteral("   ");
     m_menu->startEditor();
