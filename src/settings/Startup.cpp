@@ -251,32 +251,25 @@ Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOption
 }
 
 SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
-                                     ProgramStrings &strings, SavedOptions &record, QString *failure)
+                                     ProgramStrings &strings, SavedOptions &record)
 {
-    const auto report = [failure](const QString &why) {
-        if (failure)
-            *failure = why;
-    };
+    using State = SettingsLoad::State;
     QFile probe(path);
-    if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly)) {
-        report(QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString());
-        return SettingsLoad::NotOpened;
-    }
+    if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
+        return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
     probe.close();
 
     const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);
     switch (outcome.failedAt) {
     case Stage::Done:
-        return SettingsLoad::Applied;
+        return {State::Applied, QString()};
     case Stage::Reading:
-        report(outcome.failure + u"保存された設定は使いません。");
-        break;
+        return {State::FellBack, outcome.failure + u"保存された設定は使いません。"};
     case Stage::Window:
     case Stage::Applying:
-        report(outcome.failure + u"これより後の設定は使いません。");
         break;
     }
-    return SettingsLoad::FellBack;
+    return {State::FellBack, outcome.failure + u"これより後の設定は使いません。"};
 }
 
 } // namespace sorvane

@@ -87,9 +87,13 @@ StartupOutcome loadSettings(const QString &settingsPath, const QString &programD
 
 // loadSettings for the command-line tool, which must be able to open the file it was given:
 // NotOpened leaves everything as it was; `failure` says why it was not opened or what fell back.
-enum class SettingsLoad { Applied, FellBack, NotOpened };
+struct SettingsLoad {
+    enum class State { Applied, FellBack, NotOpened };
+    State state = State::Applied;
+    QString failure;
+};
 SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
-                                     ProgramStrings &strings, SavedOptions &record, QString *failure = nullptr);
+                                     ProgramStrings &strings, SavedOptions &record);
 
 namespace StartupMessages {
 QString readMeMissing();
