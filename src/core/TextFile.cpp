@@ -46,6 +46,22 @@ std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &
     return data;
 }
 
+namespace {
+
+// A failure in the words shown after the fixed message: the path and what went wrong there.
+Status writeEncoded(const QString &path, const QFileInfo &info, const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return Unexpected(TextFileMessages::notEncodable(path));
+    if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
+        return Unexpected(FileError{path, EISDIR}.text());
+    if (const Status written = writeWholeFile(path, *data); written.failed())
+        return Unexpected(path + u": " + written.error());
+    return {};
+}
+
+} // namespace
+
 SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString &mode,
                          Prompter &prompter, const QByteArray &encoding, const QString &lineBreak)
 {
@@ -62,16 +78,9 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
             return SaveOutcome::Declined;
     }
 
-    const std::optional<QByteArray> data = encodeTextFile(text, encoding, lineBreak);
-    std::optional<QString> failure;
-    if (!data)
-        failure = TextFileMessages::notEncodable(path);
-    else if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
-        failure = FileError{path, EISDIR}.text();
-    else if (const Status written = writeWholeFile(path, *data); written.failed())
-        failure = path + u": " + written.error();
-    if (failure) {
-        prompter.ask({TextFileMessages::writeFailed(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    const Status written = writeEncoded(path, info, encodeTextFile(text, encoding, lineBreak));
+    if (written.failed()) {
+        prompter.ask({TextFileMessages::writeFailed(written.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Written;
