@@ -283,11 +283,11 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
-    appendImageBlock(page, name, kindWord(probe.kind), size, d);
+    appendImageBlock(page, name, probe.kind, size, d);
     m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
-void OutputRun::appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d)
+void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d)
 {
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
