@@ -4,31 +4,11 @@
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
-
-#include <QDir>
+#include "analyze/PageFolderRuns.h"
+#include "analyze/PageTree.h"
 
 namespace sorvane::cli {
 
-namespace {
-
-// The named pages grouped by folder, the folders in the order they first appear.
-QList<std::pair<QString, QStringList>> pagesByFolder(const QStringList &files)
-{
-    QList<std::pair<QString, QStringList>> folders;
-    for (const QString &file : files) {
-        const std::pair<QString, QString> split = splitPath(file);
-        const QString folder = QDir::cleanPath(split.first);
-        const QString &name = split.second;
-        auto it = std::find_if(folders.begin(), folders.end(), [&](const auto &entry) { return entry.first == folder; });
-        if (it == folders.end())
-            folders.append({folder, {name}});
-        else
-            it->second.append(name);
-    }
-    return folders;
-}
-
-} // namespace
 
 int analyzeCommand(const QStringList &args)
 {
@@ -45,17 +25,22 @@ int analyzeCommand(const QStringList &args)
         return 2;
     }
 
+    // A folder stands for every page below it; each folder of pages is one run.
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = collectPages(parsed->files, strings.AnalysisOutDir, &notes);
+    CliHost host(QString(), {}, parsed->answerAll);
+    for (const QString &folder : notes.outputFolders)
+        host.appendLog(AnalysisMessages::outputFolderSkipped(folder));
+    for (const QString &folder : notes.unreadable)
+        host.appendLog(AnalysisMessages::folderUnreadable(folder));
+    for (const QString &folder : notes.withoutPages)
+        host.appendLog(AnalysisMessages::folderWithoutPages(folder));
     // Every folder is done whatever became of the one before; the status tells of any failure.
-    bool wentToEnd = true;
-    AnalysisTally tally;
-    for (const auto &[folder, names] : pagesByFolder(parsed->files)) {
-        CliHost host(folder, names, parsed->answerAll);
-        AnalysisRun run(options, host, strings.AnalysisOutDir, strings.ReplaceInPlace);
-        wentToEnd = run.run() && wentToEnd;
-        tally += run.tally();
-    }
+    const PageFolderOutcome outcome =
+        analysePageFolders(options, host, folders, strings.AnalysisOutDir, strings.ReplaceInPlace);
+    const AnalysisTally &tally = outcome.tally;
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
-    return wentToEnd && tally.failed == 0 ? 0 : 1;
+    return outcome.wentToEnd && tally.failed == 0 ? 0 : 1;
 }
 
 } // namespace sorvane::cli

@@ -14,6 +14,8 @@ inline QString notAnImage()
 }
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
 inline QString fileHeader(const QString &name) { return u"\r\nFile: " + name + u"\r\n"; }
+// Before each folder's pages, when a run covers several folders.
+inline QString folderHeader(const QString &folder) { return u"\r\nフォルダ: " + folder + u"\r\n"; }
 inline QString tagPair(QStringView oldTag, const QString &newTag)
 {
     return u"<<::" + oldTag + u"\r\n>>::" + newTag + u"\r\n";
@@ -47,6 +49,50 @@ inline QString unchangedLeftAlone()
     return QStringLiteral("書き換える所がないため、ページとその控えはそのままにしました。\r\n");
 }
 
+// Where an image is not looked up, in place of the line for a missing image.
+inline QString schemeNotLookedUp(const QString &scheme)
+{
+    return u"画像のパスが " + scheme + u": の URL のため、画像は探さず、サイズは書き込みませんでした。\r\n";
+}
+inline QString otherHostNotLookedUp()
+{
+    return QStringLiteral("画像のパスが「//」で始まり、ほかのホストを指すため、画像は探さず、サイズは書き込みませんでした。\r\n");
+}
+inline QString baseNotLookedUp()
+{
+    return QStringLiteral("<base href> がほかの場所の URL を指すため、画像は探さず、サイズは書き込みませんでした。\r\n");
+}
+inline QString outsideSiteRootRefused()
+{
+    return QStringLiteral("画像のパスがサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません。\r\n");
+}
+inline QString aboveTopRefused()
+{
+    return QStringLiteral("画像のパスが「..」でファイルシステムのいちばん上より上を指すため、探すのを断りました。サイズは書き込みません。\r\n");
+}
+// The path is where the links lead.
+inline QString linkOutsideSiteRootRefused(const QString &path)
+{
+    return u"画像のファイルがリンクでサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません: " + path
+        + u"\r\n";
+}
+inline QString siteRootMissing(const QString &root)
+{
+    return u"サイトのルートフォルダがないため、「/」で始まるパスは飛ばしました: " + root + u"\r\n";
+}
+inline QString outputFolderSkipped(const QString &folder)
+{
+    return u"解析の出力先フォルダのため、中のページは解析しませんでした: " + folder + u"\r\n";
+}
+inline QString folderUnreadable(const QString &folder)
+{
+    return u"フォルダの中を読めないため、飛ばしました: " + folder + u"\r\n";
+}
+inline QString folderWithoutPages(const QString &folder)
+{
+    return u"ページがひとつもないフォルダです: " + folder + u"\r\n";
+}
+
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
 inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }
@@ -70,6 +116,13 @@ inline QString outputAbovePages(const QString &path)
 inline QString outputNotCreated(const QString &path)
 {
     return u"出力先フォルダを作成できません。名前を確かめてください。\r\n" + path;
+}
+// The one question before the pages below the shown folder are analysed.
+inline QString subFoldersQuestion(int pages, int folders)
+{
+    return QStringLiteral("サブフォルダを含めて、%1 個のフォルダに %2 件のページが見つかりました。すべて解析しますか？")
+        .arg(folders)
+        .arg(pages);
 }
 
 // The last line of a command-line run.

@@ -102,7 +102,7 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
-    RewriteImgTags rewrite(m_options, m_host);
+    RewriteImgTags rewrite(m_options, m_host, m_sizes);
     for (const QString &name : pages) {
         m_host.setProgressValue(m_host.progressValue() + 1);
         m_host.appendLog(AnalysisMessages::fileHeader(name));
@@ -122,7 +122,7 @@ QStringList AnalysisRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (name.contains(u".htm")) // ".html" holds ".htm"
+        if (m_everyEntryIsPage || name.contains(u".htm")) // ".html" holds ".htm"
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));

@@ -10,6 +10,7 @@
 
 namespace sorvane {
 
+class ImageSizes;
 class RewriteImgTags;
 struct PageText;
 struct TagSplice;
@@ -38,6 +39,11 @@ public:
 
     // True when the run went to its end; false when a message ended it early.
     bool run();
+
+    // The runs of one command share what they learn of images: each is probed once.
+    void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
+    // Every entry is a page, whatever the case of its name (the pages were found in folders).
+    void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
 
@@ -69,6 +75,8 @@ private:
     AnalysisTally m_tally;
     QList<PendingPage> m_pending;
     qsizetype m_pendingBytes = 0;
+    ImageSizes *m_sizes = nullptr;
+    bool m_everyEntryIsPage = false;
 };
 
 // Whether the rewritten page, written in the page's encoding, keeps every byte outside the

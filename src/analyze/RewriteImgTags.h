@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageLookup.h"
 #include "core/ImageProbe.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
@@ -9,9 +10,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace sorvane {
 
+class ImageSizes;
 struct SrcPath;
 struct TagAttribute;
 
@@ -25,11 +29,13 @@ struct TagSplice {
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
 // is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
-// serves one run: it measures each image once.
+// serves one run: it measures each image once, or once for the whole command when the runs
+// share their image sizes.
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(OptionSet &options, JobHost &host);
+    RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    ~RewriteImgTags();
 
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
@@ -45,22 +51,24 @@ private:
     struct Placed;
 
     void rewriteTag(const Tag &tag, QString &output);
-    Size chooseSize(const Tag &tag, const SrcPath &image);
+    Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
+    std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
     QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
     bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                       const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
-    ProbeResult measure(const QString &fileName, const QString &folder);
+    ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
     QString noSizeLine(const ProbeResult &probe) const;
 
     OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
-    QHash<QString, ProbeResult> m_measured;
-    QString m_pageFolder;
+    std::unique_ptr<ImageSizes> m_ownSizes;
+    ImageSizes *m_sizes;
+    ImageLookup m_lookup;
     QString m_alignAttr;
 };
 

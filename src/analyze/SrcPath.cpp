@@ -52,6 +52,11 @@ QString decodeCharacterReferences(QStringView value)
 
 namespace {
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 bool isControl(QChar c)
 {
     return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
@@ -69,11 +74,38 @@ QString controlsEscaped(const QString &text)
     return out;
 }
 
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// A URL's scheme: a letter, then letters, digits, "+", "-" or ".", then a colon (WHATWG URL,
+// scheme state). Read before any %XX is decoded, as a browser reads it.
+QString schemeOf(const QString &value)
+{
+    if (value.isEmpty() || !isAsciiLetter(value[0]))
+        return {};
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u':')
+            return value.left(i);
+        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
-std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
+std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src, RootPaths rootPaths)
 {
     QString path = decodeCharacterReferences(src);
+    Reach reach = Reach::Relative;
+    QString scheme = schemeOf(path);
+    if (!scheme.isEmpty())
+        reach = Reach::Scheme;
+    else if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+        reach = Reach::OtherHost;
     for (const QChar mark : {u'?', u'#'}) {
         if (const qsizetype cut = path.indexOf(mark); cut >= 0)
             path.truncate(cut);
@@ -81,9 +113,16 @@ std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
     path = QUrl::fromPercentEncoding(path.toUtf8());
     if (path.startsWith(u"./") || path.startsWith(u".\\"))
         path.remove(0, 2);
-    if (path.startsWith(u'/') || path.startsWith(u'\\'))
-        return Problem::Absolute;
-    if (path.isEmpty() || path == u"NULL")
+    if (reach == Reach::Relative && !path.isEmpty() && isSeparator(path[0])) {
+        if (rootPaths == RootPaths::Absolute)
+            return Problem::Absolute;
+        reach = Reach::FromRoot;
+    }
+    if (reach != Reach::Relative) {
+        while (!path.isEmpty() && isSeparator(path[0]))
+            path.remove(0, 1);
+    }
+    if ((path.isEmpty() && reach == Reach::Relative) || path == u"NULL")
         return Problem::Unusable;
     path.replace(u'\\', u'/');
     const bool findable = std::none_of(path.cbegin(), path.cend(), isControl);
@@ -91,8 +130,8 @@ std::variant<SrcPath, SrcPath::Problem> SrcPath::fromSrc(QStringView src)
         path = controlsEscaped(path);
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
-        return SrcPath{QString(), path, findable};
-    return SrcPath{path.left(slash), path.mid(slash + 1), findable};
+        return SrcPath{QString(), path, findable, reach, scheme};
+    return SrcPath{path.left(slash), path.mid(slash + 1), findable, reach, scheme};
 }
 
 } // namespace sorvane

@@ -12,14 +12,24 @@ namespace sorvane {
 // a query or fragment is no part of the file.
 struct SrcPath {
     enum class Problem { Absolute, Unusable };
+    // Where the path leads: below the page's folder, below the site's root ("/img/a.gif"), or to
+    // another place altogether ("http:", "data:", "file:" and any other scheme, or "//host").
+    enum class Reach { Relative, FromRoot, Scheme, OtherHost };
+    // A path from the root is Problem::Absolute unless a site root says where it leads.
+    enum class RootPaths { Absolute, Kept };
 
     QString folder;
     QString fileName; // a control character in it stays escaped as %XX
     // False when the decoded path holds a control character: no file is looked up by such a name
     // (a NUL would cut it short), and none of it goes into the page raw.
     bool findable = true;
+    // For FromRoot the folder is relative to the site root. For Scheme and OtherHost, folder and
+    // name are read from the whole value as for a relative path (the name serves ALT), and no
+    // file is ever looked up by them.
+    Reach reach = Reach::Relative;
+    QString scheme; // Scheme: the scheme as written, without its colon
 
-    static std::variant<SrcPath, Problem> fromSrc(QStringView src);
+    static std::variant<SrcPath, Problem> fromSrc(QStringView src, RootPaths rootPaths = RootPaths::Absolute);
 };
 
 // The text an attribute value stands for: the named references of the five markup characters

@@ -7,7 +7,10 @@
 #include "WindowJobHost.h"
 #include "WindowPages.h"
 #include "analyze/AnalysisOutput.h"
+#include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/PageFolderRuns.h"
+#include "analyze/PageTree.h"
 #include "core/ImageProbe.h"
 #include "core/PageEncoding.h"
 #include "generate/OutputRun.h"
@@ -165,12 +168,44 @@ void MainWindow::runOutput()
 void MainWindow::runAnalysis()
 {
     runJob([this] {
+        if (analyseSubFolders())
+            return;
         const int shown = m_host->resultSets();
         AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
             m_htmlPageEncoding = analysedPageEncoding();
     });
+}
+
+// With ChkSubFolders and no page selected, every page below the shown folder, after one
+// question; false when that is not the case, or nothing was found, and the selection is analysed.
+bool MainWindow::analyseSubFolders()
+{
+    if (!m_options.isChecked(Option::ChkSubFolders))
+        return false;
+    for (int i = 0; i < m_files->entryCount(); ++i) {
+        const QString name = m_files->entryName(i);
+        if (m_files->isSelected(i) && (name.contains(u".htm") || isPageName(name)))
+            return false;
+    }
+    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir);
+    qsizetype pages = 0;
+    for (const PageFolder &folder : folders)
+        pages += folder.pages.size();
+    if (pages == 0)
+        return false;
+    const Prompt question{AnalysisMessages::subFoldersQuestion(int(pages), int(folders.size())), {}, Buttons::YesNo,
+                          Icon::Question, Answer::Yes};
+    if (m_prompter->ask(question) != Answer::Yes)
+        return true;
+    const int shown = m_host->resultSets();
+    analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+    if (m_host->resultSets() != shown) {
+        QFile page(JoinPath(folders.first().pages.first(), folders.first().folder));
+        m_htmlPageEncoding = page.open(QIODevice::ReadOnly) ? detectPageEncoding(page.readAll()) : QByteArray();
+    }
+    return true;
 }
 
 QByteArray MainWindow::analysedPageEncoding() const

@@ -82,6 +82,7 @@ private:
     void runFileDoubleClick();
     void centre();
     QByteArray analysedPageEncoding() const;
+    bool analyseSubFolders();
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);

@@ -3,6 +3,8 @@
 #include "common/ImageFixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +47,18 @@ QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
+// Every file below a folder with its bytes, by path relative to it.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fixtures::read(path));
+    }
+    return files;
+}
+
 } // namespace
 
 class TestAnalyzeCommand : public QObject
@@ -59,6 +73,8 @@ private slots:
     void outputAboveThePagesIsRefused();
     void controlCharactersAreEscapedOnATerminal();
     void fullDisk();
+    void folderTreeIsEachFolderSelected_data();
+    void folderTreeIsEachFolderSelected();
 
 private:
     QString site(const QString &name = {}) const { return m_dir->filePath(u"site/"_qs + name); }
@@ -84,7 +100,10 @@ void TestAnalyzeCommand::statusAndLastLine_data()
     QTest::newRow("all written") << QStringList{u"a.html"_qs, u"b.html"_qs} << 0 << summary(2, 0, 0);
     QTest::newRow("a missing page") << QStringList{u"a.html"_qs, u"gone.html"_qs} << 1 << summary(1, 0, 1);
     QTest::newRow("a write that fails") << QStringList{u"a.html"_qs, u"blocked.html"_qs} << 1 << summary(1, 0, 1);
-    QTest::newRow("a folder named as a page") << QStringList{u"dir.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a FIFO named as a page") << QStringList{u"fifo.html"_qs, u"a.html"_qs} << 1 << summary(1, 0, 1);
+    QTest::newRow("a folder named as a page is a folder without pages")
+        << QStringList{u"dir.html"_qs, u"a.html"_qs} << 0 << summary(1, 0, 0);
+    QTest::newRow("only a folder without pages") << QStringList{u"dir.html"_qs} << 1 << summary(0, 0, 0);
     QTest::newRow("nothing to change when replacing")
         << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"plain.html"_qs, u"a.html"_qs} << 0 << summary(1, 1, 0);
 }
@@ -95,6 +114,7 @@ void TestAnalyzeCommand::statusAndLastLine()
     fixtures::write(site(QStringLiteral("blocked.html")), Tag + "\n");
     QVERIFY(QDir(site()).mkpath(QStringLiteral("SorvaneOut/blocked.html")));
     QVERIFY(QDir(site()).mkpath(QStringLiteral("dir.html")));
+    QCOMPARE(::mkfifo(QFile::encodeName(site(QStringLiteral("fifo.html"))).constData(), 0644), 0);
     const Result result = runCli(args, site());
     QTEST(result.status, "status");
     QTEST(result.lastLine(), "last");
@@ -199,3 +219,63 @@ void TestAnalyzeCommand::fullDisk()
 
 QTEST_GUILESS_MAIN(TestAnalyzeCommand)
 #include "TestAnalyzeCommand.moc"
+
+void TestAnalyzeCommand::folderTreeIsEachFolderSelected_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("into the output folders") << QStringList();
+    QTest::newRow("replacing the pages") << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs};
+    QTest::newRow("with a site root") << QStringList{u"--set"_qs, u"TxtSiteRoot=tree"_qs};
+}
+
+// A folder given to the command is its folders of pages, each analysed as if its pages were
+// selected there: the same files written, the same log, folder by folder.
+void TestAnalyzeCommand::folderTreeIsEachFolderSelected()
+{
+    QFETCH(QStringList, options);
+    const QList<std::pair<QString, QByteArray>> tree{
+        {u"a.gif"_qs, fixtures::gif(32, 16)},
+        {u"index.html"_qs, Tag + "<img src=\"/a.gif\">\n"},
+        {u"plain.html"_qs, "<p>no images</p>\n"},
+        {u"docs/b.gif"_qs, fixtures::gif(8, 4)},
+        {u"docs/guide.html"_qs, "<img src=\"b.gif\"><img src=\"../a.gif\"><img src=\"missing.gif\">\n"},
+        {u"docs/api/ref.htm"_qs, "<base href=\"../\"><img src=\"b.gif\"><img src=\"http://x/a.gif\">\n"},
+        {u"docs/api/notes.txt"_qs, "not a page"},
+        {u"docs/zz/deep/last.html"_qs, "<img src=\"../../../a.gif\">\n"},
+    };
+    for (const QString &copy : {u"whole"_qs, u"each"_qs}) {
+        for (const auto &[name, bytes] : tree)
+            fixtures::write(m_dir->filePath(copy + u"/tree/" + name), bytes);
+    }
+
+    const Result whole = runCli(options + QStringList{u"tree"_qs}, m_dir->filePath(u"whole"_qs));
+    QCOMPARE(whole.status, 0);
+
+    const QList<QStringList> selections{{u"tree/index.html"_qs, u"tree/plain.html"_qs},
+                                        {u"tree/docs/guide.html"_qs},
+                                        {u"tree/docs/api/ref.htm"_qs},
+                                        {u"tree/docs/zz/deep/last.html"_qs}};
+    QString expected;
+    int written = 0;
+    int unchanged = 0;
+    for (const QStringList &pages : selections) {
+        const Result each = runCli(options + pages, m_dir->filePath(u"each"_qs));
+        QCOMPARE(each.status, 0);
+        const QString folder = QFileInfo(pages.first()).path();
+        QString log = each.log;
+        log.chop(each.lastLine().size() + 1);
+        expected += u"\nフォルダ: " + folder + u'\n' + log;
+        const QRegularExpressionMatch counts =
+            QRegularExpression(QStringLiteral("(\\d+) 件、変更のなかったページ: (\\d+) 件")).match(each.lastLine());
+        written += counts.captured(1).toInt();
+        unchanged += counts.captured(2).toInt();
+    }
+    QCOMPARE(whole.log, expected + summary(written, unchanged, 0) + u'\n');
+    QCOMPARE(filesBelow(m_dir->filePath(u"whole"_qs)), filesBelow(m_dir->filePath(u"each"_qs)));
+
+    // A second run over the tree leaves the first one's output alone.
+    const Result again = runCli(options + QStringList{u"tree"_qs}, m_dir->filePath(u"whole"_qs));
+    QCOMPARE(again.status, 0);
+    QVERIFY(!again.log.contains(u"SorvaneOut"_qs));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(u"whole/tree/SorvaneOut/SorvaneOut"_qs)));
+}

@@ -13,6 +13,8 @@ private slots:
     void lookupPath();
     void characterReferences_data();
     void characterReferences();
+    void reach_data();
+    void reach();
 };
 
 void TestSrcPath::lookupPath_data()
@@ -94,6 +96,48 @@ void TestSrcPath::characterReferences()
     QFETCH(QString, value);
     QFETCH(QString, text);
     QCOMPARE(decodeCharacterReferences(value), text);
+}
+
+void TestSrcPath::reach_data()
+{
+    QTest::addColumn<QString>("src");
+    QTest::addColumn<int>("reach");
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("fileName");
+
+    using R = SrcPath::Reach;
+    const auto row = [](const char *name, const QString &src, R reach, const QString &scheme, const QString &folder,
+                        const QString &fileName) {
+        QTest::newRow(name) << src << int(reach) << scheme << folder << fileName;
+    };
+    row("relative", u"pics/a.gif"_qs, R::Relative, {}, u"pics"_qs, u"a.gif"_qs);
+    row("from the root, below it", u"/pics/a.gif?v=1"_qs, R::FromRoot, {}, u"pics"_qs, u"a.gif"_qs);
+    row("from the root after dot slash", u".//a.gif"_qs, R::FromRoot, {}, {}, u"a.gif"_qs);
+    row("the root itself", u"/"_qs, R::FromRoot, {}, {}, {});
+    row("http", u"http://example.com/p/a.gif"_qs, R::Scheme, u"http"_qs, u"http://example.com/p"_qs, u"a.gif"_qs);
+    row("scheme in capitals", u"HTTPS://example.com/a.gif"_qs, R::Scheme, u"HTTPS"_qs, u"HTTPS://example.com"_qs,
+        u"a.gif"_qs);
+    row("data", u"data:image/gif;base64,R0lG"_qs, R::Scheme, u"data"_qs, u"data:image"_qs, u"gif;base64,R0lG"_qs);
+    row("file", u"file:///tmp/a.gif"_qs, R::Scheme, u"file"_qs, u"file:///tmp"_qs, u"a.gif"_qs);
+    row("a scheme spelt by a reference", u"http&#58;//x/a.gif"_qs, R::Scheme, u"http"_qs, u"http://x"_qs, u"a.gif"_qs);
+    row("an escaped colon is no scheme", u"http%3A//x/a.gif"_qs, R::Relative, {}, u"http://x"_qs, u"a.gif"_qs);
+    row("a colon after a slash is no scheme", u"p/a:b.gif"_qs, R::Relative, {}, u"p"_qs, u"a:b.gif"_qs);
+    row("another host", u"//example.com/a.gif"_qs, R::OtherHost, {}, u"example.com"_qs, u"a.gif"_qs);
+    row("another host, backslashes", u"\\\\host\\a.gif"_qs, R::OtherHost, {}, u"host"_qs, u"a.gif"_qs);
+}
+
+// With a site root, paths from the root are kept, and every path says where it leads.
+void TestSrcPath::reach()
+{
+    QFETCH(QString, src);
+    const auto path = SrcPath::fromSrc(src, SrcPath::RootPaths::Kept);
+    QVERIFY(std::holds_alternative<SrcPath>(path));
+    const SrcPath &found = std::get<SrcPath>(path);
+    QTEST(int(found.reach), "reach");
+    QTEST(found.scheme, "scheme");
+    QTEST(found.folder, "folder");
+    QTEST(found.fileName, "fileName");
 }
 
 QTEST_APPLESS_MAIN(TestSrcPath)

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -162,6 +163,8 @@ private slots:
 
     void outputFromButton();
     void analysisFromButton();
+    void subFolders_data();
+    void subFolders();
     void analysedPageIsSavedInItsEncoding();
     void closeDuringJobWaitsForIt();
     void firstStartAndCloseWriteSettings();
@@ -697,6 +700,74 @@ void TestMainWindow::analysisFromButton()
     // One page: the rewritten page is shown too.
     QVERIFY(m_window->htmlBox()->toPlainText().contains(QStringLiteral("HEIGHT=\"200\"")));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
+}
+
+void TestMainWindow::subFolders_data()
+{
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("written"); // below the shown folder
+
+    const QString question = QStringLiteral("サブフォルダを含めて、3 個のフォルダに 4 件のページが見つかりました。すべて解析しますか？");
+    const QStringList all{u"SorvaneOut/c.html"_qs, u"SorvaneOut/d.htm"_qs, u"sub/SorvaneOut/p.html"_qs,
+                          u"sub/deeper/SorvaneOut/Q.HTM"_qs};
+    QTest::newRow("nothing selected, Yes: every page below") << true << QStringList() << QList<Answer>{Answer::Yes}
+                                                            << QStringList{question} << all;
+    QTest::newRow("only a file that is no page selected") << true << QStringList{u"notes.txt"_qs}
+                                                          << QList<Answer>{Answer::Yes} << QStringList{question} << all;
+    QTest::newRow("No: nothing is done") << true << QStringList() << QList<Answer>{Answer::No} << QStringList{question}
+                                         << QStringList();
+    QTest::newRow("a page selected: that page, no question")
+        << true << QStringList{u"c.html"_qs} << QList<Answer>() << QStringList() << QStringList{u"SorvaneOut/c.html"_qs};
+    QTest::newRow("unchecked: the selection as always")
+        << false << QStringList() << QList<Answer>() << QStringList{QStringLiteral("有効な出力ファイルの数が０です。やり直してください。")}
+        << QStringList();
+}
+
+// ChkSubFolders: with no page selected, the analysis takes every page below the shown folder
+// after one question, each folder of pages with its own output folder.
+void TestMainWindow::subFolders()
+{
+    QFETCH(bool, checked);
+    QFETCH(QStringList, selected);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, written);
+
+    fixtures::write(m_images->filePath(QStringLiteral("sub/p.html")), "<img src=\"../a.gif\">\r\n");
+    fixtures::write(m_images->filePath(QStringLiteral("sub/deeper/Q.HTM")), "<img src=\"/a.gif\">\r\n");
+    fixtures::write(m_images->filePath(QStringLiteral("sub/SorvaneOut/old.html")), "an earlier run's output\r\n");
+    openImages();
+    m_window->options().setValue(Option::ChkSubFolders, checked ? 1 : 0);
+    m_window->options().setText(Option::TxtSiteRoot, m_images->path());
+    m_window->filePanel().choosePattern(6);
+    select(selected);
+    for (const Answer answer : answers)
+        m_prompter.queue(answer);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+
+    QTEST(m_prompter.askedTexts(), "asked");
+    if (!m_prompter.asked().isEmpty() && m_prompter.asked().first().buttons == Buttons::YesNo) {
+        QCOMPARE(m_prompter.asked().first().icon, Icon::Question);
+        QCOMPARE(m_prompter.asked().first().defaultButton, Answer::Yes);
+    }
+    QStringList found;
+    QDirIterator it(m_images->path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(m_images->path()).relativeFilePath(it.next());
+        if (path.contains(u"SorvaneOut/") && !path.endsWith(u"old.html"))
+            found.append(path);
+    }
+    found.sort();
+    QCOMPARE(found, written);
+    if (written.size() > 1) {
+        const QString log = m_window->logBox()->toPlainText();
+        QVERIFY(log.contains(u"フォルダ: "_qs + QDir::cleanPath(m_images->path() + u"/sub/deeper")));
+        QVERIFY(fixtures::read(m_images->filePath(u"sub/deeper/SorvaneOut/Q.HTM"_qs)).contains("WIDTH=\"300\""));
+        QVERIFY(!QFileInfo::exists(m_images->filePath(u"sub/SorvaneOut/SorvaneOut"_qs)));
+        QCOMPARE(m_window->findChild<QProgressBar *>(QStringLiteral("PrBar"))->value(), 2 * int(written.size()));
+    }
 }
 
 void TestMainWindow::closeDuringJobWaitsForIt()

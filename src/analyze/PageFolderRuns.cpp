@@ -1,0 +1,93 @@
+#include "PageFolderRuns.h"
+
+#include "AnalysisMessages.h"
+#include "ImageSizes.h"
+
+namespace sorvane {
+
+namespace {
+
+// The host as one run sees it: one folder's pages selected, the log, progress and questions
+// of the whole.
+class FolderHost : public JobHost
+{
+public:
+    FolderHost(JobHost &whole, bool showResult)
+        : m_whole(whole)
+        , m_showResult(showResult)
+    {
+    }
+
+    void select(const PageFolder &folder)
+    {
+        m_folder = folder;
+        m_base = m_whole.progressValue();
+    }
+
+    QString folder() const override { return m_folder.folder; }
+    int entryCount() const override { return int(m_folder.pages.size()); }
+    QString entryName(int index) const override { return m_folder.pages.at(index); }
+    bool isSelected(int) const override { return true; }
+
+    void clearLog() override {}
+    void appendLog(const QString &text) override { m_whole.appendLog(text); }
+
+    QString resultText() const override { return m_whole.resultText(); }
+    void setResultText(const QString &text) override
+    {
+        if (m_showResult)
+            m_whole.setResultText(text);
+    }
+
+    // Each run counts from 0 to twice its pages; the whole bar goes on from where the last stopped.
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int value) override { m_whole.setProgressValue(m_base + value); }
+    int progressValue() const override { return m_whole.progressValue() - m_base; }
+    void setProgressCaption(const QString &caption) override { m_whole.setProgressCaption(caption); }
+
+    Prompter &prompter() override { return m_whole.prompter(); }
+
+private:
+    JobHost &m_whole;
+    bool m_showResult;
+    PageFolder m_folder;
+    int m_base = 0;
+};
+
+} // namespace
+
+PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
+                                     QString &analysisOutDir, const QString &replaceInPlace)
+{
+    qsizetype pages = 0;
+    for (const PageFolder &folder : folders)
+        pages += folder.pages.size();
+    host.clearLog();
+
+    PageFolderOutcome outcome;
+    if (folders.isEmpty()) {
+        host.prompter().ask({AnalysisMessages::noPages(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        outcome.wentToEnd = false;
+        return outcome;
+    }
+    host.setProgressMaximum(int(2 * pages));
+    host.setProgressValue(0);
+    ImageSizes sizes;
+    FolderHost folderHost(host, pages == 1);
+    for (const PageFolder &folder : folders) {
+        folderHost.select(folder);
+        if (folders.size() > 1)
+            host.appendLog(AnalysisMessages::folderHeader(folder.folder));
+        AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
+        run.shareImageSizes(sizes);
+        run.takeEveryEntryAsPage(folder.found);
+        outcome.wentToEnd = run.run() && outcome.wentToEnd;
+        outcome.tally += run.tally();
+        // A run that ended early moved no progress; its pages count as done all the same.
+        host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
+                                                                  : host.progressValue()));
+    }
+    return outcome;
+}
+
+} // namespace sorvane

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "AnalysisRun.h"
+#include "PageTree.h"
+
+#include <QList>
+#include <QString>
+
+namespace sorvane {
+
+struct PageFolderOutcome {
+    bool wentToEnd = true; // every folder's run went to its end
+    AnalysisTally tally;
+};
+
+// The analysis of several page folders: one run each, in order, as if that folder's pages were
+// selected there, so that each run's pages, log lines and files are what that selection gives.
+// The runs share one log (cleared once; a line naming the folder stands before each run when
+// there is more than one), one progress over all the pages, and the image sizes. The result box
+// shows a page only when there is one page in all. The host's own selection is not read. A run
+// that a message ends early does not stop the next one. With no folder at all, the message of a
+// run without pages.
+PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
+                                     QString &analysisOutDir, const QString &replaceInPlace);
+
+} // namespace sorvane

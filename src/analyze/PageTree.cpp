@@ -1,0 +1,184 @@
+#include "PageTree.h"
+
+#include "core/ImageProbe.h"
+#include "core/ProgramWords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace sorvane {
+
+namespace {
+
+// By the codes of the characters: the same order on every machine, whatever its language.
+QStringList sorted(QStringList names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The walk over the named paths, gathering folders in their first order.
+class Collector
+{
+public:
+    Collector(const QString &outputDirName, PageTreeNotes *notes)
+        : m_notes(notes)
+    {
+        m_outputNames.append(outputDirName.isEmpty() ? ProgramWords::AnalysisOutDir : outputDirName);
+        if (!m_outputNames.contains(ProgramWords::AnalysisOutDir))
+            m_outputNames.append(ProgramWords::AnalysisOutDir);
+    }
+
+    void addPath(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            const QString folder = QDir::cleanPath(info.path());
+            addPage(folder, info.fileName()).found = false;
+            return;
+        }
+        const QString folder = QDir::cleanPath(path);
+        if (isOutputFolder(folder)) {
+            if (m_notes)
+                m_notes->outputFolders.append(folder);
+            return;
+        }
+        const qsizetype before = pageCount();
+        walk(folder);
+        if (m_notes && pageCount() == before)
+            m_notes->withoutPages.append(folder);
+    }
+
+    qsizetype pageCount() const
+    {
+        qsizetype count = 0;
+        for (const PageFolder &entry : m_folders)
+            count += entry.pages.size();
+        return count;
+    }
+
+    // A folder with no page of its own is no run of its own.
+    QList<PageFolder> folders() const
+    {
+        QList<PageFolder> folders;
+        for (const PageFolder &entry : m_folders) {
+            if (!entry.pages.isEmpty())
+                folders.append(entry);
+        }
+        return folders;
+    }
+
+private:
+    // Pre-order: the folder's own pages, then each subfolder, names sorted.
+    void walk(const QString &folder)
+    {
+        QDir dir(folder);
+        if (!dir.isReadable()) {
+            if (m_notes)
+                m_notes->unreadable.append(folder);
+            return;
+        }
+        const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
+        entryFor(folder);
+        for (const QString &name : files) {
+            if (isPageName(name))
+                addPage(folder, name);
+        }
+        const QStringList subfolders = sorted(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted));
+        // A sibling's output ("../out") is known before any sibling is walked.
+        for (const QString &name : subfolders)
+            noteOutputsOf(JoinPath(name, folder));
+        for (const QString &name : subfolders) {
+            const QString sub = QDir::cleanPath(JoinPath(name, folder));
+            if (QFileInfo(sub).isSymLink() || isOutputFolder(sub))
+                continue;
+            walk(sub);
+        }
+    }
+
+    void noteOutputsOf(const QString &folder)
+    {
+        for (const QString &name : m_outputNames) {
+            const QString output = QFileInfo(JoinPath(name, folder)).canonicalFilePath();
+            if (!output.isEmpty())
+                m_outputsSeen.insert(output);
+        }
+    }
+
+    // A folder is one of our output folders when it is the output folder of its parent, by name
+    // or through a link. Names are compared as the file system compares them: here, exactly.
+    bool isOutputFolder(const QString &folder) const
+    {
+        const QFileInfo info(folder);
+        const QString parent = QDir::cleanPath(QFileInfo(info.absoluteFilePath()).path());
+        const QString canonical = info.canonicalFilePath();
+        for (const QString &name : m_outputNames) {
+            if (QDir::cleanPath(JoinPath(name, parent)) == QDir::cleanPath(info.absoluteFilePath()))
+                return true;
+            const QString output = QFileInfo(JoinPath(name, parent)).canonicalFilePath();
+            if (!output.isEmpty() && output == canonical)
+                return true;
+        }
+        return isOutputOfAnyFolder(canonical);
+    }
+
+    // A name of several levels ("out/pages") or one that leads elsewhere ("../out") makes
+    // output folders that are not children of their page folder: each folder walked so far
+    // tells where its own output goes.
+    bool isOutputOfAnyFolder(const QString &canonical) const
+    {
+        return !canonical.isEmpty() && m_outputsSeen.contains(canonical);
+    }
+
+    PageFolder &entryFor(const QString &folder)
+    {
+        const QString k = key(folder);
+        if (const auto it = m_index.constFind(k); it != m_index.cend())
+            return m_folders[*it];
+        noteOutputsOf(folder);
+        m_index.insert(k, m_folders.size());
+        m_folders.append({folder, {}});
+        return m_folders.last();
+    }
+
+    PageFolder &addPage(const QString &folder, const QString &name)
+    {
+        PageFolder &entry = entryFor(folder);
+        QSet<QString> &seen = m_pagesSeen[key(folder)];
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            entry.pages.append(name);
+        }
+        return entry;
+    }
+
+    static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+
+    QStringList m_outputNames;
+    PageTreeNotes *m_notes;
+    QList<PageFolder> m_folders;
+    QHash<QString, qsizetype> m_index;
+    QHash<QString, QSet<QString>> m_pagesSeen;
+    QSet<QString> m_outputsSeen;
+};
+
+} // namespace
+
+bool isPageName(const QString &name)
+{
+    return name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive);
+}
+
+QList<PageFolder> collectPages(const QStringList &paths, const QString &outputDirName, PageTreeNotes *notes)
+{
+    Collector collector(outputDirName, notes);
+    for (const QString &path : paths)
+        collector.addPath(path);
+    return collector.folders();
+}
+
+} // namespace sorvane
