@@ -95,18 +95,12 @@ MaybeSize fromContainer(ByteSource &src)
 {
     qint64 pos = 12; // after the signature box
     for (int i = 0; i < MaxBoxes; ++i) {
-        const uint8_t *h = src.at(pos, 8);
-        if (!h)
+        const std::optional<BoxHeader> box = readBoxHeader(src, pos);
+        if (!box)
             return std::nullopt;
-        uint64_t size = bytes::be32(h);
-        qint64 header = 8;
-        if (size == 1) {
-            const uint8_t *large = src.at(pos, 16);
-            if (!large)
-                return std::nullopt;
-            size = uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12);
-            header = 16;
-        }
+        const uint8_t *h = box->bytes;
+        const uint64_t size = box->size;
+        const qint64 header = box->length;
         const bool toEnd = size == 0;
         if (!toEnd && (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos)))
             return std::nullopt;
