@@ -86,6 +86,14 @@ QLabel *newLabel(QWidget *parent, const char *object, const QString &text)
     return label;
 }
 
+QPushButton *newButton(QWidget *parent, const char *object, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name(object));
+    button->setAutoDefault(false);
+    return button;
+}
+
 QCheckBox *newCheck(QWidget *parent, const char *object, const QString &text)
 {
     auto *box = new QCheckBox(text, parent);
@@ -188,16 +196,12 @@ void WindowPages::buildFilePage()
     placeOnPage(m_controls.files, 120, 420, 4692, 4512);
 
     QGroupBox *output = frame(page, "Frame10", QStringLiteral("画像を選択した場合"), 4920, 420, 1932, 972);
-    auto *showInfo = new QPushButton(QStringLiteral("HTML出力(&O)"), output);
-    showInfo->setObjectName(QStringLiteral("CmdShowInfo"));
-    showInfo->setAutoDefault(false);
+    QPushButton *showInfo = newButton(output, "CmdShowInfo", QStringLiteral("HTML出力(&O)"));
     m_layout.place(showInfo, 240, 300, 1452, 492);
     m_controls.showInfo = showInfo;
 
     QGroupBox *analysis = frame(page, "Frame11", QStringLiteral("HTMLを選択した場合"), 4920, 1620, 1932, 972);
-    auto *analyze = new QPushButton(QStringLiteral("HTML解析(&K)"), analysis);
-    analyze->setObjectName(QStringLiteral("CmdAnlyzeHTML"));
-    analyze->setAutoDefault(false);
+    QPushButton *analyze = newButton(analysis, "CmdAnlyzeHTML", QStringLiteral("HTML解析(&K)"));
     m_layout.place(analyze, 240, 300, 1452, 492);
     m_controls.analyzeHtml = analyze;
 
@@ -288,9 +292,7 @@ void WindowPages::buildSiteRow(QWidget *page)
     label->setBuddy(root);
     layout->addWidget(label);
     layout->addWidget(root, 1);
-    auto *choose = new QPushButton(QStringLiteral("..."), site);
-    choose->setObjectName(QStringLiteral("CmdSiteRoot"));
-    choose->setAutoDefault(false);
+    QPushButton *choose = newButton(site, "CmdSiteRoot", QStringLiteral("..."));
     choose->setToolTip(MenuTexts::siteRootPickCaption());
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
@@ -454,9 +456,7 @@ void WindowPages::buildHtmlPage()
                    {"CmdBootEditor", "エディタの起動", 2760, &WindowControls::bootEditor},
                    {"CmdSave", "保存する", 4800, &WindowControls::save}};
     for (const auto &entry : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(entry.caption), page);
-        button->setObjectName(name(entry.object));
-        button->setAutoDefault(false);
+        QPushButton *button = newButton(page, entry.object, QString::fromUtf8(entry.caption));
         placeOnPage(button, entry.left, 4620, 1452, 372);
         m_controls.*entry.slot = button;
     }

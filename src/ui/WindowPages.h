@@ -75,6 +75,8 @@ private:
 };
 
 QLabel *newLabel(QWidget *parent, const char *name, const QString &text);
+// A command button of a page; never one that Enter presses by default.
+QPushButton *newButton(QWidget *parent, const char *name, const QString &text);
 QCheckBox *newCheck(QWidget *parent, const char *name, const QString &text);
 QRadioButton *newOption(QWidget *parent, const char *group, int index, const QString &text);
 QLineEdit *newEdit(QWidget *parent, const char *name, int minimumChars = 0);
