@@ -21,6 +21,23 @@ inline QString crlfLines(std::initializer_list<const char16_t *> lines)
     return text;
 }
 
+// Literal texts as a list, written in UTF-16 (u"…") or UTF-8.
+inline QStringList textList(std::initializer_list<const char16_t *> texts)
+{
+    QStringList list;
+    for (const char16_t *text : texts)
+        list.append(QString::fromUtf16(text));
+    return list;
+}
+
+inline QStringList textList(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
 // A file of lines as the program writes its settings: each line in UTF-8 and ended by CR LF.
 inline QByteArray crlfFile(const QStringList &lines)
 {

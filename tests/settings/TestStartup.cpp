@@ -12,14 +12,6 @@ using namespace sorvane;
 
 namespace {
 
-QStringList edits(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *edit : list)
-        out.append(QString::fromUtf8(edit));
-    return out;
-}
-
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -149,13 +141,13 @@ void TestStartup::startup_data()
     QTest::newRow("saved at the last exit") << true << none << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("start folder deleted since") << true << edits({"2=\"{gone}\""}) << -1 << true << false << false
+    QTest::newRow("start folder deleted since") << true << textList({"2=\"{gone}\""}) << -1 << true << false << false
         << "{prog}" << "Specific" << "{prog}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("empty start folder") << true << edits({"2=\"\""}) << -1 << true << false << false
+    QTest::newRow("empty start folder") << true << textList({"2=\"\""}) << -1 << true << false << false
         << "{prog}" << "Specific" << "{prog}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("specific in lower case") << true << edits({"3=\"specific\""}) << -1 << true << false << false
+    QTest::newRow("specific in lower case") << true << textList({"3=\"specific\""}) << -1 << true << false << false
         << "{other}" << "Current" << "{other}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
     QTest::newRow("20 lines") << true << none << 20 << true << false << false
@@ -164,16 +156,16 @@ void TestStartup::startup_data()
     QTest::newRow("44 lines") << true << none << 44 << true << false << false
         << "{prog}" << "Current" << "{elsewhere}" << editor << images << "SorvaneOut" << "False" << "LastExit"
         << true << "120" << 3 << 0;
-    QTest::newRow("empty text on line 5") << true << edits({"5=\"\""}) << -1 << true << false << false
+    QTest::newRow("empty text on line 5") << true << textList({"5=\"\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "SorvaneOut" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("empty line 5") << true << edits({"5="}) << -1 << true << false << false
+    QTest::newRow("empty line 5") << true << textList({"5="}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "SorvaneOut" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("unknown word on line 6") << true << edits({"6=\"yes\""}) << -1 << true << false << false
+    QTest::newRow("unknown word on line 6") << true << textList({"6=\"yes\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "False" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("network start folder") << true << edits({"2=\"{netother}\""}) << -1 << true << false << false
+    QTest::newRow("network start folder") << true << textList({"2=\"{netother}\""}) << -1 << true << false << false
         << "{netother}" << "Specific" << "{elsewhere}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
     QTest::newRow("network program folder") << false << none << -1 << true << true << false
@@ -182,22 +174,22 @@ void TestStartup::startup_data()
     QTest::newRow("folder list cannot enter") << true << none << -1 << true << false << true
         << "{prog}" << "Current" << "{elsewhere}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "120" << 3 << 0;
-    QTest::newRow("OptAspect 4") << true << edits({"43=4"}) << -1 << true << false << false
+    QTest::newRow("OptAspect 4") << true << textList({"43=4"}) << -1 << true << false << false
         << "{prog}" << "Current" << "{other}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "77" << 3 << 0;
-    QTest::newRow("mode Default keeps the window's options") << true << edits({"7=\"Default\""}) << -1 << true
+    QTest::newRow("mode Default keeps the window's options") << true << textList({"7=\"Default\""}) << -1 << true
         << false << false << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "Default"
         << false << "120" << 3 << 0;
-    QTest::newRow("mode Now with an empty record") << true << edits({"7=\"Now\"", "record="}) << -1 << true
+    QTest::newRow("mode Now with an empty record") << true << textList({"7=\"Now\"", "record="}) << -1 << true
         << false << false << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "Now"
         << false << "" << 0 << 0;
-    QTest::newRow("edited mode word applies") << true << edits({"7=\"default\""}) << -1 << true << false << false
+    QTest::newRow("edited mode word applies") << true << textList({"7=\"default\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "default"
         << false << "77" << 0 << 0;
     QTest::newRow("read-me missing") << false << none << -1 << false << false << false
         << "{prog}" << "Current" << "{prog}" << editor << images << "SorvaneOut" << "False" << "Default"
         << false << "120" << 3 << 1;
-    QTest::newRow("read-me missing and a bad value") << true << edits({"43=4"}) << -1 << false << false << false
+    QTest::newRow("read-me missing and a bad value") << true << textList({"43=4"}) << -1 << false << false << false
         << "{prog}" << "Current" << "{other}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "77" << 3 << 2;
 }
@@ -389,12 +381,12 @@ void TestStartup::loaderTakesTheFileAsStartupDoes_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<int>("lineCount");
     QTest::newRow("saved at the last exit") << QStringList{} << -1;
-    QTest::newRow("mode Default") << edits({"7=\"Default\""}) << -1;
-    QTest::newRow("mode Now, empty record") << edits({"7=\"Now\"", "record="}) << -1;
-    QTest::newRow("OptAspect 4") << edits({"43=4"}) << -1;
+    QTest::newRow("mode Default") << textList({"7=\"Default\""}) << -1;
+    QTest::newRow("mode Now, empty record") << textList({"7=\"Now\"", "record="}) << -1;
+    QTest::newRow("OptAspect 4") << textList({"43=4"}) << -1;
     QTest::newRow("20 lines") << QStringList{} << 20;
-    QTest::newRow("empty line 5") << edits({"5="}) << -1;
-    QTest::newRow("header with quotes and line breaks") << edits({"44=E\"<P ALIGN=\\\"RIGHT\\\">\\r\\n\""}) << -1;
+    QTest::newRow("empty line 5") << textList({"5="}) << -1;
+    QTest::newRow("header with quotes and line breaks") << textList({"44=E\"<P ALIGN=\\\"RIGHT\\\">\\r\\n\""}) << -1;
 }
 
 void TestStartup::loaderTakesTheFileAsStartupDoes()

@@ -1,6 +1,7 @@
 #include "common/ScriptedFilePicker.h"
 #include "FakeMenuHost.h"
 #include "common/IndexedChild.h"
+#include "common/Lines.h"
 #include "common/WriteFile.h"
 
 #include "core/TextFile.h"
@@ -51,14 +52,6 @@ void select(QPlainTextEdit *box, int start, int length)
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
-}
-
-QStringList words(std::initializer_list<const char *> list)
-{
-    QStringList result;
-    for (const char *word : list)
-        result.append(QString::fromUtf8(word));
-    return result;
 }
 
 } // namespace
@@ -298,16 +291,16 @@ void TestMenus::editorCommandLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no output name: the editor alone") << "gedit" << "/srv/pages" << "" << "gedit" << QStringList();
-    QTest::newRow("a folder") << "gedit" << "/srv/pages" << "out.htm" << "gedit" << words({"/srv/pages/out.htm"});
-    QTest::newRow("a drive's root") << "gedit" << "/" << "out.htm" << "gedit" << words({"/out.htm"});
+    QTest::newRow("a folder") << "gedit" << "/srv/pages" << "out.htm" << "gedit" << textList({"/srv/pages/out.htm"});
+    QTest::newRow("a drive's root") << "gedit" << "/" << "out.htm" << "gedit" << textList({"/out.htm"});
     QTest::newRow("spaces stay in one argument")
-        << "gedit" << "/srv/my pages" << "my out.htm" << "gedit" << words({"/srv/my pages/my out.htm"});
+        << "gedit" << "/srv/my pages" << "my out.htm" << "gedit" << textList({"/srv/my pages/my out.htm"});
     QTest::newRow("editor with its own arguments")
-        << "kate -n --line 3" << "/srv" << "a.htm" << "kate" << words({"-n", "--line", "3", "/srv/a.htm"});
+        << "kate -n --line 3" << "/srv" << "a.htm" << "kate" << textList({"-n", "--line", "3", "/srv/a.htm"});
     QTest::newRow("quoted editor path")
-        << "\"/opt/my editor/ed\" -w" << "/srv" << "a.htm" << "/opt/my editor/ed" << words({"-w", "/srv/a.htm"});
+        << "\"/opt/my editor/ed\" -w" << "/srv" << "a.htm" << "/opt/my editor/ed" << textList({"-w", "/srv/a.htm"});
     QTest::newRow("shell characters are plain text")
-        << "gedit" << "/srv" << "a.htm;rm -rf x" << "gedit" << words({"/srv/a.htm;rm -rf x"});
+        << "gedit" << "/srv" << "a.htm;rm -rf x" << "gedit" << textList({"/srv/a.htm;rm -rf x"});
 }
 
 void TestMenus::editorCommandLine()
