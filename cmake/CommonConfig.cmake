@@ -6,6 +6,12 @@ function(sorvane_configure target)
     if(SORVANE_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    if(SORVANE_FUZZ)
+        # Coverage for the fuzzer in every library; any undefined behaviour stops the run.
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined
+                               -fno-sanitize-recover=undefined)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_ASCII
         QT_USE_QSTRINGBUILDER
@@ -21,4 +27,18 @@ function(sorvane_add_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+if(SORVANE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "SORVANE_FUZZ needs clang: configure with CC=clang CXX=clang++")
+endif()
+
+# A libFuzzer target: sanitizers on, run by hand or by scripts/test.sh, never by CTest.
+function(sorvane_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    sorvane_configure(${name})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()

@@ -222,8 +222,10 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     }
     const bool inComment = at < m_commentEnd;
     // A tag in a comment that would run past the comment's end is no tag: rebuilt, it would
-    // carry the markup after the comment into its attributes.
+    // carry the markup after the comment into its attributes. Its quote is as good as open, so
+    // the comment's later tags are left as they are, as they were when that quote found no end.
     if (inComment && scan.end >= m_commentClose) {
+        m_openQuoteCommentEnd = m_commentEnd;
         m_at = at + 4;
         return false;
     }
@@ -231,10 +233,13 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     tag.start = at;
     tag.end = scan.end;
     tag.openQuote = scan.openQuote;
-    tag.afterOpenQuote = m_openQuoteSeen;
-    // Outside a comment, a browser reads the rest of the page as the open value.
+    // Outside a comment, a browser reads the rest of the page as the open value. Within one, the
+    // later tags of that comment are left as well: new quotes in them would pair with the open one.
+    tag.afterOpenQuote = m_openQuoteSeen || (inComment && m_openQuoteCommentEnd == m_commentEnd);
     if (scan.openQuote && !inComment)
         m_openQuoteSeen = true;
+    else if (scan.openQuote)
+        m_openQuoteCommentEnd = m_commentEnd;
     m_at = scan.end + 1;
     return true;
 }

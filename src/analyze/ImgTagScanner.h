@@ -71,6 +71,7 @@ private:
     qsizetype m_commentEnd = 0;   // within a comment only IMG tags count, as they always have
     qsizetype m_commentClose = 0; // where its "-->" stands; the page's end when it has none
     bool m_openQuoteSeen = false;
+    qsizetype m_openQuoteCommentEnd = -1; // the comment in which a tag's quote never closed
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

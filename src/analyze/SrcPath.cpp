@@ -36,8 +36,14 @@ QString decodeCharacterReferences(QStringView value)
         const qsizetype semicolon = rest.indexOf(u';');
         if (rest.startsWith(u"&#") && semicolon > 2) {
             const bool hex = rest[2] == u'x' || rest[2] == u'X';
+            const QStringView number = rest.sliced(hex ? 3 : 2, semicolon - (hex ? 3 : 2));
+            // Digits only: the converter skips blanks and stops at a NUL, so "&#9 ;" or a NUL
+            // before a later "&quot;" would pass for a reference.
+            const bool digits = std::all_of(number.begin(), number.end(), [hex](QChar c) {
+                return (c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+            });
             bool ok = false;
-            const uint code = rest.sliced(hex ? 3 : 2, semicolon - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+            const uint code = digits ? number.toUInt(&ok, hex ? 16 : 10) : 0;
             if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
                 const char32_t c = code;
                 out += QString::fromUcs4(&c, 1);

@@ -152,8 +152,10 @@ bool insideAny(const std::vector<std::pair<qint64, qint64>> &spans, qint64 offse
 
 // The plain byte scan for files that are not a well-formed JPEG: the first FF C0..C3 within
 // 13000 steps (or the file's length, when shorter), a step being one byte, or two when it was FF.
-// A candidate inside an application segment the walk passed is metadata, not the image.
-std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, const std::vector<std::pair<qint64, qint64>> &appSpans)
+// A candidate inside an application segment is metadata, not the image: the segments the walk
+// passed, and in a file that starts as a JPEG those the scan meets beyond where the walk stopped.
+std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, std::vector<std::pair<qint64, qint64>> appSpans,
+                                                bool startsAsJpeg)
 {
     constexpr qint64 MaxSteps = 13000;
     const QByteArray bytes = src.read(0, 2 * MaxSteps + 9);
@@ -167,6 +169,8 @@ std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, const std::vect
         if (pos >= n)
             break;
         const uint8_t code = b[pos++];
+        if (startsAsJpeg && isAppSegment(code) && pos + 2 <= n && !insideAny(appSpans, pos - 2))
+            appSpans.emplace_back(pos - 2, pos + bytes::be16(b + pos));
         if (code < 0xC0 || code > 0xC3)
             continue;
         const qint64 k = pos - 2;
@@ -185,11 +189,12 @@ MaybeSize readJpeg(ByteSource &src)
 {
     SegmentWalk walk;
     const uint8_t *soi = src.at(0, 2);
-    if (soi && soi[0] == 0xFF && soi[1] == 0xD8)
+    const bool startsAsJpeg = soi && soi[0] == 0xFF && soi[1] == 0xD8;
+    if (startsAsJpeg)
         walk = walkSegments(src);
     if (walk.end == SegmentWalk::End::NoFrame)
         return std::nullopt;
-    const std::optional<std::pair<int, int>> size = walk.end == SegmentWalk::End::Frame ? walk.size : scanForFrame(src, walk.appSpans);
+    const std::optional<std::pair<int, int>> size = walk.end == SegmentWalk::End::Frame ? walk.size : scanForFrame(src, walk.appSpans, startsAsJpeg);
     if (!size)
         return std::nullopt;
     return PixelSize{size->first, size->second};

@@ -187,7 +187,7 @@ void MainMenu::saveHtml()
     if (encoding.isEmpty())
         encoding = QByteArrayLiteral("UTF-8");
     QStringEncoder encoder(encoding.constData());
-    const bool fits = encoder.isValid() && (QByteArray(encoder.encode(text)), !encoder.hasError());
+    const bool fits = encoder.isValid() && (void(QByteArray(encoder.encode(text))), !encoder.hasError());
     const SaveOutcome outcome =
         SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"));
     if (!fits && outcome == SaveOutcome::Written)

@@ -249,6 +249,10 @@ void TestRewriteImgTags::secondRunChangesNothing_data()
     QTest::newRow("equals sign without a value") << u"<img\tsrc=a.gif\fwidth=>"_qs << Settings{false, true, 2};
     QTest::newRow("quote never closed, a later tag unquoted")
         << u"<img src=\"a.gif>\n<p>text</p>\n<img src=c.jpg alt=photo>"_qs << Settings{};
+    QTest::newRow("quote never closed in a comment, a later tag unquoted")
+        << u"<!-- <img src=\"a.gif> <img src=c.jpg> -->\n<img src=c.jpg>"_qs << Settings{};
+    QTest::newRow("attribute -- moved before the bracket in a comment")
+        << u"<!--<IMG SRC=a.gif --\nalt><img src=-->"_qs << Settings{false, false, 3, 3};
 }
 
 void TestRewriteImgTags::secondRunChangesNothing()

@@ -89,6 +89,9 @@ void TestSrcPath::characterReferences_data()
     QTest::newRow("no semicolon, zero, surrogate, too large stay")
         << u"&#65 &#0; &#xD800; &#x110000;"_qs << u"&#65 &#0; &#xD800; &#x110000;"_qs;
     QTest::newRow("lone ampersand") << u"a & b&"_qs << u"a & b&"_qs;
+    // A NUL or a blank ends a number for the converter, which then takes the later semicolon.
+    QTest::newRow("other than digits before the semicolon stays")
+        << QString(u"&#9\0&quot; &#65 ; &#x41\t;"_qs) << QString(u"&#9\0\" &#65 ; &#x41\t;"_qs);
 }
 
 void TestSrcPath::characterReferences()

@@ -147,6 +147,9 @@ void TestProbe::probe_data()
         << jpg << Soi + exif(0, true, thumbnail) + QByteArray("zz") + scanPrefix({}, 0xC0) << ImageKind::Jpg << 640 << 480;
     QTest::newRow("many small segments end the walk")
         << jpg << Soi + segment(0xFE, QByteArray(4, 'c')).repeated(5000) + frame(0xC0, 64, 48) << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("thumbnail past the walk's bound is passed over")
+        << jpg << Soi + segment(0xFE, {}).repeated(256) + exif(0, true, thumbnail) + frame(0xC0, 640, 480) + bytes({0xFF, 0xD9})
+        << ImageKind::Jpg << 640 << 480;
     QTest::newRow("frame behind a few large segments")
         << jpg << Soi + segment(0xE1, QByteArray(65000, '\x11')).repeated(40) + frame(0xC0, 64, 48) << ImageKind::Jpg << 64 << 48;
     QTest::newRow("scan data before any frame falls back") << jpg << Soi + Sos + QByteArray(10, '\0') << ImageKind::Unknown << 0 << 0;

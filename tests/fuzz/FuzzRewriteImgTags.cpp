@@ -1,0 +1,67 @@
+// The tag rewriter on any page. Two properties beyond not crashing: the page outside the tags it
+// reports is copied as it stands, and a second run over its output changes nothing.
+#include "FuzzSupport.h"
+#include "analyze/RewriteImgTags.h"
+#include "common/ImageFixtures.h"
+
+using namespace sorvane;
+
+namespace {
+
+QString site()
+{
+    const QString folder = fuzz::scratchFolder();
+    fixtures::write(folder + u"/a.gif", fixtures::gif(32, 16));
+    fixtures::write(folder + u"/b.jpg", fixtures::jpeg(640, 480));
+    fixtures::write(folder + u"/my pic.gif", fixtures::gif(7, 8));
+    fixtures::write(folder + u"/sub/c.gif", fixtures::gif(10, 20));
+    fixtures::write(folder + u"/empty.gif", {});
+    return folder;
+}
+
+// The first byte picks the options; the rest is the page, as UTF-8.
+void applyOptions(uint8_t bits, OptionSet &options)
+{
+    options.setValue(Option::ChkSizeForce, bits & 1);
+    options.setValue(Option::ChkDQwh, (bits >> 1) & 1);
+    options.setValue(Option::OptAlt, ((bits >> 2) & 3) % (optionMaximum(Option::OptAlt) + 1));
+    options.setValue(Option::OptAlign, (bits >> 4) % (optionMaximum(Option::OptAlign) + 1));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const QString folder = site();
+    if (size == 0)
+        return 0;
+    OptionSet options;
+    applyOptions(data[0], options);
+    const QString page = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
+
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    const QString output = rewrite(page, folder, options.alignAttr());
+
+    QString spliced;
+    qsizetype copied = 0;
+    for (const TagSplice &splice : rewrite.splices()) {
+        FUZZ_CHECK(splice.sourceStart >= copied && splice.sourceLength > 0);
+        FUZZ_CHECK(splice.sourceStart + splice.sourceLength <= page.size());
+        FUZZ_CHECK(QStringView(page).mid(splice.sourceStart, 4).compare(u"<img", Qt::CaseInsensitive) == 0);
+        spliced += QStringView(page).mid(copied, splice.sourceStart - copied) + splice.newTag;
+        copied = splice.sourceStart + splice.sourceLength;
+    }
+    spliced += QStringView(page).mid(copied);
+    FUZZ_CHECK(spliced == output);
+
+    RecordingJobHost secondHost;
+    RewriteImgTags second(options, secondHost);
+    const QString again = second(output, folder, options.alignAttr());
+    if (again != output) {
+        const QByteArray report = "first run:\n" + output.toUtf8() + "\nsecond run:\n" + again.toUtf8() + '\n';
+        std::fwrite(report.constData(), 1, size_t(report.size()), stderr);
+    }
+    FUZZ_CHECK(again == output);
+    return 0;
+}
