@@ -9,7 +9,8 @@
 #   - output: every folder of $CORPUS/images with the initial options (the page on standard
 #     output), again with ChkAllFormats=1 (a binary that predates it refuses the option), and a copy of the GIF folder with TxtOutHTML set, so the written page is compared;
 #   - analyze: each site copied afresh, all its pages in one call, once with the rewritten pages
-#     beside the originals in the output folder and once replacing them (ChkAnlyzeOutDir=1).
+#     beside the originals in the output folder and once replacing them (ChkAnlyzeOutDir=1);
+#     then a third copy named by its folder, every page below it in one run per folder.
 # Then the two result trees are compared byte for byte; the exit status is 0 when nothing differs.
 # Environment: CORPUS (default /work/corpus), WORK (default a fresh folder under /tmp).
 set -u
@@ -72,6 +73,13 @@ run_all() {
                  >"$run/out/$tag.stdout" 2>"$run/out/$tag.stderr" </dev/null
              echo $? >"$run/out/$tag.status")
         done
+        # The site's folder itself, which stands for every page below it (a binary that predates
+        # folders of pages refuses it).
+        mkdir -p "$run/sites-tree"
+        cp -r "$corpus/sites/$site" "$run/sites-tree/$site"
+        (cd "$run/sites-tree" && "$cli" analyze "$site" >"$run/out/analyze-$site-tree.stdout" \
+             2>"$run/out/analyze-$site-tree.stderr" </dev/null
+         echo $? >"$run/out/analyze-$site-tree.status")
     done
     mv "$run" "$into/tree"
 }
