@@ -359,7 +359,7 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     if (force || !placed.alt) {
         if (m_options.value(Option::OptAlt) == 1)
-            m_options.setAltAttr(u" ALT=\"" + htmlEscaped(fileName) + u'"');
+            m_options.setAltAttr(fileNameAltAttr(fileName));
         placed.newAlt = m_options.altAttr();
     }
     placed.newBorder = force || !placed.border ? m_options.borderAttr() : QString();
