@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "common/SettingsStrings.h"
 #include "core/Interlocks.h"
 #include "settings/SettingsFile.h"
 
@@ -24,19 +25,6 @@ QStringList lines(const QByteArray &bytes)
     if (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;
-}
-
-ProgramStrings stringsFrom(const SettingsFileStrings &read, const QString &mode)
-{
-    ProgramStrings strings;
-    strings.EditorPath = read.EditorPath;
-    strings.StartDir = read.StartDir;
-    strings.StartDirMode = read.StartDirMode;
-    strings.StartFilter = read.StartFilter;
-    strings.AnalysisOutDir = read.AnalysisOutDir;
-    strings.ReplaceInPlace = read.ReplaceInPlace;
-    strings.SettingsMode = mode;
-    return strings;
 }
 
 SavedOptions capturedInitialOptions()
