@@ -237,11 +237,11 @@ MaybeSize readHeif(ByteSource &src)
         const std::optional<BoxHeader> box = readBoxHeader(src, pos);
         if (!box)
             return std::nullopt;
+        if (!box->sizeFits(pos))
+            return std::nullopt; // size 0 (to the end) can only be the last box, never meta here
         const uint8_t *h = box->bytes;
         const uint64_t size = box->size;
         const qint64 header = box->length;
-        if (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos))
-            return std::nullopt; // size 0 (to the end) can only be the last box, never meta here
         if (bytes::equal(h + 4, "meta", 4)) {
             if (size > uint64_t(MaxMetaBytes))
                 return std::nullopt;

@@ -7,6 +7,7 @@
 #include "ByteSource.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace sorvane {
@@ -34,6 +35,12 @@ struct BoxHeader {
     const uint8_t *bytes = nullptr;
     uint64_t size = 0;
     qint64 length = 8;
+
+    // A size that holds the header and, from pos, stays within what a file offset can say.
+    bool sizeFits(qint64 pos) const
+    {
+        return size >= uint64_t(length) && size <= uint64_t(std::numeric_limits<qint64>::max() - pos);
+    }
 };
 std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos);
 MaybeSize readHeif(ByteSource &src);

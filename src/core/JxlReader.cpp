@@ -98,12 +98,12 @@ MaybeSize fromContainer(ByteSource &src)
         const std::optional<BoxHeader> box = readBoxHeader(src, pos);
         if (!box)
             return std::nullopt;
+        const bool toEnd = box->size == 0;
+        if (!toEnd && !box->sizeFits(pos))
+            return std::nullopt;
         const uint8_t *h = box->bytes;
         const uint64_t size = box->size;
         const qint64 header = box->length;
-        const bool toEnd = size == 0;
-        if (!toEnd && (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos)))
-            return std::nullopt;
         const qint64 body = pos + header;
         const qint64 bodySize = toEnd ? HeaderBytes : qint64(size) - header;
         if (bytes::equal(h + 4, "jxlc", 4) || bytes::equal(h + 4, "jxlp", 4)) {
