@@ -28,7 +28,7 @@ public:
 } // namespace sorvane
 
 // For one merge: code written before the test double moved to tests/common still finds it here.
-// Nothing outside the tests has that folder on its include path.
+// Only the tests and benchmarks have that folder on their include path.
 #if __has_include("common/ScriptedPrompter.h")
 #include "common/ScriptedPrompter.h"
 #endif
