@@ -1,11 +1,11 @@
 #include "AnalysisRun.h"
 
 #include "AnalysisMessages.h"
+#include "PageEncoding.h"
 #include "RewriteImgTags.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
-#include "core/PageEncoding.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 

@@ -9,10 +9,10 @@
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/PageEncoding.h"
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
 #include "core/ImageProbe.h"
-#include "core/PageEncoding.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 

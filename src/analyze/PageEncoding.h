@@ -1,8 +1,5 @@
 #pragma once
 
-#include "Prompter.h"
-#include "TextFile.h"
-
 #include <QByteArray>
 #include <QString>
 
