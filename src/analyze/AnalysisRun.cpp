@@ -1,8 +1,8 @@
 #include "AnalysisRun.h"
 
 #include "AnalysisMessages.h"
-#include "PageEncoding.h"
 #include "RewriteImgTags.h"
+#include "PageEncoding.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
