@@ -4,20 +4,55 @@
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/PageDiff.h"
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
+#include "analyze/PageEncoding.h"
+
+#include <QStringDecoder>
 
 namespace sorvane::cli {
 
+namespace {
+
+// The diff of each page that would change, on stdout as it comes; counts what it printed.
+class DiffPrinter
+{
+public:
+    void operator()(const DryRunPage &page)
+    {
+        QString path = page.path;
+        if (path.startsWith(u"./"))
+            path.remove(0, 2);
+        const QByteArray diff = pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
+        if (diff.isEmpty()) {
+            ++unchanged;
+            return;
+        }
+        ++changed;
+        printOut(QString::fromUtf8(diff));
+    }
+
+    int changed = 0;
+    int unchanged = 0;
+
+private:
+    // The line break the file ends with, which reading the page took off; none when it has none.
+    static QString endingOf(const DryRunPage &page)
+    {
+        QStringDecoder decoder(page.page.encoding.constData());
+        return trailingLineBreak(decoder.decode(page.original.right(16)));
+    }
+};
+
+} // namespace
 
 int analyzeCommand(const QStringList &args)
 {
     QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error);
-    if (!parsed) {
-        printError(error);
-        return 2;
-    }
+    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.dryRun = true});
+    if (!parsed)
+        return usageError(u"analyze"_qs, error);
     OptionSet options;
     ProgramStrings strings;
     if (!applyJobArguments(*parsed, options, strings, error)) {
@@ -36,9 +71,15 @@ int analyzeCommand(const QStringList &args)
     for (const QString &folder : notes.withoutPages)
         host.appendLog(AnalysisMessages::folderWithoutPages(folder));
     // Every folder is done whatever became of the one before; the status tells of any failure.
-    const PageFolderOutcome outcome =
-        analysePageFolders(options, host, folders, strings.AnalysisOutDir, strings.ReplaceInPlace);
+    DiffPrinter diffs;
+    const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
+                                                         strings.ReplaceInPlace,
+                                                         parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink());
     const AnalysisTally &tally = outcome.tally;
+    if (parsed->dryRun) {
+        printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
+        return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
+    }
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
     return outcome.wentToEnd && tally.failed == 0 ? 0 : 1;
 }

@@ -39,43 +39,107 @@ void printError(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error)
+QByteArray forStdout(const QString &text)
+{
+    static const bool toTerminal = isatty(STDOUT_FILENO);
+    if (!toTerminal)
+        return text.toUtf8();
+    // A page's CR LF is no command to the terminal; a CR alone could hide what stands before it.
+    QString lines = text;
+    lines.replace(u"\r\n"_qs, u"\n"_qs);
+    return terminalSafe(lines).toUtf8();
+}
+
+void printOut(const QString &text)
+{
+    const QByteArray bytes = forStdout(text);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int usageError(const QString &command, const QString &reason)
+{
+    printError(reason);
+    printError(u"使い方は sorvane-cli " + command + u" --help で表示します。");
+    return 2;
+}
+
+namespace {
+
+// "--name=value" or "--name value": the value, and how many arguments the option took.
+std::optional<QString> optionValue(const QStringList &args, int &i, QStringView name, QString &error)
+{
+    const QString &arg = args.at(i);
+    if (arg.size() > name.size() && arg.startsWith(name) && arg.at(name.size()) == u'=')
+        return arg.mid(name.size() + 1);
+    if (i + 1 >= args.size()) {
+        error = arg + u" の値がありません。";
+        return std::nullopt;
+    }
+    return args.at(++i);
+}
+
+bool isOption(const QString &arg, QStringView name)
+{
+    return arg == name || (arg.startsWith(name) && arg.size() > name.size() && arg.at(name.size()) == u'=');
+}
+
+// Takes one option at args[i]; false with `error` set when it is not one the command knows.
+bool takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments &parsed, QString &error)
+{
+    const QString &arg = args.at(i);
+    if (arg == u"--yes" || arg == u"--no") {
+        parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
+    } else if (extras.dryRun && arg == u"--dry-run") {
+        parsed.dryRun = true;
+    } else if (isOption(arg, u"--settings")) {
+        const std::optional<QString> value = optionValue(args, i, u"--settings", error);
+        if (!value)
+            return false;
+        parsed.settingsFile = *value;
+    } else if (isOption(arg, u"--set")) {
+        const std::optional<QString> value = optionValue(args, i, u"--set", error);
+        if (!value)
+            return false;
+        const qsizetype eq = value->indexOf(u'=');
+        const std::optional<Option> option = optionByName(value->left(eq));
+        if (eq < 0 || !option) {
+            error = u"不明なオプションです: " + *value;
+            return false;
+        }
+        parsed.sets.append({*option, value->mid(eq + 1)});
+    } else if (extras.format && isOption(arg, u"--format")) {
+        const std::optional<QString> value = optionValue(args, i, u"--format", error);
+        if (!value)
+            return false;
+        if (*value != u"text" && *value != u"json") {
+            error = u"--format には text か json を指定してください: " + *value;
+            return false;
+        }
+        parsed.json = *value == u"json";
+    } else {
+        error = u"不明な引数です: " + arg;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error, JobExtras extras)
 {
     JobArguments parsed;
-    int i = 0;
-    for (; i < args.size(); ++i) {
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == u"--") {
-            ++i;
-            break;
-        }
-        if (arg == u"--yes" || arg == u"--no") {
-            parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
-        } else if (arg == u"--settings" || arg == u"--set") {
-            if (i + 1 >= args.size()) {
-                error = arg + u" の値がありません。";
-                return std::nullopt;
-            }
-            const QString value = args.at(++i);
-            if (arg == u"--settings") {
-                parsed.settingsFile = value;
-                continue;
-            }
-            const qsizetype eq = value.indexOf(u'=');
-            const std::optional<Option> option = optionByName(value.left(eq));
-            if (eq < 0 || !option) {
-                error = u"不明なオプションです: " + value;
-                return std::nullopt;
-            }
-            parsed.sets.append({*option, value.mid(eq + 1)});
-        } else if (arg.startsWith(u"--")) {
-            error = u"不明な引数です: " + arg;
+        if (optionsEnded || arg == u"-" || !arg.startsWith(u'-')) {
+            parsed.files.append(arg);
+        } else if (arg == u"--") {
+            optionsEnded = true;
+        } else if (!takeOption(args, i, extras, parsed, error)) {
             return std::nullopt;
-        } else {
-            break;
         }
     }
-    parsed.files = args.mid(i);
     if (parsed.files.isEmpty()) {
         error = QStringLiteral("ファイルが指定されていません。");
         return std::nullopt;

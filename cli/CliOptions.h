@@ -13,16 +13,25 @@
 
 namespace sorvane::cli {
 
-// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE...
+// What a command takes beside the options every job has.
+struct JobExtras {
+    bool dryRun = false; // --dry-run
+    bool format = false; // --format=text|json
+};
+
+// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE..., options before, between or after
+// the files, each also as --name=value; "--" makes every argument after it a file.
 struct JobArguments {
     QString settingsFile;
     QList<std::pair<Option, QString>> sets;
     std::optional<Answer> answerAll;
     QStringList files;
+    bool dryRun = false;
+    bool json = false;
 };
 
 // Nothing, with the reason in `error`, when the arguments are not usable.
-std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error);
+std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error, JobExtras extras = {});
 
 // Takes the options from the settings file when one is named, then the --set changes, through
 // the option set's setters so that every rule runs as for a user's change.
@@ -30,6 +39,13 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
 
 // Prints a line to stderr, through terminalSafe() when it goes to a terminal.
 void printError(const QString &text);
+// The text as UTF-8 for stdout, through terminalSafe() when it goes to a terminal (its CR LF
+// shown as line feeds).
+QByteArray forStdout(const QString &text);
+// Prints forStdout(text) and flushes it.
+void printOut(const QString &text);
+// Prints the reason and where to find the command's usage; returns the status of a usage error.
+int usageError(const QString &command, const QString &reason);
 
 // The text with every control character written as an escape (\x1B, \u202E), line breaks and
 // tabs apart: page text must not reach a terminal as commands to it.

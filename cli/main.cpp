@@ -1,4 +1,5 @@
 #include "CliOptions.h"
+#include "CliTexts.h"
 #include "Commands.h"
 #include "Terminal.h"
 
@@ -8,21 +9,73 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-const char Usage[] = "使い方:\n"
-                     "  sorvane-cli probe FILE...\n"
-                     "  sorvane-cli output  [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...\n"
-                     "  sorvane-cli analyze [--settings FILE] [--set NAME=VALUE]... [--yes|--no] PAGE...";
+using namespace sorvane::cli;
+
+bool isHelp(const char *arg)
+{
+    return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
+}
+
+// -h or --help before any "--" asks for the command's usage, wherever it stands.
+bool asksForHelp(int count, char **args)
+{
+    for (int i = 0; i < count && std::strcmp(args[i], "--") != 0; ++i) {
+        if (isHelp(args[i]))
+            return true;
+    }
+    return false;
+}
+
+// The probe takes no options, so "--" only ends them: the first one is dropped.
+int probe(int count, char **args)
+{
+    std::vector<char *> files(args, args + count);
+    for (auto it = files.begin(); it != files.end(); ++it) {
+        if (std::strcmp(*it, "--") == 0) {
+            files.erase(it);
+            break;
+        }
+    }
+    return probeCommand(int(files.size()), files.data());
+}
+
+struct Command {
+    const char *name;
+    int (*run)(const QStringList &args);
+    QString (*usage)();
+};
+
+const Command Commands[] = {
+    {"output", outputCommand, CliTexts::outputUsage},
+    {"analyze", analyzeCommand, CliTexts::analyzeUsage},
+    {"check", checkCommand, CliTexts::checkUsage},
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const char *command = argc >= 2 ? argv[1] : "";
     // The probe needs no application object; sparing it keeps a run over many files quick.
-    if (argc >= 2 && std::strcmp(argv[1], "probe") == 0)
-        return sorvane::cli::probeCommand(argc - 2, argv + 2);
+    if (std::strcmp(command, "probe") == 0) {
+        if (asksForHelp(argc - 2, argv + 2)) {
+            printOut(CliTexts::probeUsage());
+            return 0;
+        }
+        return probe(argc - 2, argv + 2);
+    }
+    if (isHelp(command)) {
+        printOut(CliTexts::usage());
+        return 0;
+    }
+    if (std::strcmp(command, "--version") == 0) {
+        printOut(CliTexts::version());
+        return 0;
+    }
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
     if (!isatty(STDERR_FILENO))
@@ -33,13 +86,18 @@ int main(int argc, char *argv[])
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtJapanese);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.value(0);
-    const QStringList rest = args.mid(1);
-    if (command == u"output")
-        return sorvane::cli::outputCommand(rest);
-    if (command == u"analyze")
-        return sorvane::cli::analyzeCommand(rest);
-    sorvane::cli::printError(QString::fromUtf8(Usage));
+    const QStringList rest = QCoreApplication::arguments().mid(2);
+    for (const Command &known : Commands) {
+        if (std::strcmp(command, known.name) != 0)
+            continue;
+        if (asksForHelp(argc - 2, argv + 2)) {
+            printOut(known.usage());
+            return 0;
+        }
+        return known.run(rest);
+    }
+    if (*command)
+        printError(u"不明なコマンドです: " + QString::fromLocal8Bit(command));
+    printError(CliTexts::usage().trimmed());
     return 2;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace sorvane::AnalysisMessages {
 
@@ -47,6 +50,53 @@ inline QString notAFileSkipped()
 inline QString unchangedLeftAlone()
 {
     return QStringLiteral("書き換える所がないため、ページとその控えはそのままにしました。\r\n");
+}
+
+// Why the check did not look a SRC up.
+inline QString emptySrc() { return QStringLiteral("SRC が空です"); }
+inline QString openQuote() { return QStringLiteral("閉じていない引用符があり、タグの終わりが定まりません"); }
+inline QString rootPathNotLookedUp()
+{
+    return QStringLiteral("\"/\" で始まるパスです (サイトのルートが設定されていません)");
+}
+inline QString unusableSrc() { return QStringLiteral("画像を指していない SRC です"); }
+inline QString noSiteRootFolder(const QString &root) { return u"サイトのルートフォルダがありません: " + root; }
+inline QString schemeUrl(const QString &scheme) { return scheme + u": の URL です"; }
+inline QString otherHostUrl() { return QStringLiteral("「//」で始まり、ほかのホストを指します"); }
+inline QString remoteBase() { return QStringLiteral("<base href> がほかの場所の URL を指します"); }
+inline QString aboveTop() { return QStringLiteral("「..」でファイルシステムのいちばん上より上を指します"); }
+inline QString outsideSiteRoot() { return QStringLiteral("サイトのルートフォルダの外を指します"); }
+inline QString linkOutsideSiteRoot() { return QStringLiteral("リンクでサイトのルートフォルダの外を指します"); }
+inline QString keptAsWritten()
+{
+    return QStringLiteral("書き直すとブラウザの読み方が変わるタグのため、解析はこのタグをそのままにします");
+}
+
+// The check's findings.
+inline QString imageSize(int width, int height) { return QString::number(width) + u'×' + QString::number(height); }
+inline QString sizeMissing(bool noWidth, bool noHeight, int width, int height)
+{
+    const QString what = noWidth && noHeight ? QStringLiteral("WIDTH と HEIGHT") : noWidth ? QStringLiteral("WIDTH")
+                                                                                        : QStringLiteral("HEIGHT");
+    return what + u" がありません (画像は " + imageSize(width, height) + u')';
+}
+inline QString sizeStale(const QString &width, const QString &height, int imageWidth, int imageHeight)
+{
+    return u"WIDTH=" + width + u" HEIGHT=" + height + u" は画像の " + imageSize(imageWidth, imageHeight)
+        + u" と合いません";
+}
+inline QString imageMissing(const QString &path) { return u"画像がありません: " + path; }
+inline QString imageUnreadable(const QString &path) { return u"サイズを読める画像ではありません: " + path; }
+inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
+inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
+inline QString noSuchPage() { return QStringLiteral("ファイルがありません"); }
+inline QString checkCount(int found) { return u"\r\n見つかったもの: " + QString::number(found) + u" 件。"; }
+inline QString checkSummary(int pages, int tags, const QList<std::pair<QString, int>> &perKind)
+{
+    QString counts;
+    for (const auto &[kind, count] : perKind)
+        counts += (counts.isEmpty() ? u"" : u", ") + kind + u' ' + QString::number(count);
+    return QString::number(pages) + u" ページ、" + QString::number(tags) + u" 個の IMG タグを調べました: " + counts;
 }
 
 // Where an image is not looked up, in place of the line for a missing image.
@@ -130,6 +180,14 @@ inline QString summary(int written, int unchanged, int failed)
 {
     return QStringLiteral("書き込んだページ: %1 件、変更のなかったページ: %2 件、失敗したページ: %3 件")
         .arg(written)
+        .arg(unchanged)
+        .arg(failed);
+}
+
+inline QString dryRunSummary(int changed, int unchanged, int failed)
+{
+    return QStringLiteral("変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)")
+        .arg(changed)
         .arg(unchanged)
         .arg(failed);
 }

@@ -95,7 +95,7 @@ bool AnalysisRun::run()
         message(AnalysisMessages::noPages(), Icon::None);
         return false;
     }
-    const std::optional<QString> outputFolder = prepareOutputFolder();
+    const std::optional<QString> outputFolder = m_dryRun ? JoinPath(m_analysisOutDir, m_host.folder()) : prepareOutputFolder();
     if (!outputFolder)
         return false;
 
@@ -187,6 +187,10 @@ void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, cons
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = readBackProblem(rewritten, page); !problem.isEmpty()) {
         m_host.appendLog(AnalysisMessages::notWritten(problem));
+        return;
+    }
+    if (m_dryRun) {
+        m_dryRun({pagePath, bytes, page, rewritten, rewrite.splices()});
         return;
     }
     placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten);

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 namespace sorvane {
@@ -30,6 +31,18 @@ struct AnalysisTally {
     }
 };
 
+// A page as a run that writes nothing leaves it: the page as read and what the run would write.
+struct DryRunPage {
+    QString path;
+    const QByteArray &original;
+    const PageText &page;
+    const QString &rewritten;
+    const QList<TagSplice> &splices;
+};
+
+// Where a run that writes nothing hands each page it would place.
+using DryRunSink = std::function<void(const DryRunPage &)>;
+
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
 class AnalysisRun
@@ -46,6 +59,10 @@ public:
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
+
+    // A run with a sink writes nothing (no output folder, no copy, no page): each page that
+    // would be placed goes to the sink instead.
+    void setDryRun(DryRunSink sink) { m_dryRun = std::move(sink); }
 
 private:
     QStringList pageList();
@@ -73,6 +90,7 @@ private:
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
     AnalysisTally m_tally;
+    DryRunSink m_dryRun;
     QList<PendingPage> m_pending;
     qsizetype m_pendingBytes = 0;
     ImageSizes *m_sizes = nullptr;

@@ -57,7 +57,7 @@ private:
 } // namespace
 
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace)
+                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun)
 {
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
@@ -81,6 +81,8 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
         run.takeEveryEntryAsPage(folder.found);
+        if (dryRun)
+            run.setDryRun(dryRun);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
         // A run that ended early moved no progress; its pages count as done all the same.

@@ -19,8 +19,9 @@ struct PageFolderOutcome {
 // there is more than one), one progress over all the pages, and the image sizes. The result box
 // shows a page only when there is one page in all. The host's own selection is not read. A run
 // that a message ends early does not stop the next one. With no folder at all, the message of a
-// run without pages.
+// run without pages. With a dry-run sink the runs write nothing and hand it their pages.
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace);
+                                     QString &analysisOutDir, const QString &replaceInPlace,
+                                     const DryRunSink &dryRun = {});
 
 } // namespace sorvane

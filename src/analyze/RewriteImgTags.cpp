@@ -198,6 +198,43 @@ QStringView valueOf(QStringView page, const TagAttribute *a)
     return a ? a->value(page) : QStringView();
 }
 
+// For the check: why a tag's image was not looked at. A file the lookup found is refused only
+// when a link leads it out of the site root.
+QString whyNotLookedUp(const ImageLookup::Place &place)
+{
+    using O = ImageLookup::Place::Outcome;
+    switch (place.outcome) {
+    case O::NoSiteRoot:
+        return AnalysisMessages::rootPathNotLookedUp();
+    case O::SiteRootMissing:
+        return AnalysisMessages::noSiteRootFolder(place.detail);
+    case O::Scheme:
+        return AnalysisMessages::schemeUrl(place.detail);
+    case O::OtherHost:
+        return AnalysisMessages::otherHostUrl();
+    case O::RemoteBase:
+        return AnalysisMessages::remoteBase();
+    case O::AboveTop:
+        return AnalysisMessages::aboveTop();
+    case O::OutsideRoot:
+        return AnalysisMessages::outsideSiteRoot();
+    case O::File:
+        break;
+    }
+    return AnalysisMessages::linkOutsideSiteRoot();
+}
+
+// The SRC the rewrite reads: exactly "SRC", else "src", else "Src", as pages have always been read.
+template <typename Tag>
+const TagAttribute *srcOf(const Tag &tag)
+{
+    for (const QStringView name : {u"SRC", u"src", u"Src"}) {
+        if (const TagAttribute *src = tag.exact(name))
+            return src;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 RewriteImgTags::RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes)
@@ -214,6 +251,7 @@ RewriteImgTags::~RewriteImgTags() = default;
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
     m_splices.clear();
+    m_reports.clear();
     m_lookup.startPage(pageFolder);
     m_alignAttr = alignAttr;
 
@@ -325,8 +363,10 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
 {
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
+    const bool refresh = m_options.isChecked(Option::ChkSizeRefresh);
     bool keepSize = width || height;
-    if (m_options.isChecked(Option::ChkQuerySize))
+    // Without the refresh rule every tag is asked about, before its image is looked at.
+    if (!refresh && m_options.isChecked(Option::ChkQuerySize))
         keepSize = !askToUpdateSize(tag.text());
 
     const std::optional<ProbeResult> found = lookUp(image, place);
@@ -338,6 +378,18 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     } else if (found) {
         m_host.appendLog(noSizeLine(probe));
     }
+
+    const bool measured = !size.text.isEmpty();
+    const SizeFit fit = measured ? fitOfSize({valueOf(tag.page, width), valueOf(tag.page, height)}, probe.width,
+                                             probe.height, m_options.isChecked(Option::ChkSizeForce))
+                                 : SizeFit::Unjudged;
+    if (refresh && measured)
+        keepSize = keepWrittenSize(tag, fit);
+    if (!found)
+        reportNotLookedUp(tag, whyNotLookedUp(place));
+    else if (m_reporting)
+        reportLookedUp(tag, place.path, probe, measured, fit);
+
     if (!keepSize)
         return size;
     if (width && height && height->nameStart < width->nameStart)
@@ -347,6 +399,52 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     kept.append(tag, height);
     const bool unquotedEnd = kept.unquotedEnd();
     return {kept.take(), unquotedEnd, true};
+}
+
+// The refresh rule: a size the tag has stays unless it does not fit the image, and query mode
+// asks only about the tags the rule would change.
+bool RewriteImgTags::keepWrittenSize(const Tag &tag, SizeFit fit)
+{
+    const bool changes = fit == SizeFit::None || isStale(fit);
+    if (changes && m_options.isChecked(Option::ChkQuerySize))
+        return !askToUpdateSize(tag.text());
+    return !changes;
+}
+
+void RewriteImgTags::reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured,
+                                    SizeFit fit)
+{
+    const TagAttribute *width = tag.anyCase(u"WIDTH");
+    const TagAttribute *height = tag.anyCase(u"HEIGHT");
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    report.at = srcOf(tag)->valueStart;
+    report.lookup = measured ? TagReport::Lookup::Measured
+        : probe.fileExists   ? TagReport::Lookup::NotAnImage
+                             : TagReport::Lookup::Missing;
+    report.image = image;
+    report.probe = probe;
+    report.fit = fit;
+    report.width = valueOf(tag.page, width).toString();
+    report.height = valueOf(tag.page, height).toString();
+    if (measured && isStale(fit))
+        report.at = std::min(width->nameStart, height->nameStart);
+    else if (measured && (fit == SizeFit::None || fit == SizeFit::OneSide))
+        report.at = tag.start();
+    m_reports.append(report);
+}
+
+void RewriteImgTags::reportNotLookedUp(const Tag &tag, const QString &why)
+{
+    if (!m_reporting)
+        return;
+    TagReport report;
+    report.tagStart = tag.start();
+    report.tagEnd = tag.end();
+    report.at = srcOf(tag)->valueStart;
+    report.whyNotLookedUp = why;
+    m_reports.append(report);
 }
 
 // ALT, BORDER and ALIGN: the options' own in force mode or where the tag has none.
@@ -465,11 +563,13 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
         logPair(tagText, tagText.toString());
     };
     if (tag.scanned.openQuote || tag.scanned.afterOpenQuote || src->valueEnd == src->valueStart) {
+        reportNotLookedUp(tag, src->valueEnd == src->valueStart ? AnalysisMessages::emptySrc() : AnalysisMessages::openQuote());
         keepAsItIs();
         return;
     }
     const auto path = SrcPath::fromSrc(src->value(tag.page), SrcPath::RootPaths::Kept);
     if (std::holds_alternative<SrcPath::Problem>(path)) {
+        reportNotLookedUp(tag, AnalysisMessages::unusableSrc());
         keepAsItIs();
         return;
     }
@@ -484,6 +584,7 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
         m_host.appendLog(place.outcome == ImageLookup::Place::Outcome::SiteRootMissing
                              ? AnalysisMessages::siteRootMissing(place.detail)
                              : AnalysisMessages::absolutePath());
+        reportNotLookedUp(tag, whyNotLookedUp(place));
         keepAsItIs();
         return;
     }
@@ -492,6 +593,9 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     const Placed placed = placeAltBorderAlign(tag, image.fileName);
     QString newTag = assembleTag(tag, size, placed);
     if (!readsAsBuilt(tag, *src, newTag, size, placed)) {
+        if (m_reporting && !m_reports.isEmpty() && m_reports.last().tagStart == tag.start())
+            m_reports.removeLast();
+        reportNotLookedUp(tag, AnalysisMessages::keptAsWritten());
         keepAsItIs();
         return;
     }

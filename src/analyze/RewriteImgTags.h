@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageLookup.h"
+#include "SizeFit.h"
 #include "core/ImageProbe.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
@@ -26,6 +27,23 @@ struct TagSplice {
     QString newTag;
 };
 
+// What the rewrite found for one IMG tag with a SRC: the check reports from these what the
+// analysis would do, without doing it.
+struct TagReport {
+    enum class Lookup { NotLookedUp, Missing, NotAnImage, Measured };
+
+    qsizetype tagStart = 0;
+    qsizetype tagEnd = 0; // the '>'
+    qsizetype at = 0;     // what a finding points at: the SRC value, or the size as written
+    Lookup lookup = Lookup::NotLookedUp;
+    QString whyNotLookedUp;
+    QString image; // the file looked up
+    ProbeResult probe;
+    SizeFit fit = SizeFit::None;
+    QString width; // as written; null when the tag has none
+    QString height;
+};
+
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
 // is copied as it stands. Logs each tag as an old/new pair and asks in query mode. One object
@@ -45,6 +63,10 @@ public:
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
 
+    // When on, each call keeps a report of every tag with a SRC, in page order.
+    void setReporting(bool on) { m_reporting = on; }
+    const QList<TagReport> &reports() const { return m_reports; }
+
 private:
     class Tag;
     struct Size;
@@ -53,6 +75,9 @@ private:
     void rewriteTag(const Tag &tag, QString &output);
     Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
     std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
+    bool keepWrittenSize(const Tag &tag, SizeFit fit);
+    void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
+    void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
     QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
     bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
@@ -66,6 +91,8 @@ private:
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
     QList<TagSplice> m_splices;
+    QList<TagReport> m_reports;
+    bool m_reporting = false;
     std::unique_ptr<ImageSizes> m_ownSizes;
     ImageSizes *m_sizes;
     ImageLookup m_lookup;

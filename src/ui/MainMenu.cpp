@@ -130,6 +130,8 @@ void MainMenu::build()
     connect(output, &QAction::triggered, this, [this] { m_host.runOutput(); });
     QAction *analysis = addItem(action, actionItem, 1, QStringLiteral("HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
+    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr);
+    connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
 
     QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));

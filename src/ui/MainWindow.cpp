@@ -9,6 +9,7 @@
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/CheckRun.h"
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
@@ -176,6 +177,11 @@ void MainWindow::runAnalysis()
         if (m_host->resultSets() != shown)
             m_htmlPageEncoding = analysedPageEncoding();
     });
+}
+
+void MainWindow::runCheck()
+{
+    runJob([this] { CheckRun(m_options, *m_host, m_strings.AnalysisOutDir).run(); });
 }
 
 // With ChkSubFolders and no page selected, every page below the shown folder, after one

@@ -54,6 +54,7 @@ public:
     QPlainTextEdit *logBox() override;
     void runOutput() override;
     void runAnalysis() override;
+    void runCheck() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }

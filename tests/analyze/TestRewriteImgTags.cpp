@@ -49,6 +49,9 @@ private slots:
     void secondRunChangesNothing();
     void queryMode_data();
     void queryMode();
+    void sizeRefresh_data();
+    void sizeRefresh();
+    void sizeRefreshAsksOnlyAboutChanges();
     void fileNameAltFollowsEachTag();
     void tagFitterSeesEachNewTag();
     void allFormats_data();
@@ -318,6 +321,78 @@ void TestRewriteImgTags::queryMode()
         QCOMPARE(asked.at(1).buttons, Buttons::Ok);
     }
     QCOMPARE(options.isChecked(Option::ChkQuerySize), stillQuerying);
+}
+
+void TestRewriteImgTags::sizeRefresh_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("size"); // what follows SRC in the new tag
+
+    const QString own = u" WIDTH=\"32\" HEIGHT=\"16\""_qs;
+    const auto row = [](const char *name, const QString &tag, const QString &size, bool force = false) {
+        QTest::newRow(name) << tag << force << size;
+    };
+    row("the image's size stays as written", u"<img src=\"a.gif\" width=32 height=\"16\">"_qs, u" width=32 height=\"16\""_qs);
+    row("a scaling stays", u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs, u" width=\"16\" height=\"8\""_qs);
+    row("a scaling off by a rounding stays", u"<img src=\"a.gif\" width=\"33\" height=\"17\">"_qs,
+        u" width=\"33\" height=\"17\""_qs);
+    row("a percentage stays", u"<img src=\"a.gif\" width=\"50%\" height=\"20\">"_qs, u" width=\"50%\" height=\"20\""_qs);
+    row("one side stays", u"<img src=\"a.gif\" width=\"100\">"_qs, u" width=\"100\""_qs);
+    row("a size that does not fit is written anew", u"<img src=\"a.gif\" width=\"100\" height=\"100\">"_qs, own);
+    row("also with HEIGHT first", u"<img src=\"a.gif\" height=\"16\" width=\"16\">"_qs, own);
+    row("a size that is no number is written anew", u"<img src=\"a.gif\" width=\"auto\" height=\"16\">"_qs, own);
+    row("no size gets the image's", u"<img src=\"a.gif\">"_qs, own);
+    row("a missing image leaves the size alone", u"<img src=\"none.gif\" width=\"1\" height=\"9\">"_qs,
+        u" width=\"1\" height=\"9\""_qs);
+    row("force: a scaling is written anew", u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs, own, true);
+    row("force: a percentage is written anew", u"<img src=\"a.gif\" width=\"50%\" height=\"50%\">"_qs, own, true);
+    row("force: the image's size stays as written", u"<img src=\"a.gif\" width=32 height=16>"_qs, u" width=32 height=16"_qs,
+        true);
+}
+
+// With the refresh rule a size stays only while it fits the image; force mode lets only the
+// image's own size stand.
+void TestRewriteImgTags::sizeRefresh()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, force);
+    QFETCH(QString, size);
+    OptionSet options;
+    options.setValue(Option::ChkSizeRefresh, 1);
+    options.setValue(Option::ChkSizeForce, force ? 1 : 0);
+    options.setValue(Option::OptAlt, 0);
+    options.setValue(Option::OptBorder, 0);
+    RecordingJobHost host;
+    const QString src = tag.section(u'"', 1, 1);
+    QCOMPARE(rewritePage(tag, options, host), u"<IMG SRC=\""_qs + src + u'"' + size + u'>');
+
+    // Without the rule every size as written stays.
+    options.setValue(Option::ChkSizeRefresh, 0);
+    const bool hadSize = tag.contains(u"width"_qs) || tag.contains(u"height"_qs);
+    if (hadSize)
+        QVERIFY(!rewritePage(tag, options, host).contains(u"WIDTH=\"32\" HEIGHT=\"16\""_qs));
+}
+
+void TestRewriteImgTags::sizeRefreshAsksOnlyAboutChanges()
+{
+    OptionSet options;
+    options.setValue(Option::ChkSizeRefresh, 1);
+    options.setValue(Option::ChkQuerySize, 1);
+    options.setValue(Option::OptAlt, 0);
+    options.setValue(Option::OptBorder, 0);
+    RecordingJobHost host;
+    host.scripted().queue(Answer::No);
+    host.scripted().queue(Answer::Yes);
+    const QString fits = u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs;
+    const QString stale = u"<img src=\"a.gif\" width=\"9\" height=\"9\">"_qs;
+    const QString unsized = u"<img src=\"a.gif\">"_qs;
+    const QString missing = u"<img src=\"none.gif\">"_qs;
+    QCOMPARE(rewritePage(fits + stale + unsized + missing, options, host),
+             u"<IMG SRC=\"a.gif\" width=\"16\" height=\"8\"><IMG SRC=\"a.gif\" width=\"9\" height=\"9\">"
+             "<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"><IMG SRC=\"none.gif\">"_qs);
+    QCOMPARE(host.scripted().askedTexts(), (QStringList{stale + u"\r\nサイズ情報を更新しますか？"_qs,
+                                                        unsized + u"\r\nサイズ情報を更新しますか？"_qs}));
 }
 
 void TestRewriteImgTags::fileNameAltFollowsEachTag()

@@ -163,6 +163,7 @@ private slots:
 
     void outputFromButton();
     void analysisFromButton();
+    void checkFromMenuWritesNothing();
     void subFolders_data();
     void subFolders();
     void analysedPageIsSavedInItsEncoding();
@@ -699,6 +700,26 @@ void TestMainWindow::analysisFromButton()
     QVERIFY(rewritten.readAll().contains("WIDTH=\"300\" HEIGHT=\"200\""));
     // One page: the rewritten page is shown too.
     QVERIFY(m_window->htmlBox()->toPlainText().contains(QStringLiteral("HEIGHT=\"200\"")));
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
+}
+
+void TestMainWindow::checkFromMenuWritesNothing()
+{
+    openImages();
+    m_window->filePanel().choosePattern(0);
+    select({QStringLiteral("c.html"), QStringLiteral("d.htm")});
+    QAction *check = nullptr;
+    for (QAction *entry : m_window->findChildren<QAction *>(QStringLiteral("menuActionItem"))) {
+        if (entry->property("index").toInt() == 2)
+            check = entry;
+    }
+    QVERIFY(check);
+    check->trigger();
+    QCOMPARE(m_window->logBox()->toPlainText(),
+             QStringLiteral("c.html:1:13: missing-size: WIDTH と HEIGHT がありません (画像は 300×200)\n\n"
+                            "見つかったもの: 1 件。2 ページ、1 個の IMG タグを調べました: missing-size 1, stale-size 0, "
+                            "missing-image 0, unknown-image 0, skipped 0\n"));
+    QVERIFY(!QFileInfo::exists(m_images->filePath(QStringLiteral("SorvaneOut"))));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
 }
 

@@ -153,6 +153,7 @@ void TestMenus::menuTree_data()
     row("menuEditItem(3)", QStringLiteral("エディタの起動"), QKeySequence(Qt::CTRL | Qt::Key_E));
     row("menuActionItem(0)", QStringLiteral("HTML 出力(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     row("menuActionItem(1)", QStringLiteral("HTML解析(&K)"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    row("menuActionItem(2)", QStringLiteral("HTML検査(&C)"));
     row("menuEnv", QStringLiteral("環境設定(&S)"));
     row("menuHelpItem(0)", QStringLiteral("目次(&C)..."));
     row("menuHelpItem(1)", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/JobHost.h"
+#include "core/OptionSet.h"
+
+#include <QStringList>
+
+namespace sorvane {
+
+// The check in the window: the pages selected in the job host (or, with ChkSubFolders and none
+// selected, every page below its folder), one log line for each finding with the page and its
+// line, and a count at the end. Writes nothing.
+class CheckRun
+{
+public:
+    CheckRun(const OptionSet &options, JobHost &host, const QString &analysisOutDir);
+
+    // The number of findings; -1 when there was no page to check.
+    int run();
+
+private:
+    QStringList pageList();
+
+    const OptionSet &m_options;
+    JobHost &m_host;
+    QString m_analysisOutDir;
+};
+
+} // namespace sorvane

@@ -1,0 +1,323 @@
+#include "SizeCheck.h"
+
+#include "AnalysisMessages.h"
+#include "ImageSizes.h"
+#include "RewriteImgTags.h"
+#include "PageEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace sorvane {
+
+namespace {
+
+// The rewriter's log and questions go nowhere: a check shows only its findings.
+class SilentHost : public JobHost
+{
+public:
+    QString folder() const override { return {}; }
+    int entryCount() const override { return 0; }
+    QString entryName(int) const override { return {}; }
+    bool isSelected(int) const override { return false; }
+    void clearLog() override {}
+    void appendLog(const QString &) override {}
+    QString resultText() const override { return {}; }
+    void setResultText(const QString &) override {}
+    void setProgressMaximum(int) override {}
+    void setProgressValue(int) override {}
+    int progressValue() const override { return 0; }
+    void setProgressCaption(const QString &) override {}
+    Prompter &prompter() override { return m_prompter; }
+
+private:
+    class DefaultAnswers : public Prompter
+    {
+    public:
+        Answer ask(const Prompt &prompt) override { return prompt.defaultButton; }
+    } m_prompter;
+};
+
+void copyOptions(const OptionSet &from, OptionSet &to)
+{
+    for (const OptionInfo &info : optionTable()) {
+        if (info.kind == OptionKind::Text)
+            to.setText(info.id, from.text(info.id));
+        else
+            to.setValue(info.id, from.value(info.id));
+    }
+    to.setValue(Option::ChkQuerySize, 0);
+}
+
+// Lines and columns of positions met in page order, in one pass over the text.
+class LineCursor
+{
+public:
+    explicit LineCursor(QStringView text)
+        : m_text(text)
+    {
+        // A byte-order mark is no column of the first line.
+        if (m_text.startsWith(QChar(0xFEFF)))
+            m_at = 1;
+    }
+
+    std::pair<int, int> at(qsizetype position)
+    {
+        for (; m_at < position; ++m_at) {
+            const QChar c = m_text[m_at];
+            if (c == u'\n' || (c == u'\r' && (m_at + 1 >= m_text.size() || m_text[m_at + 1] != u'\n'))) {
+                ++m_line;
+                m_column = 1;
+            } else if (c != u'\r' && !c.isLowSurrogate()) {
+                ++m_column;
+            }
+        }
+        return {m_line, m_column};
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+    int m_line = 1;
+    int m_column = 1;
+};
+
+std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
+{
+    using Lookup = TagReport::Lookup;
+    switch (report.lookup) {
+    case Lookup::NotLookedUp:
+        return SizeFinding::Kind::Skipped;
+    case Lookup::Missing:
+        return SizeFinding::Kind::MissingImage;
+    case Lookup::NotAnImage:
+        return SizeFinding::Kind::UnknownImage;
+    case Lookup::Measured:
+        break;
+    }
+    if (report.fit == SizeFit::None || report.fit == SizeFit::OneSide)
+        return SizeFinding::Kind::MissingSize;
+    if (isStale(report.fit))
+        return SizeFinding::Kind::StaleSize;
+    return std::nullopt;
+}
+
+QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString &image)
+{
+    using Kind = SizeFinding::Kind;
+    switch (kind) {
+    case Kind::MissingSize:
+        return AnalysisMessages::sizeMissing(report.width.isNull(), report.height.isNull(), report.probe.width,
+                                             report.probe.height);
+    case Kind::StaleSize:
+        return AnalysisMessages::sizeStale(report.width, report.height, report.probe.width, report.probe.height);
+    case Kind::MissingImage:
+        return AnalysisMessages::imageMissing(image);
+    case Kind::UnknownImage:
+        return AnalysisMessages::imageUnreadable(image);
+    case Kind::Skipped:
+        break;
+    }
+    return AnalysisMessages::notLookedUp(report.whyNotLookedUp);
+}
+
+} // namespace
+
+class SizeCheck::Rewriter
+{
+public:
+    // Each thread has its own: the rewriter keeps its options and its page; only the image
+    // sizes are shared.
+    Rewriter(const OptionSet &from, ImageSizes &sizes)
+    {
+        // The rewriter reads some options once, when it is made.
+        copyOptions(from, options);
+        rewrite = std::make_unique<RewriteImgTags>(options, host, &sizes);
+        rewrite->setReporting(true);
+    }
+
+    OptionSet options;
+    SilentHost host;
+    std::unique_ptr<RewriteImgTags> rewrite;
+};
+
+QString kindName(SizeFinding::Kind kind)
+{
+    switch (kind) {
+    case SizeFinding::Kind::MissingSize:
+        return QStringLiteral("missing-size");
+    case SizeFinding::Kind::StaleSize:
+        return QStringLiteral("stale-size");
+    case SizeFinding::Kind::MissingImage:
+        return QStringLiteral("missing-image");
+    case SizeFinding::Kind::UnknownImage:
+        return QStringLiteral("unknown-image");
+    case SizeFinding::Kind::Skipped:
+        break;
+    }
+    return QStringLiteral("skipped");
+}
+
+QString findingLine(const SizeFinding &finding)
+{
+    return finding.page + u':' + QString::number(finding.line) + u':' + QString::number(finding.column) + u": "
+        + kindName(finding.kind) + u": " + finding.message;
+}
+
+SizeCheck::SizeCheck(const OptionSet &options)
+    : m_sizes(std::make_unique<ImageSizes>())
+    , m_rewriter(std::make_unique<Rewriter>(options, *m_sizes))
+    , m_shownFolder(QDir::currentPath())
+{
+}
+
+int SizeCheck::imagesProbed() const
+{
+    return m_sizes->probes();
+}
+
+void SizeCheck::setShownFolder(const QString &folder)
+{
+    m_shownFolder = QFileInfo(folder).absoluteFilePath();
+}
+
+QString SizeCheck::shown(const QString &image) const
+{
+    const QString path = QDir::cleanPath(QFileInfo(image).absoluteFilePath());
+    const QString relative = QDir(m_shownFolder).relativeFilePath(path);
+    return relative.startsWith(u"../") || relative == u".." || QDir::isAbsolutePath(relative) ? path : relative;
+}
+
+SizeCheck::~SizeCheck() = default;
+
+QList<SizeFinding> SizeCheck::checkPage(const QString &path)
+{
+    return checkPage(*m_rewriter, path);
+}
+
+QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
+{
+    return checkText(*m_rewriter, text, pageFolder, path);
+}
+
+void SizeCheck::checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take)
+{
+    if (threads <= 0)
+        threads = QThread::idealThreadCount();
+    threads = int(std::min<qsizetype>(threads, paths.size()));
+    if (threads <= 1) {
+        for (const QString &path : paths)
+            take(checkPage(path));
+        return;
+    }
+    std::vector<std::unique_ptr<Rewriter>> rewriters;
+    for (int i = 0; i < threads; ++i)
+        rewriters.push_back(std::make_unique<Rewriter>(m_rewriter->options, *m_sizes));
+
+    // Pages are taken in order and their findings kept until those before them are handed on;
+    // no thread runs more than a few pages ahead of the one the caller waits for.
+    const qsizetype ahead = 16 * threads;
+    std::mutex mutex;
+    std::condition_variable room;
+    std::condition_variable ready;
+    std::map<qsizetype, QList<SizeFinding>> done;
+    qsizetype nextToStart = 0;
+    qsizetype nextToTake = 0;
+    const auto work = [&](Rewriter &rewriter) {
+        while (true) {
+            qsizetype page;
+            {
+                std::unique_lock lock(mutex);
+                room.wait(lock, [&] { return nextToStart >= paths.size() || nextToStart - nextToTake < ahead; });
+                if (nextToStart >= paths.size())
+                    return;
+                page = nextToStart++;
+            }
+            QList<SizeFinding> findings = checkPage(rewriter, paths.at(page));
+            std::lock_guard lock(mutex);
+            done.emplace(page, std::move(findings));
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (const std::unique_ptr<Rewriter> &rewriter : rewriters)
+        workers.emplace_back(work, std::ref(*rewriter));
+    for (qsizetype page = 0; page < paths.size(); ++page) {
+        QList<SizeFinding> findings;
+        {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] { return done.count(page) != 0; });
+            findings = std::move(done.at(page));
+            done.erase(page);
+            nextToTake = page + 1;
+            room.notify_all();
+        }
+        take(std::move(findings));
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+}
+
+QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
+{
+    const auto unread = [&](const QString &why) {
+        ++m_pages;
+        SizeFinding finding;
+        finding.page = path;
+        finding.line = finding.column = 1;
+        finding.message = AnalysisMessages::pageNotChecked(why);
+        return QList<SizeFinding>{finding};
+    };
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        return unread(AnalysisMessages::noSuchPage());
+    if (!file.open(QIODevice::ReadOnly))
+        return unread(file.errorString());
+    const PageText page = decodePage(file.readAll());
+    // A page the analysis would not write back can still be read for the check.
+    if (page.text.isEmpty() && !page.ok())
+        return unread(page.error);
+    return checkText(rewriter, page.text, QFileInfo(path).path(), path);
+}
+
+QList<SizeFinding> SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder,
+                                        const QString &path)
+{
+    ++m_pages;
+    RewriteImgTags &rewrite = *rewriter.rewrite;
+    rewrite(text, pageFolder, rewriter.options.alignAttr());
+    QList<SizeFinding> findings;
+    LineCursor cursor(text);
+    for (const TagReport &report : rewrite.reports()) {
+        ++m_tags;
+        const std::optional<SizeFinding::Kind> kind = kindOf(report);
+        if (!kind)
+            continue;
+        SizeFinding finding;
+        finding.page = path;
+        std::tie(finding.line, finding.column) = cursor.at(report.at);
+        finding.kind = *kind;
+        finding.tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
+        if (report.lookup != TagReport::Lookup::NotLookedUp)
+            finding.image = shown(report.image);
+        finding.imageWidth = report.probe.width;
+        finding.imageHeight = report.probe.height;
+        finding.tagWidth = report.width;
+        finding.tagHeight = report.height;
+        finding.message = messageOf(*kind, report, finding.image);
+        findings.append(finding);
+    }
+    return findings;
+}
+
+} // namespace sorvane

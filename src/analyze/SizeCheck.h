@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/OptionSet.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace sorvane {
+
+class ImageSizes;
+
+// One thing the check found in a page: where, what, and the sizes it is about.
+struct SizeFinding {
+    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, Skipped };
+
+    QString page;   // as the caller named it
+    int line = 0;   // from 1; CR LF, LF and CR each end a line
+    int column = 0; // from 1, in characters (not bytes) of the page's own encoding
+    Kind kind = Kind::Skipped;
+    QString message;
+    QString tag;   // the tag as written
+    QString image; // the file looked up, below the shown folder relative to it; empty when none was
+    int imageWidth = 0;
+    int imageHeight = 0;
+    QString tagWidth; // as written; null when the tag has none
+    QString tagHeight;
+};
+
+// "missing-size", "stale-size", "missing-image", "unknown-image", "skipped".
+QString kindName(SizeFinding::Kind kind);
+
+// path:line:column: kind: message, the form compilers and editors read.
+QString findingLine(const SizeFinding &finding);
+
+// Reads pages and reports the IMG tags whose size the analysis would add or refresh, and the
+// images it could not size, without writing anything. It runs the analysis's own rewriter over
+// each page (the one tag reader, lookup and probe), so it reports exactly what the analysis
+// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew.
+// One object serves one run: each image is probed once, on however many threads.
+class SizeCheck
+{
+public:
+    // The options are copied; query mode never asks during a check.
+    explicit SizeCheck(const OptionSet &options);
+    ~SizeCheck();
+    SizeCheck(const SizeCheck &) = delete;
+    SizeCheck &operator=(const SizeCheck &) = delete;
+
+    // Image paths below this folder are shown relative to it (the working folder at first).
+    void setShownFolder(const QString &folder);
+
+    // The findings of the page file at `path`; its images are looked up from its folder.
+    QList<SizeFinding> checkPage(const QString &path);
+    // The findings of a page text already read; `path` only names the page in them.
+    QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
+    // The pages checked on `threads` threads (0: one a core), each page's findings handed to
+    // `take` on the calling thread, in page order, as soon as the pages before it are done.
+    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
+
+    int pagesChecked() const { return m_pages; }
+    int tagsChecked() const { return m_tags; }
+    // How many image files have been probed.
+    int imagesProbed() const;
+
+private:
+    class Rewriter;
+
+    QList<SizeFinding> checkPage(Rewriter &rewriter, const QString &path);
+    QList<SizeFinding> checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path);
+    QString shown(const QString &image) const;
+
+    std::unique_ptr<ImageSizes> m_sizes;
+    std::unique_ptr<Rewriter> m_rewriter;
+    QString m_shownFolder;
+    std::atomic<int> m_pages = 0;
+    std::atomic<int> m_tags = 0;
+};
+
+} // namespace sorvane

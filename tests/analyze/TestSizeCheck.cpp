@@ -1,0 +1,332 @@
+#include "common/FormatFixtures.h"
+#include "common/ImageFixtures.h"
+#include "common/RecordingJobHost.h"
+#include "analyze/RewriteImgTags.h"
+#include "analyze/SizeCheck.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sorvane;
+
+namespace {
+
+// line:column kind, the short form a row states its findings in.
+QStringList brief(const QList<SizeFinding> &findings)
+{
+    QStringList out;
+    for (const SizeFinding &f : findings)
+        out.append(QString::number(f.line) + u':' + QString::number(f.column) + u' ' + kindName(f.kind));
+    return out;
+}
+
+} // namespace
+
+class TestSizeCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void findings_data();
+    void findings();
+    void legacyEncodings_data();
+    void legacyEncodings();
+    void findingCarriesSizesAndTag();
+    void forceModeMakesScalingStale();
+    void notLookedUp_data();
+    void notLookedUp();
+    void allFormats_data();
+    void allFormats();
+    void staleIsWhatTheRefreshRewrites_data();
+    void staleIsWhatTheRefreshRewrites();
+    void unreadablePageIsSkipped();
+    void threadsGiveWhatOneGives_data();
+    void threadsGiveWhatOneGives();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_site;
+};
+
+void TestSizeCheck::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_site = m_dir.filePath(QStringLiteral("site"));
+    fixtures::write(m_site + u"/a.gif", fixtures::gif(32, 16));
+    fixtures::write(m_site + u"/wide.gif", fixtures::gif(1000, 333));
+    fixtures::write(m_site + u"/pics/c.jpg", fixtures::jpeg(640, 480));
+    fixtures::write(m_site + u"/x.png", fixtures::pngWithStrayMarker());
+    fixtures::write(m_site + u"/empty.gif", {});
+    fixtures::write(m_site + u"/real.png", fixtures::png(200, 100));
+    fixtures::write(m_site + u"/photo.jpg", fixtures::png(40, 30)); // a PNG named as a JPEG
+}
+
+void TestSizeCheck::findings_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto row = [](const char *name, const QString &page, const QStringList &expected) {
+        QTest::newRow(name) << page << expected;
+    };
+    // Kinds
+    row("no size", u"<img src=\"a.gif\">"_qs, {u"1:1 missing-size"_qs});
+    row("one side only", u"<img src=\"a.gif\" width=\"32\">"_qs, {u"1:1 missing-size"_qs});
+    row("own size, scaled and percent sizes fit",
+        u"<img src=\"a.gif\" width=32 height=16><img src=\"a.gif\" width=\"16\" height=\"8\">"
+        "<img src=\"wide.gif\" width=\"500\" height=\"167\"><img src=\"a.gif\" width=\"100%\" height=\"50%\">"_qs,
+        {});
+    row("stale size points at the size", u"<img src=\"a.gif\" height=\"20\" width=\"20\">"_qs, {u"1:18 stale-size"_qs});
+    row("scaling a pixel past rounding is stale", u"<img src=\"wide.gif\" width=\"500\" height=\"168\">"_qs,
+        {u"1:21 stale-size"_qs});
+    row("missing image points at the SRC", u"<p><img alt=\"\" src=\"none.gif\">"_qs, {u"1:21 missing-image"_qs});
+    row("empty file is no image", u"<img src=\"empty.gif\">"_qs, {u"1:11 unknown-image"_qs});
+    row("a file the probe does not read", u"<img src=\"x.png\">"_qs, {u"1:11 unknown-image"_qs});
+    row("path from the root without a site root", u"<img src=\"/a.gif\">"_qs, {u"1:11 skipped"_qs});
+    row("empty SRC", u"<img src=\"\">"_qs, {u"1:11 skipped"_qs});
+    row("no SRC is no image tag", u"<img alt=\"x\">"_qs, {});
+    row("a tag the analysis leaves as it is", u"<img x src=a.gif =\"y\">"_qs, {u"1:12 skipped"_qs});
+    row("image in a subfolder", u"<img src=\"./pics/c.jpg\" width=\"640\" height=\"480\">"_qs, {});
+
+    // Lines and columns
+    row("LF lines", u"<p>\n\n  <img src=\"a.gif\">\n"_qs, {u"3:3 missing-size"_qs});
+    row("CR LF lines", u"<p>\r\n\r\n  <img src=\"a.gif\">\r\n"_qs, {u"3:3 missing-size"_qs});
+    row("CR lines", u"<p>\r\r  <img src=\"a.gif\">\r"_qs, {u"3:3 missing-size"_qs});
+    row("tag over several lines", u"<p>\r\n<img\r\n  src=\"a.gif\"\r\n  width=\"9\" height=\"9\">"_qs,
+        {u"4:3 stale-size"_qs});
+    row("after a tag over several lines",
+        u"<img\nsrc=\"a.gif\"\nwidth=\"32\" height=\"16\"> <img src=\"none.gif\">\n<img src=\"a.gif\">"_qs,
+        {u"3:35 missing-image"_qs, u"4:1 missing-size"_qs});
+    row("two findings on one line", u"<img src=\"a.gif\"> <img src=\"/b.gif\">"_qs,
+        {u"1:1 missing-size"_qs, u"1:29 skipped"_qs});
+    row("columns count characters", u"日本語<img src=\"a.gif\">"_qs, {u"1:4 missing-size"_qs});
+    row("a character beyond 16 bits is one column", u"\U0001F600<img src=\"a.gif\">"_qs, {u"1:2 missing-size"_qs});
+    row("byte-order mark is no column", u"\uFEFF<img src=\"a.gif\">"_qs, {u"1:1 missing-size"_qs});
+}
+
+void TestSizeCheck::findings()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, expected);
+    OptionSet options;
+    SizeCheck check(options);
+    QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), expected);
+}
+
+void TestSizeCheck::legacyEncodings_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("head");
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << u"<meta charset=\"Shift_JIS\">"_qs;
+    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << u"<meta charset=\"EUC-JP\">"_qs;
+    QTest::newRow("ISO-2022-JP") << QByteArray("ISO-2022-JP") << QString();
+    QTest::newRow("UTF-16LE") << QByteArray("UTF-16LE") << u"\uFEFF"_qs;
+}
+
+// Columns are characters of the text, whatever number of bytes each takes in the file.
+void TestSizeCheck::legacyEncodings()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, head);
+    const QString text = head + u"\r\n<p>日本語の説明\r\n表示：<img src=\"a.gif\" width=\"1\" height=\"2\">\r\n"_qs;
+    QStringEncoder encoder(encoding.constData());
+    const QString path = m_site + u"/page-" + QString::fromLatin1(encoding) + u".html";
+    fixtures::write(path, encoder.encode(text));
+    OptionSet options;
+    SizeCheck check(options);
+    const QList<SizeFinding> findings = check.checkPage(path);
+    QCOMPARE(brief(findings), QStringList{u"3:21 stale-size"_qs});
+    QCOMPARE(findings.first().page, path);
+}
+
+void TestSizeCheck::findingCarriesSizesAndTag()
+{
+    OptionSet options;
+    SizeCheck check(options);
+    const QString tag = u"<img src=\"pics/c.jpg\" width=\"64\" height=\"64\">"_qs;
+    const QList<SizeFinding> findings = check.checkText(u"<p>"_qs + tag, m_site, u"dir/p.html"_qs);
+    QCOMPARE(findings.size(), 1);
+    const SizeFinding &f = findings.first();
+    QCOMPARE(f.tag, tag);
+    QCOMPARE(f.image, QDir::cleanPath(m_site + u"/pics/c.jpg"));
+    QCOMPARE(QSize(f.imageWidth, f.imageHeight), QSize(640, 480));
+    QCOMPARE(f.tagWidth, u"64"_qs);
+    QCOMPARE(f.tagHeight, u"64"_qs);
+    QCOMPARE(findingLine(f), u"dir/p.html:1:26: stale-size: WIDTH=64 HEIGHT=64 は画像の 640×480 と合いません"_qs);
+    QCOMPARE(check.pagesChecked(), 1);
+    QCOMPARE(check.tagsChecked(), 1);
+}
+
+void TestSizeCheck::forceModeMakesScalingStale()
+{
+    const QString page = u"<img src=\"a.gif\" width=\"16\" height=\"8\"><img src=\"a.gif\" width=\"32\" height=\"16\">"_qs;
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, 1);
+    SizeCheck check(options);
+    QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), QStringList{u"1:18 stale-size"_qs});
+}
+
+void TestSizeCheck::notLookedUp_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("siteRoot"); // the site's folder as TxtSiteRoot
+    QTest::addColumn<QStringList>("findings");
+
+    const auto row = [](const char *name, const QString &page, const QStringList &findings, bool root = false) {
+        QTest::newRow(name) << page << root << findings;
+    };
+    row("a URL with a scheme", u"<img src=\"http://example.org/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: http: の URL です"_qs});
+    row("a data: URL", u"<img src=\"data:image/gif;base64,R0lG\">"_qs, {u"1:11: skipped: 調べませんでした: data: の URL です"_qs});
+    row("another host", u"<img src=\"//cdn.example.org/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: 「//」で始まり、ほかのホストを指します"_qs});
+    row("from the root without a site root", u"<img src=\"/a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: \"/\" で始まるパスです (サイトのルートが設定されていません)"_qs});
+    row("from the root below the site root", u"<img src=\"/pics/c.jpg\">"_qs,
+        {u"1:1: missing-size: WIDTH と HEIGHT がありません (画像は 640×480)"_qs}, true);
+    row("out of the site root", u"<img src=\"../../a.gif\">"_qs,
+        {u"1:11: skipped: 調べませんでした: サイトのルートフォルダの外を指します"_qs}, true);
+    row("a base elsewhere", u"<base href=\"https://example.org/\"><img src=\"a.gif\">"_qs,
+        {u"1:45: skipped: 調べませんでした: <base href> がほかの場所の URL を指します"_qs});
+    row("a base into a subfolder", u"<base href=\"pics/\"><img src=\"c.jpg\" width=\"64\" height=\"48\">"_qs, {});
+}
+
+void TestSizeCheck::notLookedUp()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, siteRoot);
+    QFETCH(QStringList, findings);
+    OptionSet options;
+    if (siteRoot)
+        options.setText(Option::TxtSiteRoot, m_site);
+    SizeCheck check(options);
+    QStringList found;
+    for (const SizeFinding &f : check.checkText(page, m_site, u"p.html"_qs))
+        found.append(findingLine(f).mid(7));
+    QCOMPARE(found, findings);
+}
+
+void TestSizeCheck::allFormats_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<QStringList>("on");
+    QTest::newRow("a PNG is no image by name, sized by content")
+        << u"<img src=\"real.png\" width=\"100\" height=\"50\"><img src=\"real.png\" width=\"10\" height=\"50\">"_qs
+        << QStringList{u"1:11 unknown-image"_qs, u"1:55 unknown-image"_qs} << QStringList{u"1:65 stale-size"_qs};
+    QTest::newRow("a PNG named .jpg gets its true size") << u"<img src=\"photo.jpg\">"_qs
+                                                          << QStringList{u"1:11 unknown-image"_qs}
+                                                          << QStringList{u"1:1 missing-size"_qs};
+    QTest::newRow("a file that is no image stays unknown") << u"<img src=\"empty.gif\">"_qs
+                                                            << QStringList{u"1:11 unknown-image"_qs}
+                                                            << QStringList{u"1:11 unknown-image"_qs};
+}
+
+// The option for all formats reaches the check as it reaches the analysis.
+void TestSizeCheck::allFormats()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, off);
+    QFETCH(QStringList, on);
+    OptionSet options;
+    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), off);
+    options.setValue(Option::ChkAllFormats, 1);
+    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), on);
+}
+
+void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()
+{
+    QTest::addColumn<bool>("force");
+    QTest::newRow("without force mode") << false;
+    QTest::newRow("in force mode") << true;
+}
+
+// The tags whose size the refresh rule writes anew, and no others, are the stale-size findings.
+void TestSizeCheck::staleIsWhatTheRefreshRewrites()
+{
+    QFETCH(bool, force);
+    const QStringList tags{
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs,
+        u"<img src=\"a.gif\" width=\"16\" height=\"9\">"_qs,  u"<img src=\"a.gif\" width=\"16\" height=\"10\">"_qs,
+        u"<img src=\"a.gif\" width=\"50%\" height=\"9\">"_qs,  u"<img src=\"a.gif\" height=\"16\" width=\"32\">"_qs,
+        u"<img src=\"a.gif\" height=\"32\" width=\"16\">"_qs, u"<img src=\"a.gif\" width=\"x\" height=\"16\">"_qs,
+        u"<img src=\"wide.gif\" width=\"500\" height=\"166\">"_qs, u"<img src=\"wide.gif\" width=\"500\" height=\"165\">"_qs,
+        u"<img src=\"none.gif\" width=\"1\" height=\"1\">"_qs, u"<img src=\"a.gif\" width=\"7\">"_qs,
+    };
+    const QString page = tags.join(u'\n');
+    OptionSet options;
+    options.setValue(Option::ChkSizeForce, force ? 1 : 0);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite(page, m_site, {});
+    const QList<TagSplice> kept = rewrite.splices();
+    options.setValue(Option::ChkSizeRefresh, 1);
+    rewrite(page, m_site, {});
+    QStringList refreshed;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (rewrite.splices().at(i).newTag != kept.at(i).newTag)
+            refreshed.append(page.sliced(kept.at(i).sourceStart, kept.at(i).sourceLength));
+    }
+    QVERIFY(!refreshed.isEmpty());
+
+    options.setValue(Option::ChkSizeRefresh, 0); // the check judges by the rule whatever the box says
+    SizeCheck check(options);
+    QStringList stale;
+    for (const SizeFinding &f : check.checkText(page, m_site, u"p.html"_qs)) {
+        if (f.kind == SizeFinding::Kind::StaleSize)
+            stale.append(f.tag);
+    }
+    QCOMPARE(stale, refreshed);
+}
+
+void TestSizeCheck::unreadablePageIsSkipped()
+{
+    OptionSet options;
+    SizeCheck check(options);
+    const QList<SizeFinding> findings = check.checkPage(m_site + u"/no-such.html");
+    QCOMPARE(brief(findings), QStringList{u"1:1 skipped"_qs});
+    QCOMPARE(findings.first().message, u"ページを調べられません: ファイルがありません"_qs);
+}
+
+void TestSizeCheck::threadsGiveWhatOneGives_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("eight") << 8;
+}
+
+// Pages on several threads: the same findings in page order, and each image probed once.
+void TestSizeCheck::threadsGiveWhatOneGives()
+{
+    QFETCH(int, threads);
+    QStringList pages;
+    QStringList expected;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = m_site + u"/many/p" + QString::number(i) + u".html";
+        fixtures::write(name, QStringLiteral("<img src=\"../a.gif\">\n<img src=\"../wide.gif\" width=\"%1\" height=\"10\">"
+                                             "<img src=\"../pics/c.jpg\" width=\"64\" height=\"48\">")
+                                  .arg(i % 2 == 0 ? 30 : 100 + i)
+                                  .toUtf8());
+        pages.append(name);
+        expected.append(u"p"_qs + QString::number(i) + u".html:1:1 missing-size"_qs);
+        if (i % 2 != 0) // 30 by 10 is a third of a hundredth of 1000 by 333
+            expected.append(u"p"_qs + QString::number(i) + u".html:2:24 stale-size"_qs);
+    }
+    OptionSet options;
+    SizeCheck check(options);
+    QStringList found;
+    check.checkPages(pages, threads, [&](const QList<SizeFinding> &findings) {
+        for (const SizeFinding &f : findings)
+            found.append(f.page.section(u'/', -1) + u':' + brief({f}).first());
+    });
+    QCOMPARE(found, expected);
+    QCOMPARE(check.pagesChecked(), 60);
+    QCOMPARE(check.tagsChecked(), 180);
+    QCOMPARE(check.imagesProbed(), 3);
+}
+
+QTEST_GUILESS_MAIN(TestSizeCheck)
+#include "TestSizeCheck.moc"
