@@ -10,7 +10,8 @@
 #     output), again with ChkAllFormats=1 (a binary that predates it refuses the option), and a copy of the GIF folder with TxtOutHTML set, so the written page is compared;
 #   - analyze: each site copied afresh, all its pages in one call, once with the rewritten pages
 #     beside the originals in the output folder and once replacing them (ChkAnlyzeOutDir=1);
-#     then a third copy named by its folder, every page below it in one run per folder.
+#     then a third copy named by its folder, every page below it in one run per folder, and the
+#     check of that folder (which writes nothing; a binary without it refuses it).
 # Then the two result trees are compared byte for byte; the exit status is 0 when nothing differs.
 # Environment: CORPUS (default /work/corpus), WORK (default a fresh folder under /tmp).
 set -u
@@ -80,6 +81,10 @@ run_all() {
         (cd "$run/sites-tree" && "$cli" analyze "$site" >"$run/out/analyze-$site-tree.stdout" \
              2>"$run/out/analyze-$site-tree.stderr" </dev/null
          echo $? >"$run/out/analyze-$site-tree.status")
+        # The check over the same folder: it writes nothing, so its output and log are compared.
+        (cd "$corpus/sites" && "$cli" check "$site" >"$run/out/check-$site.stdout" \
+             2>"$run/out/check-$site.stderr" </dev/null
+         echo $? >"$run/out/check-$site.status")
     done
     mv "$run" "$into/tree"
 }
