@@ -78,13 +78,13 @@ run_all() {
         # folders of pages refuses it).
         mkdir -p "$run/sites-tree"
         cp -r "$corpus/sites/$site" "$run/sites-tree/$site"
+        # First the check of that copy (it should write nothing; the comparison would show it if it did).
+        (cd "$run/sites-tree" && "$cli" check "$site" >"$run/out/check-$site.stdout" \
+             2>"$run/out/check-$site.stderr" </dev/null
+         echo $? >"$run/out/check-$site.status")
         (cd "$run/sites-tree" && "$cli" analyze "$site" >"$run/out/analyze-$site-tree.stdout" \
              2>"$run/out/analyze-$site-tree.stderr" </dev/null
          echo $? >"$run/out/analyze-$site-tree.status")
-        # The check over the same folder: it writes nothing, so its output and log are compared.
-        (cd "$corpus/sites" && "$cli" check "$site" >"$run/out/check-$site.stdout" \
-             2>"$run/out/check-$site.stderr" </dev/null
-         echo $? >"$run/out/check-$site.status")
     done
     mv "$run" "$into/tree"
 }
