@@ -50,7 +50,7 @@ private:
 int analyzeCommand(const QStringList &args)
 {
     QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.dryRun = true});
+    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.dryRun = true, .jobs = true});
     if (!parsed)
         return usageError(u"analyze"_qs, error);
     OptionSet options;
@@ -74,7 +74,8 @@ int analyzeCommand(const QStringList &args)
     DiffPrinter diffs;
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
-                                                         parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink());
+                                                         parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
+                                                         parsed->jobs.value_or(0));
     const AnalysisTally &tally = outcome.tally;
     if (parsed->dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));

@@ -36,6 +36,7 @@ public:
 
     QString resultText() const override { return m_result; }
     void setResultText(const QString &text) override { m_result = text; }
+    bool showsResultText() const override { return false; }
 
     void setProgressMaximum(int) override {}
     void setProgressValue(int value) override { m_progress = value; }

@@ -108,6 +108,17 @@ bool takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments 
             return false;
         }
         parsed.sets.append({*option, value->mid(eq + 1)});
+    } else if (extras.jobs && isOption(arg, u"--jobs")) {
+        const std::optional<QString> value = optionValue(args, i, u"--jobs", error);
+        if (!value)
+            return false;
+        bool ok = false;
+        const int jobs = value->toInt(&ok);
+        if (!ok || jobs < 1) {
+            error = QStringLiteral("--jobs には 1 以上の数を指定してください。");
+            return false;
+        }
+        parsed.jobs = jobs;
     } else if (extras.format && isOption(arg, u"--format")) {
         const std::optional<QString> value = optionValue(args, i, u"--format", error);
         if (!value)

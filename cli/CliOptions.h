@@ -17,6 +17,7 @@ namespace sorvane::cli {
 struct JobExtras {
     bool dryRun = false; // --dry-run
     bool format = false; // --format=text|json
+    bool jobs = false;   // --jobs N
 };
 
 // [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE..., options before, between or after
@@ -28,6 +29,7 @@ struct JobArguments {
     QStringList files;
     bool dryRun = false;
     bool json = false;
+    std::optional<int> jobs; // threads for the pages; every core when not given
 };
 
 // Nothing, with the reason in `error`, when the arguments are not usable.

@@ -38,6 +38,7 @@ inline QString analyzeUsage()
         + commonOptions()
         + u"  --dry-run            何も書き込まず、変わるページごとの差分 (unified diff, UTF-8) を\n"
           u"                       標準出力に書きます\n"
+          u"  --jobs N             ページを N 個のスレッドで処理します (指定がなければ全コア)\n"
           u"終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /\n"
           u"            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り\n";
 }

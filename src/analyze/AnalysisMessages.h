@@ -29,6 +29,10 @@ inline QString unreadable(const QString &reason)
 }
 inline QString missingPageSkipped() { return QStringLiteral("ページがないため、何も書き込みませんでした。\r\n"); }
 inline QString notWritten(const QString &reason) { return reason + u"\r\n"; }
+inline QString changedWhileRewritten()
+{
+    return QStringLiteral("ページが処理中に変更されたため、書き込みませんでした。\r\n");
+}
 inline QString bytesWouldChange()
 {
     return QStringLiteral("タグの外のバイト列が元のままにならないため、書き込みませんでした。\r\n");

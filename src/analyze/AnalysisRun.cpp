@@ -1,6 +1,9 @@
 #include "AnalysisRun.h"
 
 #include "AnalysisMessages.h"
+#include "ImageSizes.h"
+#include "PagePipeline.h"
+#include "PageWork.h"
 #include "RewriteImgTags.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,9 +27,9 @@ namespace sorvane {
 
 namespace {
 
-// Pages wait to be written together, but no more of them, nor of their bytes, than this.
-constexpr qsizetype MaxPendingPages = 256;
-constexpr qsizetype MaxPendingBytes = 64 * 1024 * 1024;
+// Files staged before they are moved into place together: enough that a run pays for a few
+// flushes to disk, few enough that a run killed midway leaves few temporaries behind.
+constexpr qsizetype MaxStagedFiles = 8192;
 
 // An encoder does its work, and moves its state on, only when its result is converted.
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
@@ -45,35 +49,6 @@ bool isAtOrAbove(const QString &folder, const QString &other)
     return other == folder || folder == u"/" || other.startsWith(folder + u'/');
 }
 
-// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = lastFileError(path);
-        return std::nullopt;
-    }
-    struct stat st;
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    if (error) {
-        failure = {path, error};
-        ::close(fd);
-        return std::nullopt;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {path, EIO};
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        failure = {path, EIO};
-        return std::nullopt;
-    }
-    return bytes;
-}
-
 } // namespace
 
 AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOutDir,
@@ -82,6 +57,7 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
     , m_host(host)
     , m_analysisOutDir(analysisOutDir)
     , m_replaceInPlace(replaceInPlace)
+    , m_jobs(std::max(1, QThread::idealThreadCount()))
 {
 }
 
@@ -102,17 +78,53 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
-    RewriteImgTags rewrite(m_options, m_host, m_sizes);
-    for (const QString &name : pages) {
-        m_host.setProgressValue(m_host.progressValue() + 1);
-        m_host.appendLog(AnalysisMessages::fileHeader(name));
-        analysePage(rewrite, name, *outputFolder, alignAttr, pages.size() == 1);
-        m_host.setProgressValue(m_host.progressValue() + 1);
+    m_copies = std::make_unique<StagedWrites>();
+    m_pages = std::make_unique<StagedWrites>();
+    m_copyOfPage.clear();
+    const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
+                      pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
+    std::unique_ptr<ImageSizes> ownSizes;
+    ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
+    const int threads = threadsFor(pages.size());
+    if (threads == 1) {
+        PageWork work(m_options, m_host, job, sizes, false);
+        for (const QString &name : pages) {
+            m_host.setProgressValue(m_host.progressValue() + 1);
+            m_host.appendLog(AnalysisMessages::fileHeader(name));
+            PageOutcome outcome = work(name);
+            placePage(name, *outputFolder, outcome);
+            m_host.setProgressValue(m_host.progressValue() + 1);
+        }
+    } else {
+        // The pages are done on the threads; what they did reaches the host here, in page order,
+        // just as one thread would have done it.
+        PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
+            return std::make_unique<PageWork>(m_options, log, job, sizes, true);
+        });
+        for (const QString &name : pages) {
+            m_host.setProgressValue(m_host.progressValue() + 1);
+            m_host.appendLog(AnalysisMessages::fileHeader(name));
+            PagePipeline::Done done = pipeline.takeNext([this] { m_host.waitingForWork(); });
+            done.log.replay(m_host);
+            placePage(name, *outputFolder, done.outcome);
+            m_host.setProgressValue(m_host.progressValue() + 1);
+        }
     }
     // The run is done only when what it wrote is on disk.
-    flushPending();
+    flushStaged();
+    m_copies.reset();
+    m_pages.reset();
     m_host.setProgressCaption(AnalysisMessages::finished());
     return true;
+}
+
+int AnalysisRun::threadsFor(qsizetype pages) const
+{
+    // A question must be asked while its page is being done, and the pages before it placed.
+    // A dry run hands each page, as a whole, to its sink in order.
+    if (m_options.isChecked(Option::ChkQuerySize) || m_dryRun)
+        return 1;
+    return int(std::min<qsizetype>(m_jobs, pages));
 }
 
 QStringList AnalysisRun::pageList()
@@ -158,145 +170,87 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
     return folder;
 }
 
-void AnalysisRun::analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
-                              const QString &alignAttr, bool onlyPage)
+void AnalysisRun::placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome)
 {
-    const QString pagePath = JoinPath(name, m_host.folder());
-    const std::optional<QByteArray> read = readPage(name, pagePath);
-    if (!read) {
-        ++m_tally.failed;
-        return;
-    }
-    const QByteArray &bytes = *read;
-
-    const PageText page = decodePage(bytes);
-    if (!page.ok()) {
-        m_host.appendLog(AnalysisMessages::notWritten(page.error));
-        ++m_tally.failed;
-        return;
-    }
-    rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
-    const QString rewritten = rewrite(page.text, m_host.folder(), alignAttr);
-    if (onlyPage)
-        m_host.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
-    if (!keepsBytesOutsideTags(page, rewritten, rewrite.splices())) {
-        m_host.appendLog(AnalysisMessages::bytesWouldChange());
-        ++m_tally.failed;
-        return;
-    }
-    // Written, the page must read back in the encoding it was read in, by this reader and a browser.
-    if (const QString problem = readBackProblem(rewritten, page); !problem.isEmpty()) {
-        m_host.appendLog(AnalysisMessages::notWritten(problem));
-        return;
-    }
-    if (m_dryRun) {
-        m_dryRun({pagePath, bytes, page, rewritten, rewrite.splices()});
-        return;
-    }
-    placePage(pagePath, JoinPath(name, outputFolder), bytes, page, rewritten);
-}
-
-std::optional<QByteArray> AnalysisRun::readPage(const QString &name, const QString &pagePath)
-{
-    const FileKind kind = fileKindAt(pagePath);
-    if (kind == FileKind::Missing) {
-        message(AnalysisMessages::pageMissing(name), Icon::Information);
-        m_host.appendLog(AnalysisMessages::missingPageSkipped());
-        return std::nullopt;
-    }
-    if (kind != FileKind::Regular) {
-        message(AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), Icon::Information);
-        m_host.appendLog(AnalysisMessages::notAFileSkipped());
-        return std::nullopt;
-    }
-    FileError failure;
-    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure);
-    if (!bytes)
-        m_host.appendLog(AnalysisMessages::unreadable(failure.text()));
-    return bytes;
-}
-
-void AnalysisRun::placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                            const PageText &page, const QString &rewritten)
-{
+    // The options are the window's: the file-name ALT a page left is stored from here, in order.
+    if (outcome.fileNameAlt)
+        m_options.setAltAttr(*outcome.fileNameAlt);
     const bool replacing = ProgramWords::isReplaceInPlace(m_replaceInPlace);
-    // A second run must not put the rewritten page over the only copy of the original.
-    if (replacing && rewritten == page.text) {
+    const QString pagePath = JoinPath(name, m_host.folder());
+    const QString targetPath = JoinPath(name, outputFolder);
+    const QString path = replacing ? pagePath : targetPath;
+    switch (outcome.state) {
+    case PageOutcome::State::Failed:
+        ++m_tally.failed;
+        return;
+    case PageOutcome::State::Unchanged:
         m_host.appendLog(AnalysisMessages::unchangedLeftAlone());
         ++m_tally.unchanged;
         return;
-    }
-    PendingPage pending;
-    pending.path = replacing ? pagePath : targetPath;
-    const std::optional<QByteArray> data = encodeTextFile(rewritten, page.encoding, page.lineBreak);
-    if (!data) {
-        reportWriteFailure(TextFileMessages::notEncodable(pending.path));
+    case PageOutcome::State::NotEncodable:
+        reportWriteFailure(TextFileMessages::notEncodable(path));
         return;
+    case PageOutcome::State::DryRun:
+        return;
+    case PageOutcome::State::Ready:
+        break;
     }
-    pending.data = *data;
-    if (replacing)
-        planCopy(pagePath, targetPath, original, pending);
-    m_pendingBytes += pending.data.size() + pending.copy.data.size();
-    m_pending.append(std::move(pending));
-    if (m_pending.size() >= MaxPendingPages || m_pendingBytes >= MaxPendingBytes)
-        flushPending();
-}
 
-// The copy is the page as the first run found it: a later run never writes over it.
-void AnalysisRun::planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                           PendingPage &pending)
-{
-    struct stat st;
-    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
-    const std::optional<FileStamp> stamp = stampOf(pagePath);
-    if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
-        m_host.appendLog(AnalysisMessages::copyKept(targetPath));
+    qsizetype copyIndex = -1;
+    if (replacing) {
+        // The copy is the page as the first run found it: a later run never writes over it.
+        struct stat st;
+        const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+        const std::optional<FileStamp> stamp = stampOf(pagePath);
+        if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
+            m_host.appendLog(AnalysisMessages::copyKept(targetPath));
+            removeTemporaryFile(outcome.copyTemporary);
+        } else if (outcome.copyError) {
+            // Anything else there is no copy: a link is replaced by one, a folder makes the copy
+            // fail, and a file written since the page last changed (the output of a run that did
+            // not replace the pages) is no original of it, while the page itself still is one.
+            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyError->text()));
+            ++m_tally.failed;
+            removeTemporaryFile(outcome.pageTemporary);
+            return;
+        } else {
+            m_copies->adopt(outcome.copyTemporary, targetPath, !exists);
+            copyIndex = m_copies->size() - 1;
+        }
+    }
+    if (outcome.pageError) {
+        reportWriteFailure(outcome.pageError->text());
         return;
     }
-    // Anything else there is no copy: a link is replaced by one, a folder makes the copy fail,
-    // and a file written since the page last changed (the output of a run that did not replace
-    // the pages) is no original of it, while the page itself still is one.
-    pending.copy = {targetPath, original, stamp, !exists};
-    pending.needsCopy = true;
+    m_pages->adopt(outcome.pageTemporary, path, false);
+    m_copyOfPage.append(copyIndex);
+    if (m_pages->size() + m_copies->size() >= MaxStagedFiles)
+        flushStaged();
 }
 
 // Copies first, all of them on disk before any page is replaced; then the pages. Each step costs
-// one flush to disk for all the files in it, not one a file.
-void AnalysisRun::flushPending()
+// a flush to disk for all the files in it, not one a file.
+void AnalysisRun::flushStaged()
 {
-    QList<PendingPage> pending = std::move(m_pending);
-    m_pending.clear();
-    m_pendingBytes = 0;
-    QList<bool> dropped(pending.size(), false);
+    const std::unique_ptr<StagedWrites> copies = std::exchange(m_copies, std::make_unique<StagedWrites>());
+    const std::unique_ptr<StagedWrites> pages = std::exchange(m_pages, std::make_unique<StagedWrites>());
+    const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
 
-    StagedWrites copies;
-    QList<qsizetype> copyOf;
-    for (qsizetype i = 0; i < pending.size(); ++i) {
-        if (!pending.at(i).needsCopy)
-            continue;
-        if (const std::optional<FileError> failure = copies.stage(pending.at(i).copy)) {
-            m_host.appendLog(AnalysisMessages::copyFailed(failure->text()));
-            ++m_tally.failed;
-            dropped[i] = true;
-        } else {
-            copyOf.append(i);
-        }
-    }
-    for (const StagedWrites::Failure &failure : copies.commit()) {
+    QList<bool> copyFailed(copies->size(), false);
+    for (const StagedWrites::Failure &failure : copies->commit()) {
         m_host.appendLog(AnalysisMessages::copyFailed(failure.error.text()));
         ++m_tally.failed;
-        dropped[copyOf.at(failure.index)] = true;
+        copyFailed[failure.index] = true;
     }
-
-    StagedWrites pages;
-    for (qsizetype i = 0; i < pending.size(); ++i) {
-        if (dropped.at(i))
-            continue;
-        if (const std::optional<FileError> failure = pages.stage({pending.at(i).path, pending.at(i).data, std::nullopt, false}))
-            reportWriteFailure(failure->text());
+    qsizetype dropped = 0;
+    for (qsizetype i = 0; i < copyOfPage.size(); ++i) {
+        if (copyOfPage.at(i) >= 0 && copyFailed.at(copyOfPage.at(i))) {
+            pages->discard(i);
+            ++dropped;
+        }
     }
-    const qsizetype staged = pages.size();
-    const QList<StagedWrites::Failure> failures = pages.commit();
+    const qsizetype staged = pages->size() - dropped;
+    const QList<StagedWrites::Failure> failures = pages->commit();
     for (const StagedWrites::Failure &failure : failures)
         reportWriteFailure(failure.error.text());
     m_tally.written += int(staged - failures.size());
@@ -318,9 +272,7 @@ bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const
 {
     // These write each character on its own, so a text that is the same outside the tags is the
     // same bytes there; any other encoding may carry a state from piece to piece and is checked.
-    static const QList<QByteArray> Stateless = {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
-                                                "Shift_JIS", "EUC-JP"};
-    if (Stateless.contains(page.encoding))
+    if (isStatelessEncoding(page.encoding))
         return true;
 
     // Both texts go through one encoder each, piece by piece, so that each piece is written in

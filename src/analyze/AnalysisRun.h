@@ -6,13 +6,15 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <memory>
 #include <functional>
 #include <optional>
 
 namespace sorvane {
 
 class ImageSizes;
-class RewriteImgTags;
+struct PageOutcome;
 struct PageText;
 struct TagSplice;
 
@@ -53,6 +55,9 @@ public:
     // True when the run went to its end; false when a message ended it early.
     bool run();
 
+    // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
+    // any other gives the same log, messages and files with any number.
+    void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
     // The runs of one command share what they learn of images: each is probed once.
     void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
     // Every entry is a page, whatever the case of its name (the pages were found in folders).
@@ -67,21 +72,9 @@ public:
 private:
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
-    void analysePage(RewriteImgTags &rewrite, const QString &name, const QString &outputFolder,
-                     const QString &alignAttr, bool onlyPage);
-    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath);
-    // A page ready to be written, with the copy of its original that must be on disk first.
-    struct PendingPage {
-        QString path;
-        QByteArray data;
-        bool needsCopy = false;
-        FileWrite copy;
-    };
-    void placePage(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                   const PageText &page, const QString &rewritten);
-    void planCopy(const QString &pagePath, const QString &targetPath, const QByteArray &original,
-                  PendingPage &pending);
-    void flushPending();
+    int threadsFor(qsizetype pages) const;
+    void placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome);
+    void flushStaged();
     void reportWriteFailure(const QString &detail);
     void message(const QString &text, Icon icon);
 
@@ -89,10 +82,15 @@ private:
     JobHost &m_host;
     QString &m_analysisOutDir;
     const QString &m_replaceInPlace;
+    int m_jobs;
     AnalysisTally m_tally;
+    // Copies of originals and new pages, written beside their targets as the pages are placed
+    // and moved into place together: the copies first, on disk before any page is replaced.
+    std::unique_ptr<StagedWrites> m_copies;
+    std::unique_ptr<StagedWrites> m_pages;
+    // For each staged page, its copy's index among the staged copies, or -1.
+    QList<qsizetype> m_copyOfPage;
     DryRunSink m_dryRun;
-    QList<PendingPage> m_pending;
-    qsizetype m_pendingBytes = 0;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;
 };

@@ -20,18 +20,17 @@ QString ImageSizes::resolve(const QString &path)
 
 ProbeResult ImageSizes::probe(const QString &key, const std::function<ProbeResult()> &read)
 {
+    std::shared_ptr<Probed> probed;
     {
         const QMutexLocker lock(&m_mutex);
-        if (const auto known = m_probed.constFind(key); known != m_probed.cend())
-            return *known;
+        std::shared_ptr<Probed> &slot = m_probed[key];
+        if (!slot)
+            slot = std::make_shared<Probed>();
+        probed = slot;
     }
-    const ProbeResult probe = read();
-    const QMutexLocker lock(&m_mutex);
-    // Two threads may have probed the same file at once: the first result stays.
-    if (const auto known = m_probed.constFind(key); known != m_probed.cend())
-        return *known;
-    m_probed.insert(key, probe);
-    return probe;
+    // Read outside the lock, so that other files are probed meanwhile.
+    std::call_once(probed->once, [&] { probed->result = read(); });
+    return probed->result;
 }
 
 int ImageSizes::probes() const

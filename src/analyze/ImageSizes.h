@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 
 namespace sorvane {
 
@@ -27,9 +29,14 @@ public:
     int probes() const;
 
 private:
+    // A file being probed by one thread is waited for by the others that want it.
+    struct Probed {
+        std::once_flag once;
+        ProbeResult result;
+    };
     mutable QMutex m_mutex;
     QHash<QString, QString> m_resolved;
-    QHash<QString, ProbeResult> m_probed;
+    QHash<QString, std::shared_ptr<Probed>> m_probed;
 };
 
 } // namespace sorvane

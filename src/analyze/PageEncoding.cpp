@@ -1,5 +1,6 @@
 #include "PageEncoding.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -13,6 +14,26 @@ constexpr qsizetype MetaWindow = 1024;
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
 {
     return encoder.encode(text);
+}
+
+// Whether the text, encoded a slice at a time and followed by `tail`, gives exactly `bytes`,
+// without a second copy of a long page.
+bool encodesBackTo(const QByteArray &encoding, QStringView text, const QByteArray &tail, const QByteArray &bytes)
+{
+    constexpr qsizetype Slice = 1 << 16;
+    QStringEncoder encoder(encoding.constData());
+    qsizetype at = 0;
+    while (!text.isEmpty()) {
+        qsizetype length = std::min(Slice, text.size());
+        if (length < text.size() && text[length - 1].isHighSurrogate())
+            --length;
+        const QByteArray piece = encodeNow(encoder, text.first(length));
+        if (encoder.hasError() || QByteArrayView(bytes).sliced(at).first(std::min(piece.size(), bytes.size() - at)) != piece)
+            return false;
+        at += piece.size();
+        text = text.sliced(length);
+    }
+    return QByteArrayView(bytes).sliced(at) == tail;
 }
 
 bool isAsciiSpace(char c)
@@ -108,9 +129,9 @@ bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    QString text;
-    // A sequence cut off at the end is held back silently rather than reported.
-    return decodesCleanly(bytes, "UTF-8", &text) && text.toUtf8() == bytes;
+    // Checked in place: a page is checked twice, read and to be written, and may be large. A
+    // sequence cut off at the end is invalid too.
+    return bytes.isValidUtf8();
 }
 
 // How much a decoding looks like Japanese prose: kana count double, ideographs once, and
@@ -183,7 +204,12 @@ QByteArray detectPageEncoding(const QByteArray &bytes)
 QString readBackProblem(const QString &text, const PageText &page)
 {
     QStringEncoder encoder(page.encoding.constData());
-    const Detected again = detect(encoder.encode(text + page.lineBreak));
+    return readBackProblem(QByteArray(encoder.encode(text + page.lineBreak)), page);
+}
+
+QString readBackProblem(const QByteArray &written, const PageText &page)
+{
+    const Detected again = detect(written);
     const QString encoding = QString::fromLatin1(page.encoding);
     // A browser reads a <meta> only in the first 1024 bytes; what it does without one is its own
     // guess, so the page must keep it there.
@@ -230,7 +256,20 @@ PageText decodePage(const QByteArray &bytes)
         page.lineBreak = QStringLiteral("\r\n");
 
     // What an unchanged page would be written as must be the file as it is, plus the line break
-    // a file without one gets.
+    // a file without one gets. Where each character is written on its own, that is checked a
+    // slice at a time.
+    if (isStatelessEncoding(page.encoding)) {
+        const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
+        QStringView text(page.text);
+        QByteArray tail;
+        if (!ending.isEmpty())
+            tail = lineBreak; // the file's own, at its end
+        if (decodeError || !encodesBackTo(page.encoding, text, tail, bytes)) {
+            page.error = u"文字コード " + QString::fromLatin1(page.encoding)
+                + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+        }
+        return page;
+    }
     QStringEncoder encoder(page.encoding.constData());
     const QByteArray written = encoder.encode(page.text + page.lineBreak);
     QByteArray expected = bytes;
@@ -241,6 +280,13 @@ PageText decodePage(const QByteArray &bytes)
             + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
     }
     return page;
+}
+
+bool isStatelessEncoding(const QByteArray &encoding)
+{
+    static const QList<QByteArray> Stateless = {"UTF-8", "UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE",
+                                                "Shift_JIS", "EUC-JP"};
+    return Stateless.contains(encoding);
 }
 
 QString fitToEncoding(const QString &text, const QByteArray &encoding)

@@ -34,9 +34,14 @@ PageText decodePage(const QByteArray &bytes);
 // (a <meta> pushed out of the first 1024 bytes, a guess tipped the other way); empty when it
 // would.
 QString readBackProblem(const QString &text, const PageText &page);
+// The same for the new content as it is to be written, line break included.
+QString readBackProblem(const QByteArray &written, const PageText &page);
 
 // The line break a text ends with, or an empty string.
 QString trailingLineBreak(const QString &text);
+
+// Whether the encoding writes each character on its own, with no state carried between them.
+bool isStatelessEncoding(const QByteArray &encoding);
 
 // Characters the encoding cannot hold become numeric character references.
 QString fitToEncoding(const QString &text, const QByteArray &encoding);

@@ -46,6 +46,8 @@ public:
     void setProgressCaption(const QString &caption) override { m_whole.setProgressCaption(caption); }
 
     Prompter &prompter() override { return m_whole.prompter(); }
+    bool showsResultText() const override { return m_showResult && m_whole.showsResultText(); }
+    void waitingForWork() override { m_whole.waitingForWork(); }
 
 private:
     JobHost &m_whole;
@@ -57,7 +59,7 @@ private:
 } // namespace
 
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun)
+                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs)
 {
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
@@ -83,6 +85,8 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
             run.setDryRun(dryRun);
+        if (jobs > 0)
+            run.setJobs(jobs);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
         // A run that ended early moved no progress; its pages count as done all the same.

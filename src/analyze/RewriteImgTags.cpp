@@ -250,14 +250,29 @@ RewriteImgTags::~RewriteImgTags() = default;
 
 QString RewriteImgTags::operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
+    QString output;
+    output.reserve(pageText.size() + pageText.size() / 16);
+    rewritePage(pageText, pageFolder, alignAttr, &output);
+    return output;
+}
+
+void RewriteImgTags::rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
+{
+    rewritePage(pageText, pageFolder, alignAttr, nullptr);
+}
+
+// Without an output the tags are still rebuilt, one at a time.
+void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr,
+                                 QString *output)
+{
     m_splices.clear();
+    m_fileNameAlt.reset();
     m_reports.clear();
     m_lookup.startPage(pageFolder);
     m_alignAttr = alignAttr;
 
     const QStringView page(pageText);
-    QString output;
-    output.reserve(page.size() + page.size() / 16);
+    QString tagOnly;
     qsizetype copied = 0;
     ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
     ScannedTag scanned;
@@ -268,12 +283,17 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
                 m_lookup.setBase(href->value(page));
             continue;
         }
-        output += page.sliced(copied, scanned.start - copied);
-        rewriteTag(Tag(page, scanned), output);
+        if (!output) {
+            rewriteTag(Tag(page, scanned), tagOnly);
+            tagOnly.resize(0);
+            continue;
+        }
+        *output += page.sliced(copied, scanned.start - copied);
+        rewriteTag(Tag(page, scanned), *output);
         copied = scanned.end + 1;
     }
-    output += page.sliced(copied);
-    return output;
+    if (output)
+        *output += page.sliced(copied);
 }
 
 // Read by name, the probe picks its reader by the name the page gives, so that choice is part of
@@ -456,9 +476,14 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
     placed.align = tag.anyCase(u"ALIGN");
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     if (force || !placed.alt) {
-        if (m_options.value(Option::OptAlt) == 1)
-            m_options.setAltAttr(fileNameAltAttr(fileName));
-        placed.newAlt = m_options.altAttr();
+        if (m_options.value(Option::OptAlt) == 1) {
+            m_fileNameAlt = fileNameAltAttr(fileName);
+            if (!m_optionsReadOnly)
+                m_options.setAltAttr(*m_fileNameAlt);
+            placed.newAlt = *m_fileNameAlt;
+        } else {
+            placed.newAlt = m_options.altAttr();
+        }
     }
     placed.newBorder = force || !placed.border ? m_options.borderAttr() : QString();
     placed.newAlign = force || !placed.align ? m_alignAttr : QString();

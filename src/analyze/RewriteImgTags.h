@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace sorvane {
 
@@ -59,9 +60,19 @@ public:
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
 
     QString operator()(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
+    // The same work without the new page: the tags are rebuilt, logged and recorded in
+    // splices(), from which a caller writes the page without holding a second copy of it.
+    void rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
+    QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
+
+    // A rewriter on another thread than its options only reads them: the file-name ALT it would
+    // have stored in them is left in fileNameAlt() for the options' own thread to store.
+    void setOptionsReadOnly(bool readOnly) { m_optionsReadOnly = readOnly; }
+    // The file-name ALT of the last tag of the last call that got one, if any did.
+    const std::optional<QString> &fileNameAlt() const { return m_fileNameAlt; }
 
     // When on, each call keeps a report of every tag with a SRC, in page order.
     void setReporting(bool on) { m_reporting = on; }
@@ -72,6 +83,7 @@ private:
     struct Size;
     struct Placed;
 
+    void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
     void rewriteTag(const Tag &tag, QString &output);
     Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
     std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
@@ -97,6 +109,8 @@ private:
     ImageSizes *m_sizes;
     ImageLookup m_lookup;
     QString m_alignAttr;
+    bool m_optionsReadOnly = false;
+    std::optional<QString> m_fileNameAlt;
 };
 
 } // namespace sorvane

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -152,6 +155,23 @@ int syncFilesystems(const QSet<QString> &folders)
     return error;
 }
 
+// Closes the files on a few threads of their own.
+void letGo(const std::vector<int> &files)
+{
+    // Nothing waits for them: the files are gone from every folder already, and closing them
+    // only frees their blocks, which goes on beside the rest of the run (or its end).
+    const size_t threads = std::min<size_t>(8, files.size() / 16 + 1);
+    for (size_t t = 0; t < threads && t < files.size(); ++t) {
+        std::vector<int> share;
+        for (size_t i = t; i < files.size(); i += threads)
+            share.push_back(files[i]);
+        std::thread([share = std::move(share)] {
+            for (const int fd : share)
+                ::close(fd);
+        }).detach();
+    }
+}
+
 } // namespace
 
 std::optional<FileStamp> stampOf(const QString &path)
@@ -195,17 +215,46 @@ std::optional<FileError> writeFileWhole(const FileWrite &write)
 
 StagedWrites::~StagedWrites()
 {
-    for (const Staged &staged : std::as_const(m_staged))
+    for (const Staged &staged : std::as_const(m_staged)) {
+        if (!staged.discarded)
+            ::unlink(nativePath(staged.temporary).constData());
+    }
+}
+
+void StagedWrites::discard(qsizetype index)
+{
+    Staged &staged = m_staged[index];
+    if (!staged.discarded)
         ::unlink(nativePath(staged.temporary).constData());
+    staged.discarded = true;
+}
+
+std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary)
+{
+    const Temporary written = writeTemporary(write, false);
+    if (written.error)
+        return FileError{write.path, written.error};
+    temporary = written.path;
+    return std::nullopt;
+}
+
+void removeTemporaryFile(const QString &temporary)
+{
+    ::unlink(nativePath(temporary).constData());
 }
 
 std::optional<FileError> StagedWrites::stage(const FileWrite &write)
 {
-    const Temporary temporary = writeTemporary(write, false);
-    if (temporary.error)
-        return FileError{write.path, temporary.error};
-    m_staged.append({temporary.path, write.path, write.keepExisting});
+    QString temporary;
+    if (std::optional<FileError> failure = writeTemporaryFile(write, temporary))
+        return failure;
+    adopt(temporary, write.path, write.keepExisting);
     return std::nullopt;
+}
+
+void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)
+{
+    m_staged.append({temporary, target, keepExisting});
 }
 
 QList<StagedWrites::Failure> StagedWrites::commit()
@@ -217,6 +266,8 @@ QList<StagedWrites::Failure> StagedWrites::commit()
     // Every file's bytes are on disk before any of them takes its name; if they cannot be, none does.
     if (const int error = syncFilesystems(folders)) {
         for (qsizetype i = 0; i < m_staged.size(); ++i) {
+            if (m_staged.at(i).discarded)
+                continue;
             failures.append({i, FileError{m_staged.at(i).target, error}});
             ::unlink(nativePath(m_staged.at(i).temporary).constData());
         }
@@ -224,13 +275,22 @@ QList<StagedWrites::Failure> StagedWrites::commit()
         return failures;
     }
     QList<qsizetype> placed;
+    std::vector<int> replaced;
     for (qsizetype i = 0; i < m_staged.size(); ++i) {
         const Staged &staged = m_staged.at(i);
+        if (staged.discarded)
+            continue;
+        // The file a rename replaces is held open, so that freeing its blocks, which can take
+        // the filesystem a while, waits for the renames and is done on a few threads at once.
+        const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
             failures.append({i, FileError{staged.target, error}});
         else
             placed.append(i);
+        if (held >= 0)
+            replaced.push_back(held);
     }
+    letGo(replaced);
     // A file whose new name is not known to be on disk is not reported as written.
     if (const int error = syncFilesystems(folders)) {
         for (const qsizetype i : std::as_const(placed))

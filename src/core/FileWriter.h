@@ -39,6 +39,12 @@ int writeAll(int fd, const QByteArray &data);
 // included, is replaced; a link's target is never written.
 std::optional<FileError> writeFileWhole(const FileWrite &write);
 
+// Writes the data beside its target under a short temporary name, not flushed: what
+// StagedWrites::adopt() later moves into place. Any thread may write one.
+std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary);
+// Removes a temporary file that is not to be placed.
+void removeTemporaryFile(const QString &temporary);
+
 // Files written beside their targets now and moved into place together later, so that a run pays
 // for a few flushes to disk instead of one per file. Files not committed are removed.
 class StagedWrites
@@ -51,6 +57,8 @@ public:
 
     // Writes the data under a temporary name beside the target; nothing is flushed yet.
     std::optional<FileError> stage(const FileWrite &write);
+    // Takes a file that writeTemporaryFile() wrote, to be placed with the others.
+    void adopt(const QString &temporary, const QString &target, bool keepExisting);
 
     struct Failure {
         qsizetype index; // in the order of stage() calls that succeeded
@@ -59,6 +67,8 @@ public:
     // Flushes every staged file to disk, renames each over its target and flushes the folders;
     // when it returns, everything it did not report as failed is on disk.
     QList<Failure> commit();
+    // Removes a staged file (by its index, as in Failure) that is no longer to be placed.
+    void discard(qsizetype index);
 
     qsizetype size() const { return m_staged.size(); }
 
@@ -67,6 +77,7 @@ private:
         QString temporary;
         QString target;
         bool keepExisting;
+        bool discarded = false;
     };
     QList<Staged> m_staged;
 };

@@ -34,6 +34,12 @@ public:
     virtual void setProgressCaption(const QString &caption) = 0;
 
     virtual Prompter &prompter() = 0;
+
+    // Whether the result box is seen at all; a host without one spares the job building its text.
+    virtual bool showsResultText() const { return true; }
+    // Called now and then while the job waits for work done on other threads, so that a window
+    // can keep itself drawn.
+    virtual void waitingForWork() {}
 };
 
 } // namespace sorvane

@@ -75,7 +75,12 @@ void WindowJobHost::setProgressMaximum(int maximum)
 void WindowJobHost::setProgressValue(int value)
 {
     m_bar.setValue(value);
-    repaintProgress();
+    // A run of thousands of small pages moves the bar faster than anyone sees; the last step
+    // is always drawn.
+    if (value >= m_bar.maximum())
+        repaintProgress();
+    else
+        repaintProgressNowAndThen();
 }
 
 int WindowJobHost::progressValue() const
@@ -89,9 +94,22 @@ void WindowJobHost::setProgressCaption(const QString &caption)
     repaintProgress();
 }
 
+void WindowJobHost::waitingForWork()
+{
+    repaintProgressNowAndThen();
+}
+
 void WindowJobHost::repaintProgress()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceRepaint.start();
+}
+
+void WindowJobHost::repaintProgressNowAndThen()
+{
+    constexpr qint64 Interval = 25; // ms
+    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= Interval)
+        repaintProgress();
 }
 
 } // namespace sorvane

@@ -2,6 +2,8 @@
 
 #include "core/JobHost.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -11,8 +13,9 @@ namespace sorvane {
 class FilePanel;
 
 // The jobs' view of the main window: the file panel's selection, TextLog, TextHTML, PrBar and
-// LblProcess. The jobs run on the GUI thread, so every progress step repaints the progress
-// display while user input waits until the job has returned.
+// LblProcess. The jobs run on the GUI thread (their pages may be done on others), so the
+// progress display is repainted as it moves, a few dozen times a second at most, and while the
+// job waits for its threads; user input waits until the job has returned.
 class WindowJobHost : public JobHost
 {
 public:
@@ -38,11 +41,13 @@ public:
     void setProgressCaption(const QString &caption) override;
 
     Prompter &prompter() override { return *m_prompter; }
+    void waitingForWork() override;
     // How many times a job has replaced the text of TextHTML.
     int resultSets() const { return m_resultSets; }
 
 private:
     void repaintProgress();
+    void repaintProgressNowAndThen();
 
     FilePanel &m_files;
     QPlainTextEdit &m_log;
@@ -51,6 +56,7 @@ private:
     QLabel &m_caption;
     Prompter *m_prompter;
     int m_resultSets = 0;
+    QElapsedTimer m_sinceRepaint;
 };
 
 } // namespace sorvane

@@ -4,6 +4,8 @@
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 
+#include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,9 +32,12 @@ struct Run {
     Run(const QString &folder, const QStringList &names) { host.setSelection(folder, names, QList<bool>(names.size(), true)); }
     AnalysisTally counted;
 
+    int jobs = 1;
+
     bool run()
     {
         AnalysisRun job(options, host, outDir, replace);
+        job.setJobs(jobs);
         const bool wentToEnd = job.run();
         counted = job.tally();
         return wentToEnd;
@@ -73,6 +78,8 @@ private slots:
     void failedWriteSaysWhy();
     void tally();
     void outputHandlers();
+    void sameOnAnyNumberOfThreads_data();
+    void sameOnAnyNumberOfThreads();
     void allFormats_data();
     void allFormats();
 
@@ -485,6 +492,111 @@ void TestAnalysisRun::outputHandlers()
     }
     options.setValue(Option::ChkAnlyzeOutDir, 0);
     QCOMPARE(replace, u"False"_qs);
+}
+
+
+namespace {
+
+// Every file below the folder, by its path there.
+QMap<QString, QByteArray> filesBelow(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fixtures::read(path));
+    }
+    return files;
+}
+
+} // namespace
+
+void TestAnalysisRun::sameOnAnyNumberOfThreads_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<int>("optAlt");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("into the output folder") << false << 0 << 1;
+    QTest::newRow("replacing, then again over the replaced pages") << true << 0 << 2;
+    QTest::newRow("file-name ALT") << false << 1 << 1;
+}
+
+// A run on many threads logs, asks, counts, leaves the options and writes exactly as one on a
+// single thread: pages that fail, change nothing, are refused, go missing or cannot be copied
+// among ordinary ones, in encodings written a character at a time and one that is not.
+void TestAnalysisRun::sameOnAnyNumberOfThreads()
+{
+    QFETCH(bool, replacing);
+    QFETCH(int, optAlt);
+    QFETCH(int, runs);
+    QStringList names;
+    const auto makeSite = [&] {
+        QDir(m_site).removeRecursively();
+        fixtures::write(page(QStringLiteral("a.gif")), fixtures::gif(32, 16));
+        fixtures::write(page(QStringLiteral("pics/b.jpg")), fixtures::jpeg(640, 480));
+        names.clear();
+        for (int i = 0; i < 60; ++i) {
+            const QString name = u"p"_qs + QString::number(i) + u".html"_qs;
+            QByteArray text = "<p>page " + QByteArray::number(i) + "</p>\n";
+            for (int t = 0; t <= i % 4; ++t)
+                text += (t % 2 ? Tag : QByteArray("<img src=\"pics/b.jpg\" alt=\"b\">")) + " <img src=x" + QByteArray::number(t) + ".gif>\n";
+            switch (i % 10) {
+            case 3: text = "<p>no images</p>"; break;
+            case 5: text = "<meta charset=Shift_JIS>" + SjisProse + Tag; break;
+            case 6: text = "<meta charset=ISO-2022-JP>\x1b$B%F%9%H\x1b(B" + Tag; break;
+            case 7: text = "<meta charset=utf-8>\xff\xfe broken " + Tag; break;
+            }
+            if (i == 13)
+                continue; // named, but not there
+            if (i == 17)
+                QDir(m_site).mkpath(name); // a folder named as a page
+            else
+                fixtures::write(page(name), text);
+            if (i == 23) // where its copy or its new page would go, a folder
+                QDir(m_site).mkpath(u"SorvaneOut/"_qs + name);
+        }
+        for (int i = 0; i < 60; ++i)
+            names.append(u"p"_qs + QString::number(i) + u".html"_qs);
+    };
+    struct Seen {
+        QString log;
+        QStringList asked;
+        QList<int> icons;
+        QString altAttr;
+        QList<int> tallies;
+        QMap<QString, QByteArray> files;
+    };
+    const auto runWith = [&](int jobs) {
+        makeSite();
+        Seen seen;
+        Run r(m_site, names);
+        r.jobs = jobs;
+        r.replace = replacing ? u"True"_qs : u"False"_qs;
+        r.options.setValue(Option::OptAlt, optAlt);
+        for (int i = 0; i < runs; ++i) {
+            r.run();
+            seen.log += r.host.log();
+            seen.tallies << r.tally().written << r.tally().unchanged << r.tally().failed;
+        }
+        seen.asked = r.host.scripted().askedTexts();
+        for (const Prompt &prompt : r.host.scripted().asked())
+            seen.icons.append(int(prompt.icon));
+        seen.altAttr = r.options.altAttr();
+        seen.files = filesBelow(m_site);
+        return seen;
+    };
+    const Seen one = runWith(1);
+    QVERIFY(one.log.contains(u"p13.html"_qs) && one.tallies.at(0) > 30 && one.tallies.at(2) >= 3);
+    for (const int jobs : {2, 8}) {
+        const Seen many = runWith(jobs);
+        QCOMPARE(many.log, one.log);
+        QCOMPARE(many.asked, one.asked);
+        QCOMPARE(many.icons, one.icons);
+        QCOMPARE(many.altAttr, one.altAttr);
+        QCOMPARE(many.tallies, one.tallies);
+        QCOMPARE(many.files.keys(), one.files.keys());
+        QVERIFY(many.files == one.files);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestAnalysisRun)

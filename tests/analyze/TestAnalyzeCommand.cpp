@@ -69,6 +69,8 @@ private slots:
     void init();
     void statusAndLastLine_data();
     void statusAndLastLine();
+    void jobsMustBeACount_data();
+    void jobsMustBeACount();
     void settingsThatIsNotAFile();
     void outputAboveThePagesIsRefused();
     void controlCharactersAreEscapedOnATerminal();
@@ -106,6 +108,8 @@ void TestAnalyzeCommand::statusAndLastLine_data()
     QTest::newRow("only a folder without pages") << QStringList{u"dir.html"_qs} << 1 << summary(0, 0, 0);
     QTest::newRow("nothing to change when replacing")
         << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"plain.html"_qs, u"a.html"_qs} << 0 << summary(1, 1, 0);
+    QTest::newRow("on two threads") << QStringList{u"--jobs"_qs, u"2"_qs, u"a.html"_qs, u"gone.html"_qs, u"b.html"_qs}
+                                    << 1 << summary(2, 0, 1);
 }
 
 void TestAnalyzeCommand::statusAndLastLine()
@@ -118,6 +122,23 @@ void TestAnalyzeCommand::statusAndLastLine()
     const Result result = runCli(args, site());
     QTEST(result.status, "status");
     QTEST(result.lastLine(), "last");
+}
+
+void TestAnalyzeCommand::jobsMustBeACount_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("none") << QStringList{u"--jobs"_qs, u"0"_qs, u"a.html"_qs};
+    QTest::newRow("not a number") << QStringList{u"--jobs=many"_qs, u"a.html"_qs};
+    QTest::newRow("no value") << QStringList{u"a.html"_qs, u"--jobs"_qs};
+}
+
+void TestAnalyzeCommand::jobsMustBeACount()
+{
+    QFETCH(QStringList, args);
+    const Result result = runCli(args, site());
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.log.contains(u"--jobs"_qs), qPrintable(result.log));
+    QVERIFY(!QFileInfo::exists(site(QStringLiteral("SorvaneOut"))));
 }
 
 void TestAnalyzeCommand::settingsThatIsNotAFile()

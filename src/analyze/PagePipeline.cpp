@@ -1,0 +1,121 @@
+#include "PagePipeline.h"
+
+#include "core/ImageProbe.h"
+
+#include <QFile>
+#include <QThreadPool>
+
+#include <chrono>
+#include <sys/stat.h>
+
+namespace sorvane {
+
+namespace {
+
+// The pages being worked on at once are no larger than this between them, unless one alone is:
+// a page takes about three times its size while it is worked on, and a run over a folder of
+// large pages must not take that times the number of threads.
+constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
+
+qint64 sizeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+}
+
+} // namespace
+
+PagePipeline::PagePipeline(QString folder, QStringList names, int threads, MakeWork makeWork)
+    : m_folder(std::move(folder))
+    , m_names(std::move(names))
+    , m_ahead(qsizetype(threads) * 4)
+{
+    // The pool's threads outlive the run: a command of many small folders starts them once.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    if (pool->maxThreadCount() < threads)
+        pool->setMaxThreadCount(threads);
+    m_working = threads;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([this, makeWork] {
+            work(makeWork);
+            const std::lock_guard lock(m_mutex);
+            if (--m_working == 0)
+                m_allReturned.notify_all();
+        });
+    }
+}
+
+PagePipeline::~PagePipeline()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_room.notify_all();
+    std::unique_lock lock(m_mutex);
+    m_allReturned.wait(lock, [this] { return m_working == 0; });
+}
+
+void PagePipeline::work(const MakeWork &makeWork)
+{
+    PageLog log;
+    const std::unique_ptr<PageWork> pageWork = makeWork(log);
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_room.wait(lock, [this] {
+            return m_stopping || m_nextToStart >= m_names.size()
+                || m_nextToStart < m_nextToTake + m_ahead;
+        });
+        if (m_stopping || m_nextToStart >= m_names.size())
+            return;
+        const qsizetype index = m_nextToStart++;
+        lock.unlock();
+        const qint64 size = sizeOf(JoinPath(m_names.at(index), m_folder));
+        lock.lock();
+        m_room.wait(lock, [&] {
+            return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
+        });
+        if (m_stopping)
+            return;
+        m_bytesInWork += size;
+        lock.unlock();
+        Done done;
+        done.outcome = (*pageWork)(m_names.at(index));
+        done.log = std::move(log);
+        log.clear();
+        lock.lock();
+        m_bytesInWork -= size;
+        if (size > 0)
+            m_room.notify_all();
+        const bool next = index == m_nextToTake;
+        m_done.emplace(index, std::move(done));
+        if (next)
+            m_ready.notify_one();
+    }
+}
+
+PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Every = std::chrono::milliseconds(30);
+    std::unique_lock lock(m_mutex);
+    auto due = Clock::now() + Every;
+    while (m_done.empty() || m_done.begin()->first != m_nextToTake) {
+        m_ready.wait_until(lock, due);
+        if (Clock::now() >= due) {
+            lock.unlock();
+            waiting();
+            lock.lock();
+            due = Clock::now() + Every;
+        }
+    }
+    auto first = m_done.begin();
+    Done done = std::move(first->second);
+    m_done.erase(first);
+    ++m_nextToTake;
+    lock.unlock();
+    m_room.notify_one();
+    return done;
+}
+
+} // namespace sorvane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "AnalysisRun.h"
+#include "RewriteImgTags.h"
+
+#include "core/FileWriter.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+#include <optional>
+
+namespace sorvane {
+
+class ImageSizes;
+struct PageText;
+
+// What the run needs to place one page after the work on it.
+struct PageOutcome {
+    enum class State {
+        Failed,       // read, decoded or checked without success; the log says why
+        Unchanged,    // nothing to change in the replacing mode: the page is left alone
+        NotEncodable, // the new page cannot be written in the page's encoding
+        Ready,        // written beside its target, to be placed
+        DryRun,       // handed to the dry run's sink instead
+    };
+    State state = State::Failed;
+    // A page that is ready is written beside its target already, and in the replacing mode the
+    // page as read beside its copy's place, unflushed: the run places them or removes them.
+    QString pageTemporary;
+    std::optional<FileError> pageError;
+    QString copyTemporary;
+    std::optional<FileError> copyError;
+    std::optional<QString> fileNameAlt; // what the options' AltAttr became on the page
+};
+
+// The settings of a run that the work on each of its pages reads.
+struct PageJob {
+    QString folder;
+    QString outputFolder;
+    QString alignAttr;
+    bool replacing = false;
+    bool showResult = false; // a run of one page shows it in the result box
+    const DryRunSink *dryRun = nullptr; // a run that writes nothing hands its pages here
+};
+
+// Reads one page, rewrites its tags and encodes the new page. Its log lines, messages and the
+// result text go to `log`: the host itself, or a PageLog for a page done on another thread, in
+// which case the options are only read. Holds at most about three times the page's size.
+class PageWork
+{
+public:
+    // The rewriters of a run's threads share `sizes`, which is safe to use from several threads.
+    PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly);
+
+    PageOutcome operator()(const QString &name);
+
+    // Which file, of which size and time, a page was read from.
+    struct FileIdentity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const FileIdentity &) const = default;
+    };
+
+private:
+    struct Spliced;
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);
+    PageOutcome wholeText(const QString &name, const QByteArray &bytes, const PageText &page);
+    PageOutcome finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
+                       const QByteArray &original, bool unchanged);
+    static Spliced locateSplices(const PageText &page, QList<TagSplice> &splices);
+    static QByteArray assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak);
+    void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
+
+    JobHost &m_log;
+    PageJob m_job;
+    RewriteImgTags m_rewrite;
+};
+
+} // namespace sorvane
