@@ -98,7 +98,7 @@ private:
 int checkCommand(const QStringList &args)
 {
     QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.format = true});
+    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.format = true, .jobs = true});
     if (!parsed)
         return usageError(u"check"_qs, error);
     OptionSet options;
@@ -110,7 +110,7 @@ int checkCommand(const QStringList &args)
     std::array<int, AllKinds.size()> counts{};
     QJsonArray json;
     TextReport text;
-    check.checkPages(pagesToCheck(parsed->files, strings.AnalysisOutDir), 0, [&](const QList<SizeFinding> &findings) {
+    const auto take = [&](const QList<SizeFinding> &findings) {
         for (const SizeFinding &finding : findings) {
             ++counts[size_t(finding.kind)];
             if (parsed->json)
@@ -118,7 +118,8 @@ int checkCommand(const QStringList &args)
             else
                 text.add(finding);
         }
-    });
+    };
+    check.checkPages(pagesToCheck(parsed->files, strings.AnalysisOutDir), parsed->jobs.value_or(0), take);
 
     QList<std::pair<QString, int>> perKind;
     for (const SizeFinding::Kind kind : AllKinds)

@@ -51,6 +51,7 @@ inline QString checkUsage()
            u"種類: missing-size, stale-size, missing-image, unknown-image, skipped\n"_qs
         + commonOptions()
         + u"  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます\n"
+          u"  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)\n"
           u"終了コード: 0 何も見つからなかった / 1 見つかった / 2 使い方の誤り\n";
 }
 

@@ -138,6 +138,10 @@ void TestCliCommands::checkFindings_data()
     QTest::newRow("a folder named relative to the working folder") << QStringList{u"sub"_qs} << 1
         << u"sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
            "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 1, missing-image 0, unknown-image 0, skipped 0\n"_qs;
+    QTest::newRow("on one thread") << QStringList{u"--jobs"_qs, u"1"_qs, u"."_qs} << 1
+        << u"p.html:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
+           "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
+           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, skipped 0\n"_qs;
     QTest::newRow("force mode set from the command line") << QStringList{u"--set"_qs, u"ChkSizeForce=1"_qs, u"sized.html"_qs}
                                                          << 0 << u"1 ページ、1 個の IMG タグを調べました: "_qs + none + u'\n';
 }
