@@ -30,7 +30,8 @@ bool asksForHelp(int count, char **args)
     return false;
 }
 
-// The probe takes no options, so "--" only ends them: the first one is dropped.
+// The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
+// word that looks like another option is a mistake, not a file to report as missing.
 int probe(int count, char **args)
 {
     std::vector<char *> files(args, args + count);
@@ -39,6 +40,12 @@ int probe(int count, char **args)
             files.erase(it);
             break;
         }
+        if (std::strcmp(*it, "--version") == 0) {
+            printOut(CliTexts::version());
+            return 0;
+        }
+        if ((*it)[0] == '-' && (*it)[1] != '\0')
+            return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromLocal8Bit(*it));
     }
     return probeCommand(int(files.size()), files.data());
 }

@@ -106,6 +106,11 @@ void TestCliCommands::usage_data()
     row("unknown option", {u"check"_qs, u"p.html"_qs, u"--fast"_qs}, 2, {}, u"不明な引数です: --fast"_qs);
     row("help after -- is a file", {u"check"_qs, u"--"_qs, u"--help"_qs}, 1, u"--help:1:1: skipped"_qs);
     row("probe after --", {u"probe"_qs, u"--"_qs, u"a.gif"_qs}, 0, u"GIF\t32\t16\ta.gif"_qs);
+    row("probe --version", {u"probe"_qs, u"--version"_qs}, 0, u"sorvane-cli " SORVANE_VERSION "\n"_qs);
+    row("probe: an unknown option is no file", {u"probe"_qs, u"--bogus"_qs, u"a.gif"_qs}, 2, {},
+        u"不明な引数です: --bogus"_qs);
+    row("probe: a file after -- may look like an option", {u"probe"_qs, u"--"_qs, u"--bogus"_qs}, 0,
+        u"EnptyFile\t0\t0\t--bogus"_qs);
 }
 
 void TestCliCommands::usage()
