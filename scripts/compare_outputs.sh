@@ -13,7 +13,9 @@
 #     then a third copy named by its folder, every page below it in one run per folder, and the
 #     check of that folder (which writes nothing; a binary without it refuses it).
 # Then the two result trees are compared byte for byte; the exit status is 0 when nothing differs.
-# Environment: CORPUS (default /work/corpus), WORK (default a fresh folder under /tmp).
+# Environment: CORPUS (default /work/corpus), WORK (default a fresh folder under /tmp). Over every
+# site the two result trees take about 5 GB, and each run needs room for one more while it runs;
+# they are removed when nothing differs (KEEP=1 keeps them).
 set -u
 
 if [ $# -lt 2 ]; then
@@ -93,7 +95,9 @@ run_all "$old" old
 run_all "$new" new
 
 if diff -r --brief "$work/old/tree" "$work/new/tree" >"$work/differences.txt"; then
-    echo "no difference: $(find "$work/old/tree" -type f | wc -l) files compared ($work)"
+    echo "no difference: $(find "$work/old/tree" -type f | wc -l) files compared"
+    # Both trees take some GB; they are kept only when they differ (or KEEP=1).
+    [ "${KEEP:-0}" = 1 ] || rm -rf "$work/old" "$work/new"
     exit 0
 fi
 echo "$(wc -l <"$work/differences.txt") differences (list in $work/differences.txt):"
