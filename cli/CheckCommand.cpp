@@ -25,7 +25,7 @@ constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Ki
 
 // The pages to check: a named page as it is, a folder as the pages below it, in the order the
 // analysis takes them; what collecting passed over goes to stderr, as the analysis logs it.
-QStringList pagesToCheck(const QStringList &files, const QString &outputFolderName)
+QStringList pagesToCheck(const QStringList &files, const QString &outputFolderName, QStringList &notPages)
 {
     PageTreeNotes notes;
     const QList<PageFolder> folders = collectPages(files, outputFolderName, &notes);
@@ -40,8 +40,15 @@ QStringList pagesToCheck(const QStringList &files, const QString &outputFolderNa
         printError(passedOver.remove(u'\r').trimmed());
     QStringList pages;
     for (const PageFolder &folder : folders) {
-        for (const QString &page : folder.pages)
-            pages.append(folder.folder == u"." ? page : JoinPath(page, folder.folder));
+        for (const QString &page : folder.pages) {
+            const QString path = folder.folder == u"." ? page : JoinPath(page, folder.folder);
+            // A file named one by one is a page by the rule the analysis applies to it, so the
+            // check reports nothing the analysis would never touch.
+            if (!folder.found && !page.contains(u".htm"))
+                notPages.append(path);
+            else
+                pages.append(path);
+        }
     }
     return pages;
 }
@@ -119,7 +126,13 @@ int checkCommand(const QStringList &args)
                 text.add(finding);
         }
     };
-    check.checkPages(pagesToCheck(parsed->files, strings.AnalysisOutDir), parsed->jobs.value_or(0), take);
+    QStringList notPages;
+    const QStringList pages = pagesToCheck(parsed->files, strings.AnalysisOutDir, notPages);
+    QList<SizeFinding> passedOver;
+    for (const QString &path : notPages)
+        passedOver.append({path, 1, 1, SizeFinding::Kind::Skipped, AnalysisMessages::notAPageName(), {}, {}, 0, 0, {}, {}});
+    take(passedOver);
+    check.checkPages(pages, parsed->jobs.value_or(0), take);
 
     QList<std::pair<QString, int>> perKind;
     for (const SizeFinding::Kind kind : AllKinds)

@@ -16,6 +16,8 @@ inline QString notAnImage()
     return QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
 }
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
+// The check's word for the same rule: a named file whose name holds neither ".htm" nor ".html".
+inline QString notAPageName() { return QStringLiteral("名前に .htm も .html も含まないため、ページとして調べませんでした"); }
 inline QString fileHeader(const QString &name) { return u"\r\nFile: " + name + u"\r\n"; }
 // Before each folder's pages, when a run covers several folders.
 inline QString folderHeader(const QString &folder) { return u"\r\nフォルダ: " + folder + u"\r\n"; }

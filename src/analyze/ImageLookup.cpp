@@ -113,6 +113,10 @@ ImageLookup::Place ImageLookup::resolve(const QString &start, const SrcPath &src
         }
         path = path.endsWith(u'/') ? QString(path + segment) : QString(path + u'/' + segment);
     }
+    // A page outside the site root may name images only below it too; said as such, since no
+    // link is involved.
+    if (!m_resolvedRoot.isEmpty() && !isAtOrBelow(path, m_root))
+        return {O::OutsideRoot, {}, {}};
     return {O::File, path, {}};
 }
 

@@ -58,6 +58,7 @@ private slots:
     void lookup_data();
     void lookup();
     void eachImageOnce();
+    void pageOutsideTheRoot();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -195,6 +196,20 @@ void TestImageLookup::eachImageOnce()
     }
     QCOMPARE(sizes.probes(), 2);
     QCOMPARE(outcomeOf(host.log()).tags.count(u"10x20"_qs), 10);
+}
+
+// With a site root every lookup stays below it, and one from a page outside it is refused as
+// outside, not as led out by a link.
+void TestImageLookup::pageOutsideTheRoot()
+{
+    OptionSet options;
+    options.setText(Option::TxtSiteRoot, path(u"root/"_qs));
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite(u"<img src=\"o.gif\">"_qs, path(u"outside"_qs), {});
+    const Outcome outcome = outcomeOf(host.log());
+    QCOMPARE(outcome.tags, QStringList{u"none"_qs});
+    QCOMPARE(outcome.lines, QStringList{line(AnalysisMessages::outsideSiteRootRefused())});
 }
 
 QTEST_APPLESS_MAIN(TestImageLookup)
