@@ -1,16 +1,15 @@
-// Pages and megabytes per second for rewriting every page of a folder tree in memory (read,
-// decode, rewrite, check, encode; nothing is written), then one generated page at a few sizes up
-// to 10 MB with 20,000 tags, to show that the cost grows with the page and nothing faster, and
-// two broken pages that must not cost more.
+// Pages and megabytes per second for the analysis run itself over every page of a copy of a
+// folder tree (read, decode, rewrite, check, encode, write into the output folder beside the
+// pages), then one generated page at a few sizes up to 10 MB with 20,000 tags, to show that the
+// cost grows with the page and nothing faster, and broken pages that must not cost more.
+#include "common/RecordingJobHost.h"
 #include "analyze/AnalysisRun.h"
-#include "analyze/RewriteImgTags.h"
-#include "core/PageEncoding.h"
 
 #include <QDirIterator>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -19,38 +18,70 @@ using namespace sorvane;
 
 namespace {
 
-struct Page {
-    QString folder;
-    QString path;
-};
+const QString OutDir = QStringLiteral("SorvaneOut");
 
-QList<Page> findPages(const QString &root)
+// The pages of a tree, by folder, the folders in the order they are met.
+QMap<QString, QStringList> findPages(const QString &root)
 {
-    QList<Page> pages;
+    QMap<QString, QStringList> pages;
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         if (info.fileName().contains(u".htm"))
-            pages.append({info.path(), info.filePath()});
+            pages[info.path()].append(info.fileName());
     }
     return pages;
 }
 
-// One page the way the run treats it, short of placing it; the bytes it would write.
-qsizetype analyse(const QByteArray &bytes, const QString &folder)
+// Every file of the tree into `into`, so that the runs write beside copies, never beside the real pages.
+void copyTree(const QString &root, const QString &into)
 {
-    const PageText page = decodePage(bytes);
-    if (!page.ok())
-        return 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = into + u'/' + QDir(root).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(path, target);
+    }
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext())
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
+}
+
+struct Analysed {
+    qint64 written = 0; // bytes of the pages in the output folder
+    int failed = 0;
+};
+
+// The pages of one folder through the analysis run with the initial options, from an empty
+// output folder each time.
+Analysed analyse(const QString &folder, const QStringList &names)
+{
+    const QString output = folder + u'/' + OutDir;
+    QDir(output).removeRecursively();
     OptionSet options;
-    RecordingJobHost host;
-    RewriteImgTags rewrite(options, host);
-    rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
-    const QString rewritten = rewrite(page.text, folder, options.alignAttr());
-    if (!keepsBytesOutsideTags(page, rewritten, rewrite.splices()))
-        return 0;
-    QStringEncoder encoder(page.encoding.constData());
-    return QByteArray(encoder.encode(rewritten + page.lineBreak)).size();
+    RecordingJobHost host(folder, names);
+    QString outDir = OutDir;
+    AnalysisRun run(options, host, outDir, QStringLiteral("False"));
+    run.run();
+    return {folderBytes(output), run.tally().failed};
+}
+
+// One page of `bytes` in a folder of its own beside the images of `imageFolder`.
+Analysed analysePage(const QByteArray &bytes, const QString &imageFolder)
+{
+    const QString path = imageFolder + QStringLiteral("/bench-page.htm");
+    QFile page(path);
+    if (page.open(QIODevice::WriteOnly))
+        page.write(bytes);
+    page.close();
+    return analyse(imageFolder, {QStringLiteral("bench-page.htm")});
 }
 
 template <typename Fn>
@@ -68,27 +99,31 @@ double bestSeconds(int rounds, Fn &&fn)
 
 void realPages(const QString &root)
 {
-    const QList<Page> pages = findPages(root);
+    QTemporaryDir copy;
+    copyTree(root, copy.path());
+    const QMap<QString, QStringList> pages = findPages(copy.path());
     qint64 bytes = 0;
-    for (const Page &page : pages)
-        bytes += QFileInfo(page.path).size();
-    qsizetype written = 0;
-    int refused = 0;
+    qsizetype count = 0;
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        count += it.value().size();
+        for (const QString &name : it.value())
+            bytes += QFileInfo(it.key() + u'/' + name).size();
+    }
+    qint64 written = 0;
+    int failed = 0;
     const double seconds = bestSeconds(5, [&] {
         written = 0;
-        refused = 0;
-        for (const Page &page : pages) {
-            QFile file(page.path);
-            const qsizetype out = file.open(QIODevice::ReadOnly) ? analyse(file.readAll(), page.folder) : 0;
-            written += out;
-            refused += out == 0;
+        failed = 0;
+        for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+            const Analysed done = analyse(it.key(), it.value());
+            written += done.written;
+            failed += done.failed;
         }
     });
     const double mb = double(bytes) / 1e6;
-    std::printf("real pages:        %lld pages, %.1f MB under %s\n", static_cast<long long>(pages.size()), mb,
-                qPrintable(root));
-    std::printf("                   %.0f pages/s, %.1f MB/s (%.1f MB would be written; %d pages not)\n",
-                double(pages.size()) / seconds, mb / seconds, double(written) / 1e6, refused);
+    std::printf("real pages:        %lld pages, %.1f MB under %s\n", static_cast<long long>(count), mb, qPrintable(root));
+    std::printf("                   %.0f pages/s, %.1f MB/s (%.1f MB written; %d pages failed)\n",
+                double(count) / seconds, mb / seconds, double(written) / 1e6, failed);
 }
 
 // A page of `megabytes` MB of prose and lists with 2,000 tags a megabyte, over three images.
@@ -132,7 +167,7 @@ void generatedPages()
     std::printf("generated page:    size      tags     best of 3   MB/s   ns/byte\n");
     for (const double megabytes : {1.25, 2.5, 5.0, 10.0}) {
         const QByteArray bytes = generatedPage(megabytes).toUtf8();
-        const double seconds = bestSeconds(3, [&] { analyse(bytes, dir.path()); });
+        const double seconds = bestSeconds(3, [&] { analysePage(bytes, dir.path()); });
         std::printf("                   %5.2f MB  %6d  %8.1f ms  %6.1f  %6.1f\n", megabytes, int(megabytes * 2000),
                     seconds * 1e3, double(bytes.size()) / 1e6 / seconds, seconds * 1e9 / double(bytes.size()));
     }
@@ -143,6 +178,7 @@ void generatedPages()
 // script opened over and over and never closed. Each must still cost one pass.
 void brokenPages()
 {
+    QTemporaryDir dir;
     std::printf("broken page:       what                          size      best of 3\n");
     const std::pair<const char *, QString> kinds[] = {
         {"20,000 tags with an open quote", QStringLiteral("<p>text <img src=\"a.gif alt=x> more text</p>\r\n")},
@@ -154,7 +190,7 @@ void brokenPages()
         for (int i = 0; i < 20000; ++i)
             page += piece;
         const QByteArray bytes = page.toUtf8();
-        const double seconds = bestSeconds(3, [&] { analyse(bytes, QStringLiteral(".")); });
+        const double seconds = bestSeconds(3, [&] { analysePage(bytes, dir.path()); });
         std::printf("                   %-30s %5.2f MB  %8.1f ms\n", what, double(bytes.size()) / 1e6, seconds * 1e3);
     }
 }

@@ -1,6 +1,7 @@
 // Images per second for whole HTML output runs over one folder: probing, the page in a table
 // with links, the log and the progress, and the page written to a file. Without a folder it
 // makes a temporary one of a few thousand small synthetic GIF and JPEG files.
+#include "common/RecordingJobHost.h"
 #include "generate/OutputRun.h"
 
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 // per page of each tenth of the site, to show that it does not grow as the site does, and the
 // peak memory. The site is what bench/make_site.py writes; its pages.txt lists the pages.
 // Usage: bench_site SITE [JOBS]
+#include "common/ScriptedPrompter.h"
 #include "analyze/AnalysisRun.h"
 
 #include <QDir>

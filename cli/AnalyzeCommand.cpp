@@ -7,7 +7,7 @@
 #include "analyze/PageDiff.h"
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
-#include "core/PageEncoding.h"
+#include "analyze/PageEncoding.h"
 
 #include <QStringDecoder>
 

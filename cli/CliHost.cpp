@@ -90,15 +90,4 @@ void CliHost::appendLog(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
-
-std::pair<QString, QString> splitPath(const QString &path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return {QStringLiteral("."), path};
-    if (slash == 0)
-        return {QStringLiteral("/"), path.mid(1)};
-    return {path.left(slash), path.mid(slash + 1)};
-}
-
 } // namespace sorvane::cli

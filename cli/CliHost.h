@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/JobHost.h"
+#include "core/Paths.h"
 
 #include <optional>
 
@@ -51,8 +52,5 @@ private:
     int m_progress = 0;
     CliPrompter m_prompter;
 };
-
-// Splits a path as given on the command line into its folder and its name.
-std::pair<QString, QString> splitPath(const QString &path);
 
 } // namespace sorvane::cli

@@ -170,18 +170,18 @@ bool takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &s
         return false;
     }
     SavedOptions record;
-    QString why;
     const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    switch (loadSettingsLikeStartup(path, programDir, options, strings, record, &why)) {
-    case SettingsLoad::Applied:
+    const SettingsLoad load = loadSettingsLikeStartup(path, programDir, options, strings, record);
+    switch (load.state) {
+    case SettingsLoad::State::Applied:
         return true;
-    case SettingsLoad::FellBack:
-        printError(u"警告: 設定ファイル " + path + u": " + why);
+    case SettingsLoad::State::FellBack:
+        printError(u"警告: 設定ファイル " + path + u": " + load.failure);
         return true;
-    case SettingsLoad::NotOpened:
+    case SettingsLoad::State::NotOpened:
         break;
     }
-    error = u"設定ファイルを開けません: " + path + u" (" + why + u')';
+    error = u"設定ファイルを開けません: " + path + u" (" + load.failure + u')';
     return false;
 }
 

@@ -3,20 +3,19 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "PagePipeline.h"
+#include "PageEncoding.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
-#include "core/PageEncoding.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QThread>
 
 #include <cerrno>
@@ -28,11 +27,6 @@ namespace sorvane {
 
 namespace {
 
-// An encoder does its work, and moves its state on, only when its result is converted.
-QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
-{
-    return encoder.encode(text);
-}
 
 // A copy of an original keeps the page's time, so it is older than the page it was replaced by.
 bool isNotOlder(const timespec &a, const timespec &b)
@@ -233,40 +227,5 @@ void AnalysisRun::message(const QString &text, Icon icon)
     m_host.prompter().ask({text, {}, Buttons::Ok, icon, Answer::Ok});
 }
 
-bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices)
-{
-    // These write each character on its own, so a text that is the same outside the tags is the
-    // same bytes there; any other encoding may carry a state from piece to piece and is checked.
-    if (isStatelessEncoding(page.encoding))
-        return true;
-
-    // Both texts go through one encoder each, piece by piece, so that each piece is written in
-    // the state the whole text would put it in.
-    QStringEncoder before(page.encoding.constData());
-    QStringEncoder after(page.encoding.constData());
-    const QStringView source(page.text);
-    const QStringView target(rewritten);
-    qsizetype from = 0;
-    qsizetype to = 0;
-    const auto samePiece = [&](qsizetype length, QStringView extra) {
-        QByteArray a = before.encode(source.sliced(from, length));
-        a += QByteArray(before.encode(extra));
-        QByteArray b = after.encode(target.sliced(to, length));
-        b += QByteArray(after.encode(extra));
-        return a == b;
-    };
-    for (const TagSplice &splice : splices) {
-        const qsizetype length = splice.sourceStart - from;
-        if (length < 0 || to + length + splice.newTag.size() > target.size() || !samePiece(length, {})
-            || target.sliced(to + length, splice.newTag.size()) != splice.newTag)
-            return false;
-        encodeNow(before, source.sliced(splice.sourceStart, splice.sourceLength));
-        encodeNow(after, splice.newTag);
-        from = splice.sourceStart + splice.sourceLength;
-        to += length + splice.newTag.size();
-    }
-    const qsizetype rest = source.size() - from;
-    return target.size() - to == rest && samePiece(rest, page.lineBreak) && !after.hasError() && !before.hasError();
-}
 
 } // namespace sorvane

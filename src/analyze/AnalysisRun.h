@@ -101,8 +101,4 @@ private:
     bool m_everyEntryIsPage = false;
 };
 
-// Whether the rewritten page, written in the page's encoding, keeps every byte outside the
-// replaced tags as the page had it.
-bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices);
-
 } // namespace sorvane

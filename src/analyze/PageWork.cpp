@@ -2,8 +2,9 @@
 
 #include "AnalysisMessages.h"
 #include "AnalysisRun.h"
+#include "PageEncoding.h"
 #include "core/FileErrors.h"
-#include "core/PageEncoding.h"
+#include "core/TextFile.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -477,7 +477,7 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     if (force || !placed.alt) {
         if (m_options.value(Option::OptAlt) == 1) {
-            m_fileNameAlt = u" ALT=\"" + htmlEscaped(fileName) + u'"';
+            m_fileNameAlt = fileNameAltAttr(fileName);
             if (!m_optionsReadOnly)
                 m_options.setAltAttr(*m_fileNameAlt);
             placed.newAlt = *m_fileNameAlt;

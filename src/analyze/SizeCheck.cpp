@@ -3,7 +3,7 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "RewriteImgTags.h"
-#include "core/PageEncoding.h"
+#include "PageEncoding.h"
 
 #include <QDir>
 #include <QFile>

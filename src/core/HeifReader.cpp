@@ -214,26 +214,34 @@ std::optional<bool> isoBmffImageIsAvif(ByteSource &src)
     return std::nullopt;
 }
 
+std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos)
+{
+    const uint8_t *h = src.at(pos, 16);
+    if (!h)
+        h = src.at(pos, 8);
+    if (!h)
+        return std::nullopt;
+    const uint64_t size = bytes::be32(h);
+    if (size != 1)
+        return BoxHeader{h, size, 8};
+    const uint8_t *large = src.at(pos, 16);
+    if (!large)
+        return std::nullopt;
+    return BoxHeader{h, uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12), 16};
+}
+
 MaybeSize readHeif(ByteSource &src)
 {
     qint64 pos = 0;
     for (int i = 0; i < MaxTopBoxes; ++i) {
-        const uint8_t *h = src.at(pos, 16);
-        if (!h)
-            h = src.at(pos, 8);
-        if (!h)
+        const std::optional<BoxHeader> box = readBoxHeader(src, pos);
+        if (!box)
             return std::nullopt;
-        uint64_t size = bytes::be32(h);
-        qint64 header = 8;
-        if (size == 1) {
-            const uint8_t *large = src.at(pos, 16);
-            if (!large)
-                return std::nullopt;
-            size = uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12);
-            header = 16;
-        }
-        if (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos))
+        if (!box->sizeFits(pos))
             return std::nullopt; // size 0 (to the end) can only be the last box, never meta here
+        const uint8_t *h = box->bytes;
+        const uint64_t size = box->size;
+        const qint64 header = box->length;
         if (bytes::equal(h + 4, "meta", 4)) {
             if (size > uint64_t(MaxMetaBytes))
                 return std::nullopt;

@@ -30,6 +30,11 @@ QString htmlEscaped(const QString &text)
     return out;
 }
 
+QString fileNameAltAttr(const QString &fileName)
+{
+    return u" ALT=\"" + htmlEscaped(fileName) + u'"';
+}
+
 namespace {
 
 bool needsPercentEncoding(char32_t c)

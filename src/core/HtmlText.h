@@ -9,6 +9,10 @@ namespace sorvane {
 // A file name from disk as it may stand in a page: & < > " escaped, everything else as it is.
 QString htmlEscaped(const QString &text);
 
+// The file-name ALT of an image, ` ALT="name"` with the name escaped for the page: what both jobs
+// write when OptAlt asks for the file name.
+QString fileNameAltAttr(const QString &fileName);
+
 // A file name as it may stand in the path of a URL (SRC, HREF), before it is HTML-escaped: the
 // characters a URL gives a meaning to (% # ? \) and control characters are percent-encoded as
 // UTF-8; spaces and non-ASCII letters stay as they are, as pages written by hand have them.

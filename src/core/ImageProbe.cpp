@@ -120,14 +120,6 @@ QString kindWord(ImageKind kind)
     return QStringLiteral("Unknown");
 }
 
-QString JoinPath(const QString &fileName, const QString &folder)
-{
-    const QChar separator = QDir::separator();
-    if (folder.endsWith(separator))
-        return folder + fileName;
-    return folder + separator + fileName;
-}
-
 bool ReadGifSize(const QString &path, int &width, int &height)
 {
     width = height = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Paths.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,9 +25,6 @@ struct ProbeResult {
     // job tell "exists but is no image" (kind Unknown or EmptyFile) from "not found".
     bool fileExists = false;
 };
-
-// folder + separator + file name; a folder that already ends in a separator gets none.
-QString JoinPath(const QString &fileName, const QString &folder);
 
 // Kind and pixel size of the image at JoinPath(fileName, folder), GIF and JPEG only. The reader
 // is chosen by the name: ".gif" or ".GIF" anywhere in it picks the GIF reader, anything else the

@@ -7,6 +7,7 @@
 #include "ByteSource.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace sorvane {
@@ -26,6 +27,22 @@ MaybeSize readPng(ByteSource &src);
 MaybeSize readWebp(ByteSource &src);
 // AVIF and HEIF; isAvif tells which the ftyp brands name (nothing: no such brand).
 std::optional<bool> isoBmffImageIsAvif(ByteSource &src);
+// The header of the ISO-BMFF box at pos (ISO/IEC 14496-12, 4.2), as AVIF, HEIF and the JPEG XL
+// container have it: its first bytes (the type at bytes + 4), its size as written (0: to the end
+// of the file; the 64-bit size where the 32-bit one is 1) and the length of the header. Nothing
+// when the file ends inside the header. The size is not checked against the file.
+struct BoxHeader {
+    const uint8_t *bytes = nullptr;
+    uint64_t size = 0;
+    qint64 length = 8;
+
+    // A size that holds the header and, from pos, stays within what a file offset can say.
+    bool sizeFits(qint64 pos) const
+    {
+        return size >= uint64_t(length) && size <= uint64_t(std::numeric_limits<qint64>::max() - pos);
+    }
+};
+std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos);
 MaybeSize readHeif(ByteSource &src);
 MaybeSize readJxl(ByteSource &src);
 bool looksLikeSvg(ByteSource &src);

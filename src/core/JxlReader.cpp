@@ -95,21 +95,15 @@ MaybeSize fromContainer(ByteSource &src)
 {
     qint64 pos = 12; // after the signature box
     for (int i = 0; i < MaxBoxes; ++i) {
-        const uint8_t *h = src.at(pos, 8);
-        if (!h)
+        const std::optional<BoxHeader> box = readBoxHeader(src, pos);
+        if (!box)
             return std::nullopt;
-        uint64_t size = bytes::be32(h);
-        qint64 header = 8;
-        if (size == 1) {
-            const uint8_t *large = src.at(pos, 16);
-            if (!large)
-                return std::nullopt;
-            size = uint64_t(bytes::be32(large + 8)) << 32 | bytes::be32(large + 12);
-            header = 16;
-        }
-        const bool toEnd = size == 0;
-        if (!toEnd && (size < uint64_t(header) || size > uint64_t(std::numeric_limits<qint64>::max() - pos)))
+        const bool toEnd = box->size == 0;
+        if (!toEnd && !box->sizeFits(pos))
             return std::nullopt;
+        const uint8_t *h = box->bytes;
+        const uint64_t size = box->size;
+        const qint64 header = box->length;
         const qint64 body = pos + header;
         const qint64 bodySize = toEnd ? HeaderBytes : qint64(size) - header;
         if (bytes::equal(h + 4, "jxlc", 4) || bytes::equal(h + 4, "jxlp", 4)) {

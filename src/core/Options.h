@@ -79,7 +79,6 @@ struct OptionInfo {
     int initialValue;     // check boxes and groups
     const char *initialText; // texts, UTF-8
     int settingsLine;     // 8..49, or 0 when the option is not in the record
-    bool hasHandler;      // whether a change runs a fragment rule or an interlock
     bool multiLine;
 };
 

@@ -25,35 +25,10 @@ public:
     virtual Answer ask(const Prompt &prompt) = 0;
 };
 
-// Answers from a queue and records every prompt; an empty queue answers the default button.
-class ScriptedPrompter : public Prompter
-{
-public:
-    ScriptedPrompter() = default;
-    explicit ScriptedPrompter(QList<Answer> answers)
-        : m_answers(std::move(answers))
-    {
-    }
-
-    Answer ask(const Prompt &prompt) override
-    {
-        m_asked.append(prompt);
-        return m_answers.isEmpty() ? prompt.defaultButton : m_answers.takeFirst();
-    }
-
-    void queue(Answer answer) { m_answers.append(answer); }
-    const QList<Prompt> &asked() const { return m_asked; }
-    QStringList askedTexts() const
-    {
-        QStringList texts;
-        for (const Prompt &prompt : m_asked)
-            texts.append(prompt.text);
-        return texts;
-    }
-
-private:
-    QList<Answer> m_answers;
-    QList<Prompt> m_asked;
-};
-
 } // namespace sorvane
+
+// For one merge: code written before the test double moved to tests/common still finds it here.
+// Only the tests and benchmarks have that folder on their include path.
+#if __has_include("common/ScriptedPrompter.h")
+#include "common/ScriptedPrompter.h"
+#endif

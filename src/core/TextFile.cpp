@@ -28,11 +28,11 @@ QString notEncodable(const QString &path)
 }
 } // namespace TextFileMessages
 
-std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data)
+Status writeWholeFile(const QString &path, const QByteArray &data)
 {
     if (const std::optional<FileError> failure = writeFileWhole({path, data, std::nullopt, false}))
-        return failure->reason();
-    return std::nullopt;
+        return Unexpected(failure->reason());
+    return {};
 }
 
 std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak)
@@ -45,6 +45,22 @@ std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &
         return std::nullopt;
     return data;
 }
+
+namespace {
+
+// A failure in the words shown after the fixed message: the path and what went wrong there.
+Status writeEncoded(const QString &path, const QFileInfo &info, const std::optional<QByteArray> &data)
+{
+    if (!data)
+        return Unexpected(TextFileMessages::notEncodable(path));
+    if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
+        return Unexpected(FileError{path, EISDIR}.text());
+    if (const Status written = writeWholeFile(path, *data); written.failed())
+        return Unexpected(path + u": " + written.error());
+    return {};
+}
+
+} // namespace
 
 SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString &mode,
                          Prompter &prompter, const QByteArray &encoding, const QString &lineBreak)
@@ -62,16 +78,9 @@ SaveOutcome SaveTextFile(const QString &path, const QString &text, const QString
             return SaveOutcome::Declined;
     }
 
-    const std::optional<QByteArray> data = encodeTextFile(text, encoding, lineBreak);
-    std::optional<QString> failure;
-    if (!data)
-        failure = TextFileMessages::notEncodable(path);
-    else if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
-        failure = FileError{path, EISDIR}.text();
-    else if (const std::optional<QString> reason = writeWholeFile(path, *data))
-        failure = path + u": " + *reason;
-    if (failure) {
-        prompter.ask({TextFileMessages::writeFailed(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    const Status written = writeEncoded(path, info, encodeTextFile(text, encoding, lineBreak));
+    if (written.failed()) {
+        prompter.ask({TextFileMessages::writeFailed(written.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Written;

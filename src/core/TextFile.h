@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 #include "Prompter.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,8 +12,8 @@
 namespace sorvane {
 
 // Writes the whole file or nothing: the old file stays whole when the write fails.
-// Returns the cause of a failure in Japanese words; the caller shows the path with it.
-std::optional<QString> writeWholeFile(const QString &path, const QByteArray &data);
+// A failure carries its cause in Japanese words; the caller shows the path with it.
+Status writeWholeFile(const QString &path, const QByteArray &data);
 
 // The text plus the line break, in the encoding; nothing when the encoding is unknown or cannot
 // hold every character.

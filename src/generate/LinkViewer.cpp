@@ -2,7 +2,6 @@
 
 #include "core/HtmlText.h"
 
-#include <QHash>
 #include <QStringList>
 
 namespace sorvane {
@@ -75,21 +74,33 @@ QString attributeEscaped(const QString &text)
 // The extensions of each kind, in the order they are searched: ".gif" is GIF's and ".jpg"
 // JPG's as always, and every other kind has its own the same way. A longer extension that holds a
 // shorter one (".svgz", ".svg") comes first, so that it is replaced whole.
-QStringList kindExtensions(const QString &kind)
+QStringList kindExtensions(ImageKind kind)
 {
-    static const QHash<QString, QStringList> extensions{
-        {QStringLiteral("GIF"), {QStringLiteral(".gif")}},
-        {QStringLiteral("JPG"), {QStringLiteral(".jpg"), QStringLiteral(".jpeg")}},
-        {QStringLiteral("PNG"), {QStringLiteral(".png"), QStringLiteral(".apng")}},
-        {QStringLiteral("WEBP"), {QStringLiteral(".webp")}},
-        {QStringLiteral("AVIF"), {QStringLiteral(".avif")}},
-        {QStringLiteral("HEIC"), {QStringLiteral(".heic"), QStringLiteral(".heif")}},
-        {QStringLiteral("JXL"), {QStringLiteral(".jxl")}},
-        {QStringLiteral("SVG"), {QStringLiteral(".svgz"), QStringLiteral(".svg")}},
-        {QStringLiteral("BMP"), {QStringLiteral(".bmp")}},
-        {QStringLiteral("ICO"), {QStringLiteral(".ico")}},
-    };
-    return extensions.value(kind, {QStringLiteral(".jpg"), QStringLiteral(".jpeg")});
+    switch (kind) {
+    case ImageKind::Gif:
+        return {QStringLiteral(".gif")};
+    case ImageKind::Png:
+        return {QStringLiteral(".png"), QStringLiteral(".apng")};
+    case ImageKind::Webp:
+        return {QStringLiteral(".webp")};
+    case ImageKind::Avif:
+        return {QStringLiteral(".avif")};
+    case ImageKind::Heic:
+        return {QStringLiteral(".heic"), QStringLiteral(".heif")};
+    case ImageKind::Jxl:
+        return {QStringLiteral(".jxl")};
+    case ImageKind::Svg:
+        return {QStringLiteral(".svgz"), QStringLiteral(".svg")};
+    case ImageKind::Bmp:
+        return {QStringLiteral(".bmp")};
+    case ImageKind::Ico:
+        return {QStringLiteral(".ico")};
+    case ImageKind::Jpg:
+    case ImageKind::Unknown:
+    case ImageKind::EmptyFile:
+        break;
+    }
+    return {QStringLiteral(".jpg"), QStringLiteral(".jpeg")};
 }
 
 QString replacedAt(const QString &fileName, qsizetype at, qsizetype length, const QString &linkExtension)
@@ -107,8 +118,9 @@ QString replaceExtensionAnyCase(const QString &fileName, const QStringList &sear
         if (at >= 0)
             return replacedAt(fileName, at, extension.size(), linkExtension);
     }
-    for (const char16_t *kind : {u"GIF", u"JPG", u"PNG", u"WEBP", u"AVIF", u"HEIC", u"JXL", u"SVG", u"BMP", u"ICO"}) {
-        for (const QString &extension : kindExtensions(QString::fromUtf16(kind))) {
+    for (const ImageKind kind : {ImageKind::Gif, ImageKind::Jpg, ImageKind::Png, ImageKind::Webp, ImageKind::Avif,
+                                 ImageKind::Heic, ImageKind::Jxl, ImageKind::Svg, ImageKind::Bmp, ImageKind::Ico}) {
+        for (const QString &extension : kindExtensions(kind)) {
             if (fileName.endsWith(extension, Qt::CaseInsensitive))
                 return replacedAt(fileName, fileName.size() - extension.size(), extension.size(), linkExtension);
         }
@@ -144,7 +156,7 @@ std::optional<QString> LinkExtension(int linkFileMode, const QString &linkExtTex
     }
 }
 
-QString LinkTarget(const QString &fileName, const QString &kind, const std::optional<QString> &linkExtension)
+QString LinkTarget(const QString &fileName, ImageKind kind, const std::optional<QString> &linkExtension)
 {
     if (!linkExtension)
         return fileName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ImageProbe.h"
 #include "core/OptionSet.h"
 
 #include <QString>
@@ -15,12 +16,12 @@ int SelectedLinkFileMode(const OptionSet &options);
 // is the target.
 std::optional<QString> LinkExtension(int linkFileMode, const QString &linkExtText);
 
-// The file an image links to, unescaped. kind is the probe's word ("GIF", "JPG", "PNG", ...).
+// The file an image links to, unescaped, for the kind the probe found.
 // The link extension takes the place of the first of the kind's own extensions in the name
 // (".gif"; ".jpg" or ".jpeg"; ".png" or ".apng"; ".webp"; ".avif"; ".heic" or ".heif"; ".jxl";
 // ".svgz" or ".svg"; ".bmp"; ".ico"), written in lower case or else in any case; a name without
 // one has the image extension it ends with replaced, and a name without that gets it appended.
-QString LinkTarget(const QString &fileName, const QString &kind, const std::optional<QString> &linkExtension);
+QString LinkTarget(const QString &fileName, ImageKind kind, const std::optional<QString> &linkExtension);
 
 // The lines around an image's tag line when it is wrapped in a plain hyperlink.
 QString LinkOpenLine(const QString &linkDirPrefix, const QString &linkTarget);

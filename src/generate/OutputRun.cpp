@@ -283,11 +283,11 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
-    appendImageBlock(page, name, kindWord(probe.kind), size, d);
+    appendImageBlock(page, name, probe.kind, size, d);
     m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
-void OutputRun::appendImageBlock(QString &page, const QString &name, const QString &kind, ImageSize size, int d)
+void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d)
 {
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
@@ -307,11 +307,11 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, const QStri
 
 bool OutputRun::writeOutputFile(const QString &path, const QString &page)
 {
-    const std::optional<QString> failure = writeWholeFile(path, (page + u"\r\n").toUtf8());
-    if (!failure)
+    const Status written = writeWholeFile(path, (page + u"\r\n").toUtf8());
+    if (written.ok())
         return true;
-    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, *failure), {}, Buttons::Ok, Icon::Exclamation,
-                           Answer::Ok});
+    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, written.error()), {}, Buttons::Ok,
+                           Icon::Exclamation, Answer::Ok});
     return false;
 }
 

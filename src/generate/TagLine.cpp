@@ -48,11 +48,6 @@ ImageSize AdjustImageSize(int width, int height, const TagSettings &settings)
     }
 }
 
-QString fileNameAltAttr(const QString &fileName)
-{
-    return u" ALT=\"" + htmlEscaped(fileName) + u'"';
-}
-
 QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,
                    const QString &altAttr, const QString &borderAttr, const QString &afterTagText)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HtmlText.h"
+
 #include <QString>
 
 namespace sorvane {
@@ -22,9 +24,6 @@ struct ImageSize {
 };
 
 ImageSize AdjustImageSize(int width, int height, const TagSettings &settings);
-
-// The file-name ALT of an image, escaped for the page.
-QString fileNameAltAttr(const QString &fileName);
 
 // One IMG tag line (and the file-name line when asked for), each ended by CR LF.
 QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,

@@ -11,19 +11,18 @@
 
 namespace sorvane {
 
-std::optional<QString> showReadMe(const QString &programDir, Prompter &prompter,
-                                  const std::function<void(const QString &)> &show)
+Status showReadMe(const QString &programDir, Prompter &prompter, const std::function<void(const QString &)> &show)
 {
     const QString path = JoinPath(ProgramWords::ReadMeFileName, programDir);
     if (!QFileInfo(path).isFile()) {
         prompter.ask({StartupMessages::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
-        return std::nullopt;
+        return {};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
+        return Unexpected(file.errorString());
     show(decodeLocalText(file.readAll()));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace sorvane

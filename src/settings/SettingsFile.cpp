@@ -183,21 +183,14 @@ QString decodeLocalText(const QByteArray &bytes)
     return decodeLine(bytes, isValidUtf8(bytes));
 }
 
-std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
-                                                    SavedOptions &record, QString *failure)
+Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode, SavedOptions &record)
 {
     // A named pipe or a device would hold the program on its first read.
-    if (const FileKind kind = fileKindAt(path); kind != FileKind::Regular && kind != FileKind::Missing) {
-        if (failure)
-            *failure = fileKindWords(kind) + u"です。";
-        return std::nullopt;
-    }
+    if (const FileKind kind = fileKindAt(path); kind != FileKind::Regular && kind != FileKind::Missing)
+        return Unexpected(fileKindWords(kind) + u"です。");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (failure)
-            *failure = file.errorString();
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Unexpected(file.errorString());
     const QList<QByteArray> raw = readLines(file);
     file.close();
 
@@ -213,17 +206,13 @@ std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString
             record[info.id] = parseSettingsLine(lines.at(info.settingsLine - 1));
     }
 
-    if (lines.size() < RequiredSettingsLines) {
-        if (failure)
-            *failure = QStringLiteral("%1行しかありません。").arg(lines.size());
-        return std::nullopt;
-    }
+    if (lines.size() < RequiredSettingsLines)
+        return Unexpected(QStringLiteral("%1行しかありません。").arg(lines.size()));
     return SettingsFileStrings{lineText(lines.at(0)), lineText(lines.at(1)), lineText(lines.at(2)),
                                lineText(lines.at(3)), lineText(lines.at(4)), lineText(lines.at(5))};
 }
 
-std::optional<QString> WriteSettingsFile(const QString &path, const ProgramStrings &strings,
-                                         const SavedOptions &record)
+Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record)
 {
     QStringList lines{settingsTextLine(strings.EditorPath),     settingsTextLine(strings.StartDir),
                       settingsTextLine(strings.StartDirMode),   settingsTextLine(strings.StartFilter),

@@ -3,6 +3,8 @@
 #include "ProgramStrings.h"
 #include "SavedOptions.h"
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,16 +31,14 @@ struct SettingsFileStrings {
 // Reads the lines. Line 7 goes into `settingsMode` and lines 8 on into the record as each is read;
 // lines 1 to 6 are handed back only when at least 45 were there, and lines after the last known
 // one are never read. On a failure (the file cannot be opened, or it ends before line 45) what was
-// stored so far stays stored and `failure` says why.
+// stored so far stays stored and the error says why.
 // The file is UTF-8; one that is not valid UTF-8 is read as Shift_JIS (CP932). LF line ends are
 // accepted as well as CR LF, and a byte-order mark is skipped.
-std::optional<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode,
-                                                    SavedOptions &record, QString *failure = nullptr);
+Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode, SavedOptions &record);
 
 // Writes the seven strings and the record (all SettingsFileLines lines), UTF-8 without a byte-order mark, CR LF after every
-// line. The whole file is replaced or, on a failure, left as it was; returns the reason.
-std::optional<QString> WriteSettingsFile(const QString &path, const ProgramStrings &strings,
-                                         const SavedOptions &record);
+// line. The whole file is replaced or, on a failure, left as it was; the error is the reason.
+Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record);
 
 // One line of the file: how a value is written and how a line is read.
 QString settingsLine(const SavedValue &value);

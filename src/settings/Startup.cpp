@@ -83,9 +83,9 @@ class WindowSteps
 public:
     virtual ~WindowSteps() = default;
     // Once the file is read: the start folder and the pattern.
-    virtual std::optional<QString> afterReading(ProgramStrings &) { return std::nullopt; }
+    virtual Status afterReading(ProgramStrings &) { return {}; }
     // Before the saved options go into the controls: the read-me.
-    virtual std::optional<QString> beforeApplying() { return std::nullopt; }
+    virtual Status beforeApplying() { return {}; }
     // The window's part of the fallback.
     virtual void recover(ProgramStrings &) {}
 };
@@ -101,20 +101,20 @@ public:
 
     // The process's current folder follows the start folder too, except on a network share,
     // where the browser stays where the process stood.
-    std::optional<QString> afterReading(ProgramStrings &strings) override
+    Status afterReading(ProgramStrings &strings) override
     {
         if (!isNetworkPath(m_programDir) && !isNetworkPath(strings.StartDir)) {
             if (!QDir::setCurrent(strings.StartDir))
-                return u"フォルダに移動できません: " + strings.StartDir;
+                return Unexpected(u"フォルダに移動できません: " + strings.StartDir);
             if (!m_host.setFolder(QDir::currentPath()))
-                return u"フォルダ一覧が開けません: " + QDir::currentPath();
+                return Unexpected(u"フォルダ一覧が開けません: " + QDir::currentPath());
         }
         strings.CurrentDir = m_host.shownFolder();
         m_host.applyStartFilter(strings.StartFilter);
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<QString> beforeApplying() override
+    Status beforeApplying() override
     {
         return sorvane::showReadMe(m_programDir, m_host.prompter(),
                                    [this](const QString &text) { m_host.showReadMe(text); });
@@ -125,9 +125,9 @@ public:
         strings.CurrentDir = m_host.shownFolder();
         m_host.applyStartFilter(strings.StartFilter);
         // Nothing falls back any further, so an unreadable read-me is finally worth a word.
-        if (const auto failure = beforeApplying())
+        if (const Status readMe = beforeApplying(); readMe.failed())
             m_host.prompter().ask(
-                {StartupMessages::readMeUnreadable(*failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+                {StartupMessages::readMeUnreadable(readMe.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
     }
 
 private:
@@ -160,13 +160,13 @@ public:
     StartupOutcome run(const QString &settingsPath)
     {
         setDefaults(settingsPath, m_programDir, m_options, m_strings);
-        if (auto failure = readSettings())
-            return recover(Stage::Reading, *failure);
-        if (auto failure = m_window.afterReading(m_strings))
-            return recover(Stage::Window, *failure);
+        if (const Status read = readSettings(); read.failed())
+            return recover(Stage::Reading, read.error());
+        if (const Status steps = m_window.afterReading(m_strings); steps.failed())
+            return recover(Stage::Window, steps.error());
         applyAnalysisOutput(m_options, m_strings);
-        if (auto failure = m_window.beforeApplying())
-            return recover(Stage::Window, *failure);
+        if (const Status steps = m_window.beforeApplying(); steps.failed())
+            return recover(Stage::Window, steps.error());
         if (!appliesSavedOptions(m_strings.SettingsMode))
             return {};
         if (const auto failure = ApplySavedOptions(m_record, m_options))
@@ -181,18 +181,18 @@ public:
     }
 
 private:
-    std::optional<QString> readSettings()
+    Status readSettings()
     {
         if (!QFileInfo::exists(m_strings.SettingsPath)) {
             takeProgramFolderStrings(m_programDir, m_strings);
-            return std::nullopt;
+            return {};
         }
-        QString failure;
-        const auto lines = ReadSettingsFile(m_strings.SettingsPath, m_strings.SettingsMode, m_record, &failure);
-        if (!lines)
-            return failure;
+        const Result<SettingsFileStrings> lines = ReadSettingsFile(m_strings.SettingsPath, m_strings.SettingsMode,
+                                                                   m_record);
+        if (lines.failed())
+            return Unexpected(lines.error());
         takeFileStrings(*lines, m_programDir, m_strings);
-        return std::nullopt;
+        return {};
     }
 
     const QString &m_programDir;
@@ -203,12 +203,6 @@ private:
 };
 
 } // namespace
-
-bool isNetworkPath(const QString &path)
-{
-    const auto separator = [](QChar c) { return c == u'/' || c == u'\\'; };
-    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
-}
 
 StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
                           ProgramStrings &strings, SavedOptions &record)
@@ -231,58 +225,51 @@ StartupOutcome loadSettings(const QString &settingsPath, const QString &programD
     return StartupSequence(programDir, options, strings, record, none).run(settingsPath);
 }
 
-std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
-                                   const std::function<void()> &closeHelp)
+Status runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+                   const std::function<void()> &closeHelp)
 {
     if (followsBrowser(strings.StartDirMode))
         strings.StartDir = strings.CurrentDir;
     if (capturesAtExit(strings.SettingsMode))
         CaptureOptions(options, record);
-    const std::optional<QString> failure = WriteSettingsFile(strings.SettingsPath, strings, record);
+    const Status written = WriteSettingsFile(strings.SettingsPath, strings, record);
     if (closeHelp)
         closeHelp();
-    if (failure)
-        return StartupMessages::settingsNotWritten(strings.SettingsPath, *failure);
-    return std::nullopt;
+    if (written.failed())
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+    return {};
 }
 
-std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
+Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record)
 {
     if (followsBrowser(strings.StartDirMode))
         strings.StartDir = strings.CurrentDir;
     CaptureOptions(options, record);
-    if (const auto failure = WriteSettingsFile(strings.SettingsPath, strings, record))
-        return StartupMessages::settingsNotWritten(strings.SettingsPath, *failure);
-    return std::nullopt;
+    if (const Status written = WriteSettingsFile(strings.SettingsPath, strings, record); written.failed())
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+    return {};
 }
 
 SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
-                                     ProgramStrings &strings, SavedOptions &record, QString *failure)
+                                     ProgramStrings &strings, SavedOptions &record)
 {
-    const auto report = [failure](const QString &why) {
-        if (failure)
-            *failure = why;
-    };
+    using State = SettingsLoad::State;
     QFile probe(path);
-    if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly)) {
-        report(QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString());
-        return SettingsLoad::NotOpened;
-    }
+    if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
+        return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
     probe.close();
 
     const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);
     switch (outcome.failedAt) {
     case Stage::Done:
-        return SettingsLoad::Applied;
+        return {State::Applied, QString()};
     case Stage::Reading:
-        report(outcome.failure + u"保存された設定は使いません。");
-        break;
+        return {State::FellBack, outcome.failure + u"保存された設定は使いません。"};
     case Stage::Window:
     case Stage::Applying:
-        report(outcome.failure + u"これより後の設定は使いません。");
         break;
     }
-    return SettingsLoad::FellBack;
+    return {State::FellBack, outcome.failure + u"これより後の設定は使いません。"};
 }
 
 } // namespace sorvane

@@ -5,7 +5,9 @@
 #include "SettingsFile.h"
 
 #include "core/OptionSet.h"
+#include "core/Paths.h"
 #include "core/Prompter.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -66,18 +68,15 @@ void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &op
                      ProgramStrings &strings);
 
 // The window's closing steps: the start folder brought up to date, the snapshot taken in mode
-// "LastExit", the settings file written, then `closeHelp` (may be empty). Returns the message to
-// show when the file could not be written; the program ends either way.
-std::optional<QString> runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
-                                   const std::function<void()> &closeHelp);
+// "LastExit", the settings file written, then `closeHelp` (may be empty). A file that could not be
+// written is a failure with the message to show; the program ends either way.
+Status runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptions &record,
+                   const std::function<void()> &closeHelp);
 
 // "即保存" after the dialog has set its strings (named apart from MenuHost::saveSettingsNow, which a
 // window implements by calling it): the start folder brought up to date, the snapshot
-// taken whatever the settings mode, and the file written. Returns the message to show on a failure.
-std::optional<QString> saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
-
-// A path that begins with two separators: a network share.
-bool isNetworkPath(const QString &path);
+// taken whatever the settings mode, and the file written. A failure carries the message to show.
+Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOptions &record);
 
 // Start-up without a window: the strings from their defaults and the settings file at
 // `settingsPath`, the analysis output controls, and the record applied unless the mode is exactly
@@ -88,9 +87,13 @@ StartupOutcome loadSettings(const QString &settingsPath, const QString &programD
 
 // loadSettings for the command-line tool, which must be able to open the file it was given:
 // NotOpened leaves everything as it was; `failure` says why it was not opened or what fell back.
-enum class SettingsLoad { Applied, FellBack, NotOpened };
+struct SettingsLoad {
+    enum class State { Applied, FellBack, NotOpened };
+    State state = State::Applied;
+    QString failure;
+};
 SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &programDir, OptionSet &options,
-                                     ProgramStrings &strings, SavedOptions &record, QString *failure = nullptr);
+                                     ProgramStrings &strings, SavedOptions &record);
 
 namespace StartupMessages {
 QString readMeMissing();

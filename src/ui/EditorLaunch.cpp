@@ -23,15 +23,15 @@ std::optional<EditorCommand> editorCommand(const QString &editorPath, const QStr
 
 ProgramStarter detachedStarter()
 {
-    return [](const QString &program, const QStringList &arguments) -> std::optional<QString> {
+    return [](const QString &program, const QStringList &arguments) -> Status {
         QProcess process;
         process.setProgram(program);
         process.setArguments(arguments);
         if (process.startDetached())
-            return std::nullopt;
+            return {};
         // The reason in the user's words, without the name of the system call before it.
         static const QRegularExpression call(QStringLiteral("^[a-z_]+: "));
-        return process.errorString().remove(call);
+        return Unexpected(process.errorString().remove(call));
     };
 }
 

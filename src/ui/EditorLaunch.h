@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,8 @@ struct EditorCommand {
 std::optional<EditorCommand> editorCommand(const QString &editorPath, const QString &folder,
                                            const QString &outputName);
 
-// Starts a program without waiting for it; the system's reason when it could not be started.
-using ProgramStarter = std::function<std::optional<QString>(const QString &program, const QStringList &arguments)>;
+// Starts a program without waiting for it; a failure carries the system's reason.
+using ProgramStarter = std::function<Status(const QString &program, const QStringList &arguments)>;
 ProgramStarter detachedStarter();
 
 } // namespace sorvane

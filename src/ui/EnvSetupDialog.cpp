@@ -228,8 +228,8 @@ void EnvSetupDialog::saveAtOnce()
 {
     takeEntries();
     // The writer's message already names the file and the reason.
-    if (const std::optional<QString> failure = m_host.saveSettingsNow())
-        m_host.prompter().ask({*failure, {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    if (const Status saved = m_host.saveSettingsNow(); saved.failed())
+        m_host.prompter().ask({saved.error(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
 } // namespace sorvane

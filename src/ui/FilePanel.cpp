@@ -63,11 +63,6 @@ QString rootOf(const QString &path)
 
 } // namespace
 
-QString listedFolder(const QString &path)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(path));
-}
-
 QStringList patternList(const QString &pattern)
 {
     QStringList list;

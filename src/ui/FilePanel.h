@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QGroupBox>
@@ -91,8 +92,6 @@ private:
     bool m_choosingPattern = false;
 };
 
-// The file list's folder as the jobs expect it: a separator at the end only at a root.
-QString listedFolder(const QString &path);
 // The wildcard patterns of a semicolon-separated pattern text; "*.*" stands for every name.
 QStringList patternList(const QString &pattern);
 

@@ -42,16 +42,6 @@ QString qtFileFilter(const QString &filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-QString folderWithSeparator(const QString &folder)
-{
-    if (folder.isEmpty())
-        return folder;
-    QString result = QDir::toNativeSeparators(folder);
-    if (!result.endsWith(QDir::separator()))
-        result += QDir::separator();
-    return result;
-}
-
 QString withFilterExtension(const QString &path, const QString &filterEntry)
 {
     if (!QFileInfo(path).suffix().isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Paths.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,24 +35,6 @@ public:
     QString pick(QWidget *parent, const PickRequest &request) override;
 };
 
-// Answers from a queue and records every request; an empty queue answers "cancelled".
-class ScriptedFilePicker : public FilePicker
-{
-public:
-    QString pick(QWidget *, const PickRequest &request) override
-    {
-        m_requests.append(request);
-        return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-    }
-
-    void queue(const QString &answer) { m_answers.append(answer); }
-    const QList<PickRequest> &requests() const { return m_requests; }
-
-private:
-    QList<QString> m_answers;
-    QList<PickRequest> m_requests;
-};
-
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)". Patterns that mean
 // "any file" or "a program" on Windows become "*" elsewhere, where names need no extension.
 QString qtFileFilter(const QString &filter);
@@ -59,7 +43,10 @@ QString qtFileFilter(const QString &filter);
 // "description (*.htm)") added when the typed name has none; a filter for any name adds nothing.
 QString withFilterExtension(const QString &path, const QString &filterEntry);
 
-// A folder with the platform's separators and exactly one separator at its end.
-QString folderWithSeparator(const QString &folder);
-
 } // namespace sorvane
+
+// For one merge: code written before the test double moved to tests/common still finds it here.
+// Only the tests and benchmarks have that folder on their include path.
+#if __has_include("common/ScriptedFilePicker.h")
+#include "common/ScriptedFilePicker.h"
+#endif

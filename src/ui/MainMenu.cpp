@@ -9,9 +9,9 @@
 #include "MenuHost.h"
 #include "MenuTexts.h"
 #include "OptionBinding.h"
+#include "analyze/PageEncoding.h"
 #include "core/ImageProbe.h"
 #include "core/OptionSet.h"
-#include "core/PageEncoding.h"
 #include "core/Prompter.h"
 #include "core/TextFile.h"
 #include "settings/ProgramStrings.h"
@@ -268,9 +268,9 @@ void MainMenu::startEditor()
         m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return;
     }
-    if (const std::optional<QString> failure = m_starter(command->program, command->arguments))
+    if (const Status started = m_starter(command->program, command->arguments); started.failed())
         m_host.prompter().ask(
-            {MenuTexts::editorFailed(command->program, *failure), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+            {MenuTexts::editorFailed(command->program, started.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
 void MainMenu::pickSiteRoot()
@@ -324,7 +324,8 @@ void MainMenu::showReadMe()
 {
     QPlainTextEdit *log = m_host.logBox();
     // A read-me that cannot be read leaves the log empty, as an empty one would.
-    if (sorvane::showReadMe(m_host.programDir(), m_host.prompter(), [log](const QString &text) { log->setPlainText(text); }))
+    const auto show = [log](const QString &text) { log->setPlainText(text); };
+    if (sorvane::showReadMe(m_host.programDir(), m_host.prompter(), show).failed())
         log->clear();
 }
 

@@ -12,8 +12,8 @@
 #include "analyze/CheckRun.h"
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
+#include "analyze/PageEncoding.h"
 #include "core/ImageProbe.h"
-#include "core/PageEncoding.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 
@@ -80,14 +80,15 @@ void MainWindow::buildWindow()
     m_tabs->tabBar()->setExpanding(false);
     m_tabs->tabBar()->setUsesScrollButtons(false);
     WindowPages pages(*m_tabs, m_layout);
-    m_files = pages.filePanel();
+    m_controls = pages.controls();
+    m_files = m_controls.files;
     setCentralWidget(client);
 
     m_layout.fit();
     m_tabs->setCurrentIndex(OpeningTab);
 
-    m_host = std::make_unique<WindowJobHost>(*m_files, *logBox(), *htmlBox(), *findChild<QProgressBar *>(QStringLiteral("PrBar")),
-                                             *findChild<QLabel *>(QStringLiteral("LblProcess")), *m_prompter);
+    m_host = std::make_unique<WindowJobHost>(*m_files, *m_controls.log, *m_controls.html, *m_controls.progress,
+                                             *m_controls.process, *m_prompter);
     fixSize();
 }
 
@@ -107,9 +108,8 @@ void MainWindow::fixSize()
 
 void MainWindow::connectCommands()
 {
-    connect(findChild<QPushButton *>(QStringLiteral("CmdShowInfo")), &QPushButton::clicked, this, &MainWindow::runOutput);
-    connect(findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML")), &QPushButton::clicked, this,
-            &MainWindow::runAnalysis);
+    connect(m_controls.showInfo, &QPushButton::clicked, this, &MainWindow::runOutput);
+    connect(m_controls.analyzeHtml, &QPushButton::clicked, this, &MainWindow::runAnalysis);
     connect(m_files, &FilePanel::fileDoubleClicked, this, &MainWindow::runFileDoubleClick);
     connect(m_files, &FilePanel::folderChanged, this,
             [this](const QString &path) { m_strings.CurrentDir = listedFolder(path); });
@@ -118,13 +118,10 @@ void MainWindow::connectCommands()
 void MainWindow::buildMenu()
 {
     m_menu = new MainMenu(*this, this);
-    connect(findChild<QPushButton *>(QStringLiteral("CmdSave")), &QPushButton::clicked, m_menu, &MainMenu::saveHtml);
-    connect(findChild<QPushButton *>(QStringLiteral("CmdSelAllText")), &QPushButton::clicked, m_menu,
-            &MainMenu::copyAll);
-    connect(findChild<QPushButton *>(QStringLiteral("CmdBootEditor")), &QPushButton::clicked, m_menu,
-            &MainMenu::startEditor);
-    connect(findChild<QPushButton *>(QStringLiteral("CmdSiteRoot")), &QPushButton::clicked, m_menu,
-            &MainMenu::pickSiteRoot);
+    connect(m_controls.save, &QPushButton::clicked, m_menu, &MainMenu::saveHtml);
+    connect(m_controls.selectAllText, &QPushButton::clicked, m_menu, &MainMenu::copyAll);
+    connect(m_controls.bootEditor, &QPushButton::clicked, m_menu, &MainMenu::startEditor);
+    connect(m_controls.siteRoot, &QPushButton::clicked, m_menu, &MainMenu::pickSiteRoot);
     setWindowIcon(programIcon());
     fixSize();
 }
@@ -137,12 +134,12 @@ void MainWindow::setPrompter(Prompter *prompter)
 
 QPlainTextEdit *MainWindow::htmlBox()
 {
-    return findChild<QPlainTextEdit *>(QStringLiteral("TextHTML"));
+    return m_controls.html;
 }
 
 QPlainTextEdit *MainWindow::logBox()
 {
-    return findChild<QPlainTextEdit *>(QStringLiteral("TextLog"));
+    return m_controls.log;
 }
 
 template<typename Job>
@@ -286,7 +283,7 @@ void MainWindow::shutDown()
     close();
 }
 
-std::optional<QString> MainWindow::saveSettingsNow()
+Status MainWindow::saveSettingsNow()
 {
     return saveAtOnce(m_options, m_strings, m_record);
 }
@@ -301,11 +298,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (!m_shutDownDone) {
         m_shutDownDone = true;
-        const std::optional<QString> failure =
-            runShutdown(m_options, m_strings, m_record, [this] { m_menu->closeHelp(); });
+        const Status saved = runShutdown(m_options, m_strings, m_record, [this] { m_menu->closeHelp(); });
         // The program ends all the same; the user learns the settings were not kept.
-        if (failure)
-            m_prompter->ask({*failure, QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        if (saved.failed())
+            m_prompter->ask({saved.error(), QString(), Buttons::Ok, Icon::Exclamation, Answer::Ok});
         emit shutDownFinished();
     }
     event->accept();

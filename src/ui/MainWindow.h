@@ -3,6 +3,7 @@
 #include "MenuHost.h"
 #include "MessageBoxPrompter.h"
 #include "TwipsLayout.h"
+#include "WindowPages.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 #include "settings/SavedOptions.h"
@@ -46,7 +47,6 @@ public:
     Interlocks &interlocks() { return m_interlocks; }
     const TwipsLayout &twipsLayout() const { return m_layout; }
     QTabWidget *tabs() const { return m_tabs; }
-    bool isJobRunning() const { return m_jobRunning; }
 
     // MenuHost
     QMainWindow *window() override { return this; }
@@ -56,17 +56,18 @@ public:
     void runAnalysis() override;
     void runCheck() override;
     void shutDown() override;
+    OptionSet &options() override { return m_options; }
+    ProgramStrings &strings() override { return m_strings; }
+    QString programDir() const override { return m_programDir; }
+    Status saveSettingsNow() override;
+    QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
+    // MenuHost and StartupHost
     QString shownFolder() const override;
     void applyStartFilter(const QString &pattern) override;
+    Prompter &prompter() override { return *m_prompter; }
     // StartupHost
     bool setFolder(const QString &folder) override;
     void showReadMe(const QString &text) override;
-    OptionSet &options() override { return m_options; }
-    ProgramStrings &strings() override { return m_strings; }
-    Prompter &prompter() override { return *m_prompter; }
-    QString programDir() const override { return m_programDir; }
-    std::optional<QString> saveSettingsNow() override;
-    QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
 
 signals:
     // The closing steps have run; the program may end.
@@ -94,6 +95,7 @@ private:
     Interlocks m_interlocks;
     TwipsLayout m_layout;
     QTabWidget *m_tabs = nullptr;
+    WindowControls m_controls;
     FilePanel *m_files = nullptr;
     MainMenu *m_menu = nullptr;
     MessageBoxPrompter m_messageBoxes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,8 +45,8 @@ public:
     // did not come from a page.
     virtual QByteArray htmlPageEncoding() const { return {}; }
 
-    // Takes the option snapshot and writes the settings file now; the message to show when it failed.
-    virtual std::optional<QString> saveSettingsNow() = 0;
+    // Takes the option snapshot and writes the settings file now; a failure carries the message to show.
+    virtual Status saveSettingsNow() = 0;
 };
 
 } // namespace sorvane

@@ -86,6 +86,14 @@ QLabel *newLabel(QWidget *parent, const char *object, const QString &text)
     return label;
 }
 
+QPushButton *newButton(QWidget *parent, const char *object, const QString &text)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name(object));
+    button->setAutoDefault(false);
+    return button;
+}
+
 QCheckBox *newCheck(QWidget *parent, const char *object, const QString &text)
 {
     auto *box = new QCheckBox(text, parent);
@@ -184,20 +192,18 @@ QCheckBox *WindowPages::edgeCheck(QGroupBox *frame, const char *object, const QS
 void WindowPages::buildFilePage()
 {
     QWidget *page = newPage(QStringLiteral("ﾌｧｲﾙ選択"));
-    m_filePanel = new FilePanel(m_layout, page);
-    placeOnPage(m_filePanel, 120, 420, 4692, 4512);
+    m_controls.files = new FilePanel(m_layout, page);
+    placeOnPage(m_controls.files, 120, 420, 4692, 4512);
 
     QGroupBox *output = frame(page, "Frame10", QStringLiteral("画像を選択した場合"), 4920, 420, 1932, 972);
-    auto *showInfo = new QPushButton(QStringLiteral("HTML出力(&O)"), output);
-    showInfo->setObjectName(QStringLiteral("CmdShowInfo"));
-    showInfo->setAutoDefault(false);
+    QPushButton *showInfo = newButton(output, "CmdShowInfo", QStringLiteral("HTML出力(&O)"));
     m_layout.place(showInfo, 240, 300, 1452, 492);
+    m_controls.showInfo = showInfo;
 
     QGroupBox *analysis = frame(page, "Frame11", QStringLiteral("HTMLを選択した場合"), 4920, 1620, 1932, 972);
-    auto *analyze = new QPushButton(QStringLiteral("HTML解析(&K)"), analysis);
-    analyze->setObjectName(QStringLiteral("CmdAnlyzeHTML"));
-    analyze->setAutoDefault(false);
+    QPushButton *analyze = newButton(analysis, "CmdAnlyzeHTML", QStringLiteral("HTML解析(&K)"));
     m_layout.place(analyze, 240, 300, 1452, 492);
+    m_controls.analyzeHtml = analyze;
 
     QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
     QLabel *process = newLabel(meter, "LblProcess", QString());
@@ -208,6 +214,8 @@ void WindowPages::buildFilePage()
     bar->setValue(0);
     bar->setTextVisible(false);
     m_layout.place(bar, 120, 540, 1692, 192);
+    m_controls.process = process;
+    m_controls.progress = bar;
 }
 
 void WindowPages::buildCommonPage()
@@ -284,12 +292,11 @@ void WindowPages::buildSiteRow(QWidget *page)
     label->setBuddy(root);
     layout->addWidget(label);
     layout->addWidget(root, 1);
-    auto *choose = new QPushButton(QStringLiteral("..."), site);
-    choose->setObjectName(QStringLiteral("CmdSiteRoot"));
-    choose->setAutoDefault(false);
+    QPushButton *choose = newButton(site, "CmdSiteRoot", QStringLiteral("..."));
     choose->setToolTip(MenuTexts::siteRootPickCaption());
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
+    m_controls.siteRoot = choose;
     placeOnPage(site, 120, 4080, 6732, 330);
 }
 
@@ -438,25 +445,28 @@ void WindowPages::buildOutputPage2()
 void WindowPages::buildHtmlPage()
 {
     QWidget *page = newPage(QStringLiteral("HTML"));
-    placeOnPage(newTextBox(page, "TextHTML", false), 120, 360, 6732, 4152);
+    m_controls.html = newTextBox(page, "TextHTML", false);
+    placeOnPage(m_controls.html, 120, 360, 6732, 4152);
     const struct {
         const char *object;
         const char *caption;
         int left;
-    } buttons[] = {{"CmdSelAllText", "全部ClipBoardへ", 600}, {"CmdBootEditor", "エディタの起動", 2760},
-                   {"CmdSave", "保存する", 4800}};
+        QPushButton *WindowControls::*slot;
+    } buttons[] = {{"CmdSelAllText", "全部ClipBoardへ", 600, &WindowControls::selectAllText},
+                   {"CmdBootEditor", "エディタの起動", 2760, &WindowControls::bootEditor},
+                   {"CmdSave", "保存する", 4800, &WindowControls::save}};
     for (const auto &entry : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(entry.caption), page);
-        button->setObjectName(name(entry.object));
-        button->setAutoDefault(false);
+        QPushButton *button = newButton(page, entry.object, QString::fromUtf8(entry.caption));
         placeOnPage(button, entry.left, 4620, 1452, 372);
+        m_controls.*entry.slot = button;
     }
 }
 
 void WindowPages::buildLogPage()
 {
     QWidget *page = newPage(QStringLiteral("ログ"));
-    placeOnPage(newTextBox(page, "TextLog", false), 120, 420, 6732, 4572);
+    m_controls.log = newTextBox(page, "TextLog", false);
+    placeOnPage(m_controls.log, 120, 420, 6732, 4572);
 }
 
 } // namespace sorvane

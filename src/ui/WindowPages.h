@@ -9,6 +9,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
@@ -21,6 +23,21 @@ class TwipsLayout;
 // The font of the window, by the name the layout gives, with the Japanese families to fall back on.
 QFont layoutFont(double pointSize, bool bold = false);
 
+// The controls of the pages that the window wires to its commands and hands to the jobs.
+struct WindowControls {
+    FilePanel *files = nullptr;
+    QPushButton *showInfo = nullptr;      // CmdShowInfo
+    QPushButton *analyzeHtml = nullptr;   // CmdAnlyzeHTML
+    QPushButton *siteRoot = nullptr;      // CmdSiteRoot
+    QPushButton *selectAllText = nullptr; // CmdSelAllText
+    QPushButton *bootEditor = nullptr;    // CmdBootEditor
+    QPushButton *save = nullptr;          // CmdSave
+    QPlainTextEdit *html = nullptr;       // TextHTML
+    QPlainTextEdit *log = nullptr;        // TextLog
+    QProgressBar *progress = nullptr;     // PrBar
+    QLabel *process = nullptr;            // LblProcess
+};
+
 // Builds the six tab pages of SSTab1 with every control, caption and object name; where each
 // control goes is in twips, measured from the top of the tab control.
 class WindowPages
@@ -28,7 +45,8 @@ class WindowPages
 public:
     WindowPages(QTabWidget &tabs, TwipsLayout &layout);
 
-    FilePanel *filePanel() const { return m_filePanel; }
+    FilePanel *filePanel() const { return m_controls.files; }
+    const WindowControls &controls() const { return m_controls; }
     // The height, in twips, that the tab strip takes from the top of every page.
     static constexpr int TabStripTwips = 240;
 
@@ -53,10 +71,12 @@ private:
 
     QTabWidget &m_tabs;
     TwipsLayout &m_layout;
-    FilePanel *m_filePanel = nullptr;
+    WindowControls m_controls;
 };
 
 QLabel *newLabel(QWidget *parent, const char *name, const QString &text);
+// A command button of a page; never one that Enter presses by default.
+QPushButton *newButton(QWidget *parent, const char *name, const QString &text);
 QCheckBox *newCheck(QWidget *parent, const char *name, const QString &text);
 QRadioButton *newOption(QWidget *parent, const char *group, int index, const QString &text);
 QLineEdit *newEdit(QWidget *parent, const char *name, int minimumChars = 0);

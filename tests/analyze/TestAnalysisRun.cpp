@@ -1,4 +1,5 @@
 #include "common/FormatFixtures.h"
+#include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
 #include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
@@ -497,23 +498,6 @@ void TestAnalysisRun::outputHandlers()
     QCOMPARE(replace, u"False"_qs);
 }
 
-
-namespace {
-
-// Every file below the folder, by its path there.
-QMap<QString, QByteArray> filesBelow(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), fixtures::read(path));
-    }
-    return files;
-}
-
-} // namespace
-
 void TestAnalysisRun::sameOnAnyNumberOfThreads_data()
 {
     QTest::addColumn<bool>("replacing");
@@ -585,7 +569,7 @@ void TestAnalysisRun::sameOnAnyNumberOfThreads()
         for (const Prompt &prompt : r.host.scripted().asked())
             seen.icons.append(int(prompt.icon));
         seen.altAttr = r.options.altAttr();
-        seen.files = filesBelow(m_site);
+        seen.files = fixtures::filesBelow(m_site);
         return seen;
     };
     const Seen one = runWith(1);

@@ -47,18 +47,6 @@ QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
-// Every file below a folder with its bytes, by path relative to it.
-QMap<QString, QByteArray> filesBelow(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), fixtures::read(path));
-    }
-    return files;
-}
-
 } // namespace
 
 class TestAnalyzeCommand : public QObject
@@ -291,7 +279,7 @@ void TestAnalyzeCommand::folderTreeIsEachFolderSelected()
         unchanged += counts.captured(2).toInt();
     }
     QCOMPARE(whole.log, expected + summary(written, unchanged, 0) + u'\n');
-    QCOMPARE(filesBelow(m_dir->filePath(u"whole"_qs)), filesBelow(m_dir->filePath(u"each"_qs)));
+    QCOMPARE(fixtures::filesBelow(m_dir->filePath(u"whole"_qs)), fixtures::filesBelow(m_dir->filePath(u"each"_qs)));
 
     // A second run over the tree leaves the first one's output alone.
     const Result again = runCli(options + QStringList{u"tree"_qs}, m_dir->filePath(u"whole"_qs));

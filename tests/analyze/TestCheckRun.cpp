@@ -1,4 +1,5 @@
 #include "common/ImageFixtures.h"
+#include "common/RecordingJobHost.h"
 #include "analyze/CheckRun.h"
 
 #include <QTemporaryDir>

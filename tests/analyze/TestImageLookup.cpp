@@ -1,6 +1,7 @@
 // Where the rewrite looks for a tag's image: below a site root, after a <base href>, never for a
 // URL, never outside the root or above the top of the file system.
 #include "common/ImageFixtures.h"
+#include "common/RecordingJobHost.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/ImageSizes.h"
 #include "analyze/RewriteImgTags.h"

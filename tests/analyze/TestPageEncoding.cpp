@@ -1,4 +1,4 @@
-#include "core/PageEncoding.h"
+#include "analyze/PageEncoding.h"
 
 #include <QtTest>
 

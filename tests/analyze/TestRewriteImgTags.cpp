@@ -1,4 +1,5 @@
 #include "common/FormatFixtures.h"
+#include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
 #include "analyze/RewriteImgTags.h"
 
@@ -30,6 +31,14 @@ struct Settings {
     bool quoted = true;
     int optAlt = 1;
     int optAlign = 0;
+
+    void applyTo(OptionSet &options) const
+    {
+        options.setValue(Option::ChkSizeForce, force ? 1 : 0);
+        options.setValue(Option::ChkDQwh, quoted ? 1 : 0);
+        options.setValue(Option::OptAlt, optAlt);
+        options.setValue(Option::OptAlign, optAlign);
+    }
 };
 
 } // namespace
@@ -217,10 +226,7 @@ void TestRewriteImgTags::rewrite()
     QFETCH(QString, log);
 
     OptionSet options;
-    options.setValue(Option::ChkSizeForce, settings.force ? 1 : 0);
-    options.setValue(Option::ChkDQwh, settings.quoted ? 1 : 0);
-    options.setValue(Option::OptAlt, settings.optAlt);
-    options.setValue(Option::OptAlign, settings.optAlign);
+    settings.applyTo(options);
     RecordingJobHost host;
     QCOMPARE(rewritePage(page, options, host, options.alignAttr()), expected);
     QCOMPARE(host.log(), log);
@@ -263,10 +269,7 @@ void TestRewriteImgTags::secondRunChangesNothing()
     QFETCH(Settings, settings);
 
     OptionSet options;
-    options.setValue(Option::ChkSizeForce, settings.force ? 1 : 0);
-    options.setValue(Option::ChkDQwh, settings.quoted ? 1 : 0);
-    options.setValue(Option::OptAlt, settings.optAlt);
-    options.setValue(Option::OptAlign, settings.optAlign);
+    settings.applyTo(options);
     RecordingJobHost host;
     const QString once = rewritePage(page, options, host, options.alignAttr());
     const QString twice = rewritePage(once, options, host, options.alignAttr());

@@ -1,5 +1,6 @@
 #include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
+#include "common/RecordingJobHost.h"
 #include "analyze/RewriteImgTags.h"
 #include "analyze/SizeCheck.h"
 

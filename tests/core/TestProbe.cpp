@@ -72,8 +72,6 @@ class TestProbe : public QObject
     Q_OBJECT
 
 private slots:
-    void joinPath_data();
-    void joinPath();
     void probe_data();
     void probe();
     void missingAndEmpty();
@@ -81,22 +79,6 @@ private slots:
 private:
     QTemporaryDir m_dir;
 };
-
-void TestProbe::joinPath_data()
-{
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/a.gif");
-    QTest::newRow("folder") << QStringLiteral("/img") << QStringLiteral("/img/a.gif");
-    QTest::newRow("folder with separator") << QStringLiteral("/img/") << QStringLiteral("/img/a.gif");
-    QTest::newRow("empty folder") << QString() << QStringLiteral("/a.gif");
-}
-
-void TestProbe::joinPath()
-{
-    QFETCH(QString, folder);
-    QTEST(JoinPath(QStringLiteral("a.gif"), folder), "path");
-}
 
 void TestProbe::probe_data()
 {

@@ -1,3 +1,4 @@
+#include "common/ScriptedPrompter.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/TextFile.h"
@@ -176,7 +177,9 @@ void TestTextFile::failureSaysWhy()
     QCOMPARE(SaveTextFile(path, QStringLiteral("x"), QStringLiteral("Force"), prompter), SaveOutcome::Failed);
     QCOMPARE(prompter.askedTexts(),
              QStringList{u"ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n"_qs + path + u": " + reason});
-    QCOMPARE(writeWholeFile(path, "x"), std::optional<QString>(reason));
+    const Status written = writeWholeFile(path, "x");
+    QVERIFY(written.failed());
+    QCOMPARE(written.error(), reason);
 }
 
 void TestTextFile::fullDiskSaysSo()
@@ -239,7 +242,8 @@ void TestTextFile::linkIsReplacedNotFollowed()
     put(outside, "keep me");
     const QString link = m_dir.filePath(QStringLiteral("planted.htm"));
     QVERIFY(QFile::link(outside, link));
-    QCOMPARE(writeWholeFile(link, "page"), std::nullopt);
+    const Status written = writeWholeFile(link, "page");
+    QVERIFY2(written.ok(), qPrintable(written.error()));
     QCOMPARE(contents(outside), QByteArray("keep me"));
     QVERIFY(!QFileInfo(link).isSymLink());
     QCOMPARE(contents(link), QByteArray("page"));
@@ -251,7 +255,8 @@ void TestTextFile::permissionsAndTimes()
     const QString path = m_dir.filePath(QStringLiteral("private.htm"));
     put(path, "old");
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
-    QCOMPARE(writeWholeFile(path, "new"), std::nullopt);
+    const Status written = writeWholeFile(path, "new");
+    QVERIFY2(written.ok(), qPrintable(written.error()));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0600));

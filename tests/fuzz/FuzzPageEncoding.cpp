@@ -1,7 +1,7 @@
 // Page encodings on any bytes: a page said to round-trip writes back as the bytes it came from,
 // and the written page reads back in the same encoding as the same text.
 #include "FuzzSupport.h"
-#include "core/PageEncoding.h"
+#include "analyze/PageEncoding.h"
 
 #include <QStringEncoder>
 

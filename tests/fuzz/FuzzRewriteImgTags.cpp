@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "analyze/RewriteImgTags.h"
 #include "common/ImageFixtures.h"
+#include "common/RecordingJobHost.h"
 
 using namespace sorvane;
 

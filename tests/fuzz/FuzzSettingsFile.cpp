@@ -1,24 +1,12 @@
 // The settings reader on any file. A file read whole, written back and read again gives the same
 // strings and record.
 #include "FuzzSupport.h"
+#include "common/SettingsStrings.h"
 #include "settings/SettingsFile.h"
 
 using namespace sorvane;
 
 namespace {
-
-ProgramStrings programStrings(const SettingsFileStrings &read, const QString &mode)
-{
-    ProgramStrings strings;
-    strings.EditorPath = read.EditorPath;
-    strings.StartDir = read.StartDir;
-    strings.StartDirMode = read.StartDirMode;
-    strings.StartFilter = read.StartFilter;
-    strings.AnalysisOutDir = read.AnalysisOutDir;
-    strings.ReplaceInPlace = read.ReplaceInPlace;
-    strings.SettingsMode = mode;
-    return strings;
-}
 
 bool sameStrings(const SettingsFileStrings &a, const SettingsFileStrings &b)
 {
@@ -34,18 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = fuzz::writeScratch(QStringLiteral("Sorvane.ini"), data, size);
     QString mode;
     SavedOptions record;
-    QString failure;
-    const std::optional<SettingsFileStrings> strings = ReadSettingsFile(path, mode, record, &failure);
-    FUZZ_CHECK(strings.has_value() == failure.isEmpty());
-    if (!strings)
+    const Result<SettingsFileStrings> strings = ReadSettingsFile(path, mode, record);
+    FUZZ_CHECK(strings.ok() == strings.error().isEmpty());
+    if (strings.failed())
         return 0;
 
     const QString copy = fuzz::scratchFolder() + u"/copy.ini";
-    FUZZ_CHECK(!WriteSettingsFile(copy, programStrings(*strings, mode), record));
+    FUZZ_CHECK(WriteSettingsFile(copy, stringsFrom(*strings, mode), record).ok());
     QString modeAgain;
     SavedOptions recordAgain;
-    const std::optional<SettingsFileStrings> again = ReadSettingsFile(copy, modeAgain, recordAgain);
-    FUZZ_CHECK(again && sameStrings(*again, *strings));
+    const Result<SettingsFileStrings> again = ReadSettingsFile(copy, modeAgain, recordAgain);
+    FUZZ_CHECK(again.ok() && sameStrings(*again, *strings));
     FUZZ_CHECK(modeAgain == mode && recordAgain == record);
     return 0;
 }

@@ -1,10 +1,12 @@
-#include "Lines.h"
+#include "common/Lines.h"
 
 #include "generate/LinkViewer.h"
 
 #include <QtTest>
 
 using namespace sorvane;
+
+Q_DECLARE_METATYPE(sorvane::ImageKind)
 
 class TestLinkViewer : public QObject
 {
@@ -23,40 +25,40 @@ private slots:
 void TestLinkViewer::linkTarget_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<ImageKind>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("extText");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("the image itself") << "photo.gif" << "GIF" << 0 << "htm" << "photo.gif";
-    QTest::newRow("gif to jpg") << "photo.gif" << "GIF" << 1 << "htm" << "photo.jpg";
-    QTest::newRow("jpg to gif") << "photo.jpg" << "JPG" << 2 << "htm" << "photo.gif";
-    QTest::newRow("gif to own extension") << "photo.gif" << "GIF" << 3 << "html" << "photo.html";
-    QTest::newRow("jpg to own extension") << "photo.jpg" << "JPG" << 3 << "htm" << "photo.htm";
-    QTest::newRow("empty own extension") << "photo.jpg" << "JPG" << 3 << "" << "photo.";
-    QTest::newRow("first occurrence, in the middle") << "photo.gif.bak" << "GIF" << 1 << "htm" << "photo.jpg.bak";
-    QTest::newRow("exact case is found before another case") << "A.JPG.jpg" << "JPG" << 2 << "htm" << "A.JPG.gif";
-    QTest::newRow("upper-case GIF") << "LOGO.GIF" << "GIF" << 1 << "htm" << "LOGO.jpg";
-    QTest::newRow("upper-case JPG") << "IMG_01.JPG" << "JPG" << 3 << "html" << "IMG_01.html";
-    QTest::newRow("jpeg") << "a.jpeg" << "JPG" << 2 << "htm" << "a.gif";
-    QTest::newRow("JPEG") << "a.JPEG" << "JPG" << 3 << "htm" << "a.htm";
-    QTest::newRow("no extension of its kind: appended") << "scan" << "JPG" << 1 << "htm" << "scan.jpg";
+    QTest::newRow("the image itself") << "photo.gif" << ImageKind::Gif << 0 << "htm" << "photo.gif";
+    QTest::newRow("gif to jpg") << "photo.gif" << ImageKind::Gif << 1 << "htm" << "photo.jpg";
+    QTest::newRow("jpg to gif") << "photo.jpg" << ImageKind::Jpg << 2 << "htm" << "photo.gif";
+    QTest::newRow("gif to own extension") << "photo.gif" << ImageKind::Gif << 3 << "html" << "photo.html";
+    QTest::newRow("jpg to own extension") << "photo.jpg" << ImageKind::Jpg << 3 << "htm" << "photo.htm";
+    QTest::newRow("empty own extension") << "photo.jpg" << ImageKind::Jpg << 3 << "" << "photo.";
+    QTest::newRow("first occurrence, in the middle") << "photo.gif.bak" << ImageKind::Gif << 1 << "htm" << "photo.jpg.bak";
+    QTest::newRow("exact case is found before another case") << "A.JPG.jpg" << ImageKind::Jpg << 2 << "htm" << "A.JPG.gif";
+    QTest::newRow("upper-case GIF") << "LOGO.GIF" << ImageKind::Gif << 1 << "htm" << "LOGO.jpg";
+    QTest::newRow("upper-case JPG") << "IMG_01.JPG" << ImageKind::Jpg << 3 << "html" << "IMG_01.html";
+    QTest::newRow("jpeg") << "a.jpeg" << ImageKind::Jpg << 2 << "htm" << "a.gif";
+    QTest::newRow("JPEG") << "a.JPEG" << ImageKind::Jpg << 3 << "htm" << "a.htm";
+    QTest::newRow("no extension of its kind: appended") << "scan" << ImageKind::Jpg << 1 << "htm" << "scan.jpg";
     // The kinds the option for all formats adds follow the same rule with their own extensions.
-    QTest::newRow("png to jpg") << "photo.png" << "PNG" << 1 << "htm" << "photo.jpg";
-    QTest::newRow("apng") << "anim.apng" << "PNG" << 3 << "html" << "anim.html";
-    QTest::newRow("upper-case WEBP") << "A.WEBP" << "WEBP" << 2 << "htm" << "A.gif";
-    QTest::newRow("heif is HEIC's too") << "c.heif" << "HEIC" << 3 << "htm" << "c.htm";
-    QTest::newRow("svgz replaced whole") << "map.svgz" << "SVG" << 3 << "htm" << "map.htm";
-    QTest::newRow("svg in the middle") << "map.svg.bak" << "SVG" << 1 << "htm" << "map.jpg.bak";
-    QTest::newRow("content of another kind: the ending extension") << "shot.jpg" << "PNG" << 3 << "htm" << "shot.htm";
-    QTest::newRow("a JPEG named .bmp") << "old.BMP" << "JPG" << 2 << "htm" << "old.gif";
-    QTest::newRow("no image extension at all: appended") << "icon" << "ICO" << 3 << "htm" << "icon.htm";
+    QTest::newRow("png to jpg") << "photo.png" << ImageKind::Png << 1 << "htm" << "photo.jpg";
+    QTest::newRow("apng") << "anim.apng" << ImageKind::Png << 3 << "html" << "anim.html";
+    QTest::newRow("upper-case WEBP") << "A.WEBP" << ImageKind::Webp << 2 << "htm" << "A.gif";
+    QTest::newRow("heif is HEIC's too") << "c.heif" << ImageKind::Heic << 3 << "htm" << "c.htm";
+    QTest::newRow("svgz replaced whole") << "map.svgz" << ImageKind::Svg << 3 << "htm" << "map.htm";
+    QTest::newRow("svg in the middle") << "map.svg.bak" << ImageKind::Svg << 1 << "htm" << "map.jpg.bak";
+    QTest::newRow("content of another kind: the ending extension") << "shot.jpg" << ImageKind::Png << 3 << "htm" << "shot.htm";
+    QTest::newRow("a JPEG named .bmp") << "old.BMP" << ImageKind::Jpg << 2 << "htm" << "old.gif";
+    QTest::newRow("no image extension at all: appended") << "icon" << ImageKind::Ico << 3 << "htm" << "icon.htm";
 }
 
 void TestLinkViewer::linkTarget()
 {
     QFETCH(QString, name);
-    QFETCH(QString, kind);
+    QFETCH(ImageKind, kind);
     QFETCH(int, mode);
     QFETCH(QString, extText);
     QFETCH(QString, expected);

@@ -1,4 +1,5 @@
-#include "Lines.h"
+#include "common/RecordingJobHost.h"
+#include "common/Lines.h"
 
 #include "generate/LinkViewer.h"
 #include "generate/OutputMessages.h"
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
+#include "common/WriteFile.h"
 
 using namespace sorvane;
 
@@ -19,13 +21,6 @@ namespace {
 using fixtures::gif;
 
 using fixtures::jpeg;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
 
 // "Name=Value" as the command line takes it, through the setters so the fragments follow.
 void apply(OptionSet &options, const QStringList &sets)
@@ -38,14 +33,6 @@ void apply(OptionSet &options, const QStringList &sets)
                                                   : options.setValue(*option, set.mid(eq + 1).toInt());
         QVERIFY2(result != OptionSet::SetResult::Rejected, qPrintable(set));
     }
-}
-
-QStringList strings(std::initializer_list<const char16_t *> texts)
-{
-    QStringList list;
-    for (const char16_t *text : texts)
-        list.append(QString::fromUtf16(text));
-    return list;
 }
 
 // One file of each kind the option for all formats adds, with names that say otherwise or
@@ -148,7 +135,7 @@ void TestOutputRun::imageBlocks_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("plain link to the image itself")
-        << strings({u"ChkLink=1"}) << false
+        << textList({u"ChkLink=1"}) << false
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<A HREF="./a.gif">)",
                       uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
@@ -158,7 +145,7 @@ void TestOutputRun::imageBlocks_data()
                       u"</A>",
                       u"", u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("link to a page of the same name, file name after the tag")
-        << strings({u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"TextLinkDir=pages/", u"ChkAftTagName=1",
+        << textList({u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"TextLinkDir=pages/", u"ChkAftTagName=1",
                        u"OptAfterImgTag=1"})
         << false
         << crlfLines({u"<BODY>", u"", u"", u"",
@@ -172,7 +159,7 @@ void TestOutputRun::imageBlocks_data()
                       u"</A>",
                       u"", u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("links in a table")
-        << strings({u"ChkTable=1", u"TextRowImages=2", u"ChkLink=1", u"OptLinkFile=1", u"OptTblAlign=2"}) << false
+        << textList({u"ChkTable=1", u"TextRowImages=2", u"ChkLink=1", u"OptLinkFile=1", u"OptTblAlign=2"}) << false
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
                       uR"(    <TR ALIGN="RIGHT"><TD>)",
@@ -188,7 +175,7 @@ void TestOutputRun::imageBlocks_data()
                       u"</TABLE>",
                       u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("viewer with a caption")
-        << strings({u"ChkLink=1", u"ChkJavaView=1", u"TxtJavaButton=拡大", u"OptLinkFile=2"}) << true
+        << textList({u"ChkLink=1", u"ChkJavaView=1", u"TxtJavaButton=拡大", u"OptLinkFile=2"}) << true
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
                       uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="拡大" onClick="ImgView('a.gif')"></FORM>)~",
@@ -196,7 +183,7 @@ void TestOutputRun::imageBlocks_data()
                       uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="拡大" onClick="ImgView('b.gif')"></FORM>)~",
                       u"", u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("viewer without a caption, in a table, no row align")
-        << strings({u"ChkLink=1", u"ChkJavaView=1", u"ChkTable=1", u"TextRowImages=1", u"ChkTblAlign=0"}) << true
+        << textList({u"ChkLink=1", u"ChkJavaView=1", u"ChkTable=1", u"TextRowImages=1", u"ChkTblAlign=0"}) << true
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
                       u"    <TR><TD>",
@@ -212,13 +199,13 @@ void TestOutputRun::imageBlocks_data()
                       u"</TABLE>",
                       u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("viewer ticked without links: no script, no buttons")
-        << strings({u"ChkJavaView=1", u"ChkTblApart=1"}) << false
+        << textList({u"ChkJavaView=1", u"ChkTblApart=1"}) << false
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
                       uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)",
                       u"", u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("other attributes, background, header and footer")
-        << strings({u"OptAlign=2", u"OptAfterImgTag=4", u"TextAfterImgTag=&nbsp;", u"ChkDQwh=0", u"OptAlt=2",
+        << textList({u"OptAlign=2", u"OptAfterImgTag=4", u"TextAfterImgTag=&nbsp;", u"ChkDQwh=0", u"OptAlt=2",
                        u"OptBorder=0", u"TextImgDir=", u"TxtBGImage=bg.jpg", u"TxtHeader=<H1>Top</H1>",
                        u"TxtFooter=<HR>"})
         << false
@@ -227,7 +214,7 @@ void TestOutputRun::imageBlocks_data()
                       uR"(<IMG SRC="b.jpg" WIDTH=640 HEIGHT=480 ALT="Image" ALIGN="MIDDLE">&nbsp;)",
                       u"", u"<HR>", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("absolute size within a box")
-        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=50.5", u"OptAlt=0"}) << false
+        << textList({u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=50.5", u"OptAlt=0"}) << false
         << crlfLines({u"<BODY>", u"", u"", u"",
                       uR"(<IMG SRC="./a.gif" WIDTH="100" HEIGHT="75" BORDER="0">)",
                       uR"(<IMG SRC="./b.jpg" WIDTH="100" HEIGHT="75" BORDER="0">)",
@@ -289,7 +276,7 @@ void TestOutputRun::logAndProgress()
     OptionSet options;
     apply(options, {QStringLiteral("ChkAbsSize=1"), QStringLiteral("TxtAbsWidth=120"), QStringLiteral("TxtAbsHeight=120")});
     RecordingJobHost host;
-    const QStringList entries = strings({u"a.gif", u"b.JPG", u"c.jpeg", u"d.png", u"e.Jpg", u"x.gif.txt", u"y.gif", u"z.gif",
+    const QStringList entries = textList({u"a.gif", u"b.JPG", u"c.jpeg", u"d.png", u"e.Jpg", u"x.gif.txt", u"y.gif", u"z.gif",
                               u"gone.jpg", u"not-selected.gif", u"photo.gif"});
     QList<bool> selected(entries.size(), true);
     selected[9] = false;
@@ -329,7 +316,7 @@ void TestOutputRun::skippedFilesTakeNoCell()
     OptionSet options;
     apply(options, {QStringLiteral("ChkTable=1"), QStringLiteral("TextRowImages=2"), QStringLiteral("OptAlt=0"),
                     QStringLiteral("OptBorder=0"), QStringLiteral("ChkDQwh=0")});
-    RecordingJobHost host(m_dir->path(), strings({u"empty.gif", u"a.gif", u"bad.jpg", u"b.jpg", u"c.gif"}));
+    RecordingJobHost host(m_dir->path(), textList({u"empty.gif", u"a.gif", u"bad.jpg", u"b.jpg", u"c.gif"}));
     QVERIFY(OutputRun(options, host).run());
     QCOMPARE(body(host.resultText()),
              crlfLines({u"<BODY>", u"", u"", u"",
@@ -349,7 +336,7 @@ void TestOutputRun::skippedFilesTakeNoCell()
 
     // Every file skipped: the table start is closed straight away, split or not.
     apply(options, {QStringLiteral("ChkTblApart=1"), QStringLiteral("TextTblApart=2")});
-    host.setSelection(m_dir->path(), strings({u"empty.gif", u"bad.jpg"}), {true, true});
+    host.setSelection(m_dir->path(), textList({u"empty.gif", u"bad.jpg"}), {true, true});
     QVERIFY(OutputRun(options, host).run());
     QCOMPARE(body(host.resultText()),
              crlfLines({u"<BODY>", u"", u"", u"",
@@ -368,7 +355,7 @@ void TestOutputRun::earlyEnds_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("log");
 
-    const QStringList images = strings({u"a.gif", u"b.jpg"});
+    const QStringList images = textList({u"a.gif", u"b.jpg"});
     const int ok = int(Buttons::Ok);
     const int none = int(Icon::None);
     const int question = int(Icon::Question);
@@ -376,7 +363,7 @@ void TestOutputRun::earlyEnds_data()
     const QString table = QStringLiteral("ChkTable=1");
     const QString split = QStringLiteral("ChkTblApart=1");
 
-    QTest::newRow("no candidates") << QStringList{} << strings({u"d.png", u"e.Jpg"}) << Answer::Ok
+    QTest::newRow("no candidates") << QStringList{} << textList({u"d.png", u"e.Jpg"}) << Answer::Ok
                                    << OutputMessages::noCandidates() << ok << none
                                    << QStringLiteral("d.png: Unknown format. Skipped...\r\n"
                                                      "e.Jpg: Unknown format. Skipped...\r\n");
@@ -394,7 +381,7 @@ void TestOutputRun::earlyEnds_data()
                                                          {"1e12", rowTooLarge}};
     for (const auto &[rows, message] : rowTexts) {
         QTest::addRow("images per row \"%s\"", rows)
-            << QStringList{table, u"TextRowImages=" + QString::fromUtf8(rows)} << strings({u"a.gif", u"d.png"})
+            << QStringList{table, u"TextRowImages=" + QString::fromUtf8(rows)} << textList({u"a.gif", u"d.png"})
             << Answer::Ok << message << ok << none << QStringLiteral("d.png: Unknown format. Skipped...\r\n");
     }
     const QString intervalBelowOne = OutputMessages::splitIntervalInvalid();
@@ -414,19 +401,19 @@ void TestOutputRun::earlyEnds_data()
         << QStringList{table, split, QStringLiteral("TextTblApart=4")} << images << Answer::No << OutputMessages::splitNotMultipleOfRow()
         << int(Buttons::YesNo) << question << cleared;
     QTest::newRow("absolute width not a number")
-        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=abc"}) << images << Answer::Ok
+        << textList({u"ChkAbsSize=1", u"TxtAbsWidth=abc"}) << images << Answer::Ok
         << OutputMessages::absoluteWidthInvalid() << ok << none << cleared;
     QTest::newRow("absolute height empty")
-        << strings({u"ChkAbsSize=1", u"TxtAbsHeight="}) << images << Answer::Ok
+        << textList({u"ChkAbsSize=1", u"TxtAbsHeight="}) << images << Answer::Ok
         << OutputMessages::absoluteHeightInvalid() << ok << none << cleared;
     QTest::newRow("absolute width too large")
-        << strings({u"ChkAbsSize=1", u"TxtAbsWidth=1e12"}) << images << Answer::Ok
+        << textList({u"ChkAbsSize=1", u"TxtAbsWidth=1e12"}) << images << Answer::Ok
         << u"絶対指定の Width の値が大きすぎます。" + again << ok << none << cleared;
     QTest::newRow("existing output file, answered No")
-        << strings({u"TxtOutHTML=old.html"}) << images << Answer::No << OutputMessages::overwriteQuestion()
+        << textList({u"TxtOutHTML=old.html"}) << images << Answer::No << OutputMessages::overwriteQuestion()
         << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
     QTest::newRow("existing output file, answered Cancel")
-        << strings({u"TxtOutHTML=old.html"}) << images << Answer::Cancel << OutputMessages::overwriteQuestion()
+        << textList({u"TxtOutHTML=old.html"}) << images << Answer::Cancel << OutputMessages::overwriteQuestion()
         << int(Buttons::YesNoCancel) << question << QStringLiteral("old log\r\n");
 }
 
@@ -472,7 +459,7 @@ void TestOutputRun::questionsAnsweredYes()
     OptionSet options;
     apply(options, {QStringLiteral("TxtOutHTML=old.html"), QStringLiteral("ChkTable=1"), QStringLiteral("TextRowImages=2"),
                     QStringLiteral("ChkTblApart=1"), QStringLiteral("TextTblApart=3")});
-    RecordingJobHost host(m_dir->path(), strings({u"a.gif", u"b.jpg", u"c.gif"}));
+    RecordingJobHost host(m_dir->path(), textList({u"a.gif", u"b.jpg", u"c.gif"}));
     host.scripted().queue(Answer::Yes);
     host.scripted().queue(Answer::Yes);
 
@@ -497,7 +484,7 @@ void TestOutputRun::outputOverAnInput_data()
     QTest::addColumn<bool>("allFormats");
     QTest::addColumn<bool>("refused");
 
-    const QStringList entries = strings({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html", u"logo.SVG"});
+    const QStringList entries = textList({u"a.gif", u"b.jpg", u"notes.txt", u"c.gif", u"old.html", u"logo.SVG"});
     const QList<bool> selected{true, true, true, false, false, false};
     QTest::newRow("a selected image") << "b.jpg" << entries << selected << false << true;
     QTest::newRow("a selected image spelt another way") << "./sub/../b.jpg" << entries << selected << false << true;
@@ -613,7 +600,7 @@ void TestOutputRun::allFormats_data()
     QTest::addColumn<QString>("log");
     QTest::addColumn<QString>("lines");
 
-    const QStringList every = strings({u"a.gif", u"b.jpg", u"p.png", u"shot.jpg", u"w.WebP", u"a.avif", u"h.HEIC",
+    const QStringList every = textList({u"a.gif", u"b.jpg", u"p.png", u"shot.jpg", u"w.WebP", u"a.avif", u"h.HEIC",
                                        u"x.jxl", u"s.svg", u"nosize.svg", u"b.bmp", u"i.ico", u"text.png",
                                        u"empty.webp"});
     QTest::newRow("off: GIF and JPEG names only, read by name")
@@ -628,7 +615,7 @@ void TestOutputRun::allFormats_data()
         << crlfLines({uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a.gif" BORDER="0">)",
                       uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="b.jpg" BORDER="0">)", u""});
     QTest::newRow("on: every kind by its content, whatever the name says")
-        << strings({u"ChkAllFormats=1"}) << every
+        << textList({u"ChkAllFormats=1"}) << every
         << crlfLines({u"a.gif: GIF file :(320X240)", u"b.jpg: JPG file :(640X480)", u"p.png: PNG file :(16X8)",
                       u"shot.jpg: PNG file :(33X22)", u"w.WebP: WEBP file :(20X10)", u"a.avif: AVIF file :(40X30)",
                       u"h.HEIC: HEIC file :(48X64)", u"x.jxl: JXL file :(64X32)", u"s.svg: SVG file :(120X60)",
@@ -639,8 +626,8 @@ void TestOutputRun::allFormats_data()
     // Each kind's own extension gives way to the link's; a name of another kind's extension
     // loses the one it ends with; a mixed-case JPEG extension qualifies once the option is on.
     QTest::newRow("on: links to pages of the same name")
-        << strings({u"ChkAllFormats=1", u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"OptAlt=0"})
-        << strings({u"shot.jpg", u"nosize.svg", u"h.HEIC", u"e.Jpg"})
+        << textList({u"ChkAllFormats=1", u"ChkLink=1", u"OptLinkFile=3", u"TextLinkExt=html", u"OptAlt=0"})
+        << textList({u"shot.jpg", u"nosize.svg", u"h.HEIC", u"e.Jpg"})
         << crlfLines({u"shot.jpg: PNG file :(33X22)", u"nosize.svg: SVG file :(300X150)", u"h.HEIC: HEIC file :(48X64)",
                       u"e.Jpg: JPG file :(1X2)", u""})
         << crlfLines({uR"(<A HREF="./shot.html">)", uR"(<IMG SRC="./shot.jpg" WIDTH="33" HEIGHT="22" BORDER="0">)",
@@ -650,8 +637,8 @@ void TestOutputRun::allFormats_data()
                       uR"(<A HREF="./e.html">)", uR"(<IMG SRC="./e.Jpg" WIDTH="1" HEIGHT="2" BORDER="0">)", u"</A>",
                       u""});
     QTest::newRow("on: the viewer shows a new kind like the others")
-        << strings({u"ChkAllFormats=1", u"ChkLink=1", u"ChkJavaView=1", u"OptLinkFile=1", u"OptAlt=0"})
-        << strings({u"p.png", u"i.ico"})
+        << textList({u"ChkAllFormats=1", u"ChkLink=1", u"ChkJavaView=1", u"OptLinkFile=1", u"OptAlt=0"})
+        << textList({u"p.png", u"i.ico"})
         << crlfLines({u"p.png: PNG file :(16X8)", u"i.ico: ICO file :(256X256)", u""})
         << crlfLines({uR"(<IMG SRC="./p.png" WIDTH="16" HEIGHT="8" BORDER="0">)",
                       uR"~(<FORM METHOD="post"><INPUT TYPE="button" VALUE="p.jpg" onClick="ImgView(this.value)"></FORM>)~",

@@ -1,4 +1,4 @@
-#include "Lines.h"
+#include "common/Lines.h"
 
 #include "generate/PageFrame.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Lines.h"
+#include "common/ScriptedPrompter.h"
 #include "settings/Startup.h"
 
 #include <QByteArray>
@@ -67,14 +69,6 @@ inline QStringList savedFile()
         QStringLiteral("\"/srv/www/\""),          // 48 TxtSiteRoot
         QStringLiteral("1"),                      // 49 ChkSizeRefresh
     };
-}
-
-inline QByteArray crlfLines(const QStringList &lines)
-{
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
 }
 
 inline bool put(const QString &path, const QByteArray &bytes)

@@ -1,4 +1,5 @@
 // `sorvane-cli output --settings FILE` against the page the program makes after starting with FILE.
+#include "common/RecordingJobHost.h"
 #include "SettingsFixture.h"
 
 #include "core/JobHost.h"
@@ -68,7 +69,7 @@ void TestSettingsCommand::samePageAsTheProgram()
     file[37] = QStringLiteral("\"\""); // no output file: both runs would write the same one
     if (line)
         file[line - 1] = value;
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(file)));
     QVERIFY(fixture::put(dir("prog/Sorvane.txt"), "read me"));
 
     const QStringList names{QStringLiteral("a.gif"), QStringLiteral("b.jpg.gif"), QStringLiteral("c.gif")};
@@ -115,7 +116,7 @@ void TestSettingsCommand::setsComeAfterTheFile()
 {
     QStringList file = fixture::savedFile(); // OptBorder 0 with TxtBorder "2"; output folder "Out", replacing
     file[1] = u'"' + dir("pics") + u'"';
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(file)));
     const QString settings = dir("prog/Sorvane.ini");
 
     QByteArray page;

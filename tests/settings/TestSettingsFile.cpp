@@ -1,5 +1,6 @@
 #include "SettingsFixture.h"
 
+#include "common/SettingsStrings.h"
 #include "core/Interlocks.h"
 #include "settings/SettingsFile.h"
 
@@ -24,19 +25,6 @@ QStringList lines(const QByteArray &bytes)
     if (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out;
-}
-
-ProgramStrings stringsFrom(const SettingsFileStrings &read, const QString &mode)
-{
-    ProgramStrings strings;
-    strings.EditorPath = read.EditorPath;
-    strings.StartDir = read.StartDir;
-    strings.StartDirMode = read.StartDirMode;
-    strings.StartFilter = read.StartFilter;
-    strings.AnalysisOutDir = read.AnalysisOutDir;
-    strings.ReplaceInPlace = read.ReplaceInPlace;
-    strings.SettingsMode = mode;
-    return strings;
 }
 
 SavedOptions capturedInitialOptions()
@@ -177,17 +165,17 @@ void TestSettingsFile::writtenBackUnchanged()
         for (int i = 7; i < file.size(); ++i)
             file[i].clear();
     }
-    const QByteArray bytes = fixture::crlfLines(file);
+    const QByteArray bytes = crlfFile(file);
     QVERIFY(fixture::put(path("Sorvane.ini"), bytes));
 
     QString readMode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), readMode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(readMode, mode);
     QCOMPARE(read->StartDir, QStringLiteral("C:\\Web\\"));
 
-    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, readMode), record));
+    QVERIFY(WriteSettingsFile(path("again.ini"), stringsFrom(*read, readMode), record).ok());
     QCOMPARE(lines(fixture::contents(path("again.ini"))), file);
     QCOMPARE(fixture::contents(path("again.ini")), bytes);
 }
@@ -197,7 +185,7 @@ void TestSettingsFile::firstRunWritesEmptyRecord()
     ProgramStrings strings;
     strings.EditorPath = QStringLiteral("notepad.exe");
     strings.StartDir = QStringLiteral("/home/user/写真");
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), strings, SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), strings, SavedOptions()).ok());
 
     QByteArray expected = "\"notepad.exe\"\r\n\"/home/user/写真\"\r\n\"Current\"\r\n\"*.jpg;*.gif\"\r\n"
                           "\"SorvaneOut\"\r\n\"False\"\r\n\"Default\"\r\n";
@@ -216,10 +204,10 @@ void TestSettingsFile::unsetAndEmptyTextDifferOnDiskOnly()
     QCOMPARE(settingsLine(empty[Option::TxtAlt]), QStringLiteral("\"\""));
 
     for (const SavedOptions *record : {&unset, &empty}) {
-        QVERIFY(!WriteSettingsFile(path("x.ini"), ProgramStrings(), *record));
+        QVERIFY(WriteSettingsFile(path("x.ini"), ProgramStrings(), *record).ok());
         QString mode;
         SavedOptions back;
-        QVERIFY(ReadSettingsFile(path("x.ini"), mode, back));
+        QVERIFY(ReadSettingsFile(path("x.ini"), mode, back).ok());
         QCOMPARE(back, *record);
 
         OptionSet options;
@@ -242,7 +230,7 @@ void TestSettingsFile::shortFile_data()
 void TestSettingsFile::shortFile()
 {
     QFETCH(int, lineCount);
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(fixture::savedFile().mid(0, lineCount))));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(fixture::savedFile().mid(0, lineCount))));
 
     QString mode = QStringLiteral("Default");
     SavedOptions record;
@@ -251,9 +239,9 @@ void TestSettingsFile::shortFile()
         if (info.settingsLine)
             record[info.id] = earlier;
     }
-    QString failure;
-    QVERIFY(!ReadSettingsFile(path("Sorvane.ini"), mode, record, &failure));
-    QVERIFY(!failure.isEmpty());
+    const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QVERIFY(read.failed());
+    QVERIFY(!read.error().isEmpty());
 
     QCOMPARE(mode, lineCount >= 7 ? QStringLiteral("LastExit") : QStringLiteral("Default"));
     for (const OptionInfo &info : optionTable()) {
@@ -270,12 +258,12 @@ void TestSettingsFile::linesAfterTheLastAreIgnored()
 {
     QStringList file = fixture::savedFile();
     file[1] = QStringLiteral("\"/srv\"");
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file + QStringList{QStringLiteral("\"50\""), QStringLiteral("junk")})));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(file + QStringList{QStringLiteral("\"50\""), QStringLiteral("junk")})));
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record));
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record).ok());
     QCOMPARE(lines(fixture::contents(path("Sorvane.ini"))), file);
 }
 
@@ -300,11 +288,11 @@ void TestSettingsFile::addedOptions()
 {
     QFETCH(int, lineCount);
     const QStringList file = fixture::savedFile().mid(0, lineCount);
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(file)));
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->AnalysisOutDir, QStringLiteral("Out"));
 
     OptionSet options;
@@ -316,7 +304,7 @@ void TestSettingsFile::addedOptions()
     QCOMPARE(options.text(Option::TxtFooter), QStringLiteral("<HR>"));
 
     QFETCH(QStringList, writtenBack);
-    QVERIFY(!WriteSettingsFile(path("again.ini"), stringsFrom(*read, mode), record));
+    QVERIFY(WriteSettingsFile(path("again.ini"), stringsFrom(*read, mode), record).ok());
     QCOMPARE(lines(fixture::contents(path("again.ini"))), fixture::savedFile().mid(0, 45) + writtenBack);
 }
 
@@ -331,15 +319,15 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     options.setText(Option::TxtFooter, QStringLiteral("<HR>"));
     SavedOptions record;
     CaptureOptions(options, record);
-    QVERIFY(!WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record).ok());
     const QStringList ours = lines(fixture::contents(path("Sorvane.ini")));
     QCOMPARE(ours.mid(45), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("\"C:\\Web\\\""),
                                         QStringLiteral("1")}));
 
-    QVERIFY(fixture::put(path("Sorvane.ini"), fixture::crlfLines(ours.mid(0, 45))));
+    QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(ours.mid(0, 45))));
     QString mode;
     SavedOptions back;
-    QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back));
+    QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back).ok());
     OptionSet fresh;
     QVERIFY(!ApplySavedOptions(back, fresh));
     QCOMPARE(fresh.value(Option::ChkAllFormats), 0);
@@ -355,7 +343,7 @@ void TestSettingsFile::encodingsAndLineEnds_data()
 
     QStringList file = fixture::savedFile();
     file[16] = QStringLiteral("\"写真～①\"");
-    const QByteArray crlf = fixture::crlfLines(file);
+    const QByteArray crlf = crlfFile(file);
     QByteArray lf = crlf;
     lf.replace("\r\n", "\n");
     QByteArray noFinalBreak = crlf;
@@ -381,7 +369,7 @@ void TestSettingsFile::encodingsAndLineEnds()
     QString mode;
     SavedOptions record;
     const auto read = ReadSettingsFile(path("Sorvane.ini"), mode, record);
-    QVERIFY(read);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->EditorPath, QStringLiteral("my-editor --new"));
     QCOMPARE(mode, QStringLiteral("LastExit"));
     QTEST(record[Option::TextTagTitle].textValue(), "title");
@@ -394,9 +382,9 @@ void TestSettingsFile::encodingsAndLineEnds()
 void TestSettingsFile::failedWrite()
 {
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Sorvane.ini")));
-    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
     QVERIFY(QFileInfo(path("Sorvane.ini")).isDir());
-    QVERIFY(WriteSettingsFile(path("no/such/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("no/such/Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
 
 #ifdef Q_OS_UNIX
     if (::geteuid() == 0)
@@ -405,7 +393,7 @@ void TestSettingsFile::failedWrite()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("ro")));
     QVERIFY(fixture::put(path("ro/Sorvane.ini"), "old"));
     QVERIFY(QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(WriteSettingsFile(path("ro/Sorvane.ini"), ProgramStrings(), SavedOptions()));
+    QVERIFY(WriteSettingsFile(path("ro/Sorvane.ini"), ProgramStrings(), SavedOptions()).failed());
     QCOMPARE(fixture::contents(path("ro/Sorvane.ini")), QByteArray("old"));
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -12,14 +12,6 @@ using namespace sorvane;
 
 namespace {
 
-QStringList edits(std::initializer_list<const char *> list)
-{
-    QStringList out;
-    for (const char *edit : list)
-        out.append(QString::fromUtf8(edit));
-    return out;
-}
-
 QString canonical(const QString &path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -149,13 +141,13 @@ void TestStartup::startup_data()
     QTest::newRow("saved at the last exit") << true << none << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("start folder deleted since") << true << edits({"2=\"{gone}\""}) << -1 << true << false << false
+    QTest::newRow("start folder deleted since") << true << textList({"2=\"{gone}\""}) << -1 << true << false << false
         << "{prog}" << "Specific" << "{prog}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("empty start folder") << true << edits({"2=\"\""}) << -1 << true << false << false
+    QTest::newRow("empty start folder") << true << textList({"2=\"\""}) << -1 << true << false << false
         << "{prog}" << "Specific" << "{prog}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("specific in lower case") << true << edits({"3=\"specific\""}) << -1 << true << false << false
+    QTest::newRow("specific in lower case") << true << textList({"3=\"specific\""}) << -1 << true << false << false
         << "{other}" << "Current" << "{other}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
     QTest::newRow("20 lines") << true << none << 20 << true << false << false
@@ -164,16 +156,16 @@ void TestStartup::startup_data()
     QTest::newRow("44 lines") << true << none << 44 << true << false << false
         << "{prog}" << "Current" << "{elsewhere}" << editor << images << "SorvaneOut" << "False" << "LastExit"
         << true << "120" << 3 << 0;
-    QTest::newRow("empty text on line 5") << true << edits({"5=\"\""}) << -1 << true << false << false
+    QTest::newRow("empty text on line 5") << true << textList({"5=\"\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "SorvaneOut" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("empty line 5") << true << edits({"5="}) << -1 << true << false << false
+    QTest::newRow("empty line 5") << true << textList({"5="}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "SorvaneOut" << "True" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("unknown word on line 6") << true << edits({"6=\"yes\""}) << -1 << true << false << false
+    QTest::newRow("unknown word on line 6") << true << textList({"6=\"yes\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "False" << "LastExit"
         << false << "77" << 0 << 0;
-    QTest::newRow("network start folder") << true << edits({"2=\"{netother}\""}) << -1 << true << false << false
+    QTest::newRow("network start folder") << true << textList({"2=\"{netother}\""}) << -1 << true << false << false
         << "{netother}" << "Specific" << "{elsewhere}" << saved << pages << "Out" << "True" << "LastExit"
         << false << "77" << 0 << 0;
     QTest::newRow("network program folder") << false << none << -1 << true << true << false
@@ -182,22 +174,22 @@ void TestStartup::startup_data()
     QTest::newRow("folder list cannot enter") << true << none << -1 << true << false << true
         << "{prog}" << "Current" << "{elsewhere}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "120" << 3 << 0;
-    QTest::newRow("OptAspect 4") << true << edits({"43=4"}) << -1 << true << false << false
+    QTest::newRow("OptAspect 4") << true << textList({"43=4"}) << -1 << true << false << false
         << "{prog}" << "Current" << "{other}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "77" << 3 << 0;
-    QTest::newRow("mode Default keeps the window's options") << true << edits({"7=\"Default\""}) << -1 << true
+    QTest::newRow("mode Default keeps the window's options") << true << textList({"7=\"Default\""}) << -1 << true
         << false << false << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "Default"
         << false << "120" << 3 << 0;
-    QTest::newRow("mode Now with an empty record") << true << edits({"7=\"Now\"", "record="}) << -1 << true
+    QTest::newRow("mode Now with an empty record") << true << textList({"7=\"Now\"", "record="}) << -1 << true
         << false << false << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "Now"
         << false << "" << 0 << 0;
-    QTest::newRow("edited mode word applies") << true << edits({"7=\"default\""}) << -1 << true << false << false
+    QTest::newRow("edited mode word applies") << true << textList({"7=\"default\""}) << -1 << true << false << false
         << "{other}" << "Specific" << "{other}" << saved << pages << "Out" << "True" << "default"
         << false << "77" << 0 << 0;
     QTest::newRow("read-me missing") << false << none << -1 << false << false << false
         << "{prog}" << "Current" << "{prog}" << editor << images << "SorvaneOut" << "False" << "Default"
         << false << "120" << 3 << 1;
-    QTest::newRow("read-me missing and a bad value") << true << edits({"43=4"}) << -1 << false << false << false
+    QTest::newRow("read-me missing and a bad value") << true << textList({"43=4"}) << -1 << false << false << false
         << "{prog}" << "Current" << "{other}" << saved << pages << "SorvaneOut" << "False" << "LastExit"
         << true << "77" << 3 << 2;
 }
@@ -213,7 +205,7 @@ void TestStartup::startup()
 
     const QString programDir = networkProgramDir ? expand(QStringLiteral("{netprog}")) : dir("prog");
     if (hasFile)
-        QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith(edits, lineCount))));
+        QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(fileWith(edits, lineCount))));
     if (readMe)
         QVERIFY(fixture::put(dir("prog/Sorvane.txt"), QStringLiteral("お読みください\r\n").toUtf8()));
 
@@ -284,7 +276,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
     QFETCH(QString, line5);
     QFETCH(QString, line6);
     QVERIFY(fixture::put(dir("prog/Sorvane.ini"),
-                         fixture::crlfLines(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
+                         crlfFile(fileWith({u"5=" + line5, u"6=" + line6}, -1))));
     for (const bool bound : {false, true}) {
         fixture::FakeHost host(QDir::currentPath());
         OptionSet options;
@@ -311,10 +303,10 @@ void TestStartup::settingsFileThatIsAFolder()
     QCOMPARE(strings.StartDir, dir("prog"));
 
     bool helpClosed = false;
-    const auto message = runShutdown(options, strings, record, [&] { helpClosed = true; });
-    QVERIFY(message);
-    QVERIFY(message->startsWith(QStringLiteral("設定を保存できませんでした。")));
-    QVERIFY(message->contains(dir("prog/Sorvane.ini")));
+    const Status saved = runShutdown(options, strings, record, [&] { helpClosed = true; });
+    QVERIFY(saved.failed());
+    QVERIFY(saved.error().startsWith(QStringLiteral("設定を保存できませんでした。")));
+    QVERIFY(saved.error().contains(dir("prog/Sorvane.ini")));
     QVERIFY(helpClosed);
     QVERIFY(QFileInfo(dir("prog/Sorvane.ini")).isDir());
 }
@@ -339,7 +331,7 @@ void TestStartup::shutDown()
     QFETCH(QString, mode);
     QFETCH(QString, startDirMode);
     const QStringList file = fileWith({u"7=\"" + mode + u'"', u"3=\"" + startDirMode + u'"'}, -1);
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(file)));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(file)));
 
     fixture::FakeHost host(QDir::currentPath());
     OptionSet options;
@@ -350,7 +342,7 @@ void TestStartup::shutDown()
     strings.CurrentDir = dir("elsewhere"); // kept by the folder list's change handler
 
     int helpClosed = 0;
-    QVERIFY(!runShutdown(options, strings, record, [&] { ++helpClosed; }));
+    QVERIFY(runShutdown(options, strings, record, [&] { ++helpClosed; }).ok());
     QCOMPARE(helpClosed, 1);
 
     QStringList expected = file;
@@ -372,7 +364,7 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
     strings.CurrentDir = dir("other");
     options.setText(Option::TxtHeader, QStringLiteral("<P CLASS=\"x\">\r\n"));
-    QVERIFY(!saveAtOnce(options, strings, record));
+    QVERIFY(saveAtOnce(options, strings, record).ok());
 
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
     QCOMPARE(written.at(1), u'"' + dir("other") + u'"');
@@ -389,19 +381,19 @@ void TestStartup::loaderTakesTheFileAsStartupDoes_data()
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<int>("lineCount");
     QTest::newRow("saved at the last exit") << QStringList{} << -1;
-    QTest::newRow("mode Default") << edits({"7=\"Default\""}) << -1;
-    QTest::newRow("mode Now, empty record") << edits({"7=\"Now\"", "record="}) << -1;
-    QTest::newRow("OptAspect 4") << edits({"43=4"}) << -1;
+    QTest::newRow("mode Default") << textList({"7=\"Default\""}) << -1;
+    QTest::newRow("mode Now, empty record") << textList({"7=\"Now\"", "record="}) << -1;
+    QTest::newRow("OptAspect 4") << textList({"43=4"}) << -1;
     QTest::newRow("20 lines") << QStringList{} << 20;
-    QTest::newRow("empty line 5") << edits({"5="}) << -1;
-    QTest::newRow("header with quotes and line breaks") << edits({"44=E\"<P ALIGN=\\\"RIGHT\\\">\\r\\n\""}) << -1;
+    QTest::newRow("empty line 5") << textList({"5="}) << -1;
+    QTest::newRow("header with quotes and line breaks") << textList({"44=E\"<P ALIGN=\\\"RIGHT\\\">\\r\\n\""}) << -1;
 }
 
 void TestStartup::loaderTakesTheFileAsStartupDoes()
 {
     QFETCH(QStringList, edits);
     QFETCH(int, lineCount);
-    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), fixture::crlfLines(fileWith(edits, lineCount))));
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(fileWith(edits, lineCount))));
 
     fixture::FakeHost host(QDir::currentPath());
     OptionSet windowOptions;

@@ -1,6 +1,7 @@
 // Draws each dialog, the help viewer and the menus into PNG files, to check by eye that no
 // caption is clipped. Run it on a real display or under xvfb-run: dialog_shots OUTPUT_FOLDER
 
+#include "common/ScriptedFilePicker.h"
 #include "FakeMenuHost.h"
 
 #include "ui/AboutDialog.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ScriptedPrompter.h"
 #include "core/OptionSet.h"
 #include "core/Prompter.h"
 #include "settings/ProgramStrings.h"
@@ -53,10 +54,10 @@ public:
     QString programDir() const override { return programFolder; }
     QByteArray htmlPageEncoding() const override { return pageEncoding; }
 
-    std::optional<QString> saveSettingsNow() override
+    sorvane::Status saveSettingsNow() override
     {
         savedSnapshots.append(m_strings);
-        return saveFailure;
+        return saveFailure ? sorvane::Status(sorvane::Unexpected(*saveFailure)) : sorvane::Status();
     }
 
     int outputRuns = 0;

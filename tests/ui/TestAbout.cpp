@@ -1,4 +1,4 @@
-#include "IndexedChild.h"
+#include "common/IndexedChild.h"
 #include "ui/AboutDialog.h"
 
 #include <QIcon>

@@ -1,5 +1,7 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "FakeMenuHost.h"
-#include "IndexedChild.h"
+#include "common/IndexedChild.h"
 
 #include "ui/EnvSetupDialog.h"
 #include "ui/FilePicker.h"

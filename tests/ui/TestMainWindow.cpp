@@ -1,3 +1,5 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "core/Interlocks.h"
 #include "core/Options.h"
 #include "settings/ProgramStrings.h"
@@ -38,6 +40,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include "common/ImageFixtures.h"
+#include "common/IndexedChild.h"
+#include "common/WriteFile.h"
 
 using namespace sorvane;
 
@@ -47,30 +51,16 @@ using fixtures::gif;
 
 using fixtures::jpeg;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A click on a check box, or on button `index` of a group: "ChkLink", "OptBorder/0".
+// A click on a check box, or on button `index` of a group: "ChkLink", "OptBorder(0)".
 void clickControl(QWidget *root, const QString &control)
 {
-    const QStringList parts = control.split(u'/');
-    if (parts.size() == 1) {
-        auto *box = root->findChild<QCheckBox *>(control);
-        QVERIFY2(box, qPrintable(control));
-        box->click();
-        return;
-    }
-    for (QRadioButton *button : root->findChildren<QRadioButton *>(parts[0])) {
-        if (button->property(GroupIndexProperty).toInt() == parts[1].toInt()) {
-            button->click();
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no button " + control));
+    QAbstractButton *button = nullptr;
+    if (control.contains(u'('))
+        button = indexedChild<QRadioButton>(root, control);
+    else
+        button = indexedChild<QCheckBox>(root, control);
+    QVERIFY2(button, qPrintable(u"no control " + control));
+    button->click();
 }
 
 // Every widget of that name (all buttons of a group) has the state.
@@ -419,12 +409,12 @@ void TestMainWindow::interlocks_data()
         << QStringList{QStringLiteral("LblAbsWidth"), QStringLiteral("TxtAbsHeight"), QStringLiteral("OptAspect")}
         << QStringList();
     QTest::newRow("no border disables its value, not its label")
-        << QStringList{QStringLiteral("OptBorder/0")} << QStringList{QStringLiteral("LblBoderVal")}
+        << QStringList{QStringLiteral("OptBorder(0)")} << QStringList{QStringLiteral("LblBoderVal")}
         << QStringList{QStringLiteral("TxtBorder")};
     QTest::newRow("ALT text only for its own choice")
-        << QStringList{QStringLiteral("OptAlt/3"), QStringLiteral("OptAlt/2")} << QStringList()
+        << QStringList{QStringLiteral("OptAlt(3)"), QStringLiteral("OptAlt(2)")} << QStringList()
         << QStringList{QStringLiteral("TxtAlt")};
-    QTest::newRow("ALT text choice") << QStringList{QStringLiteral("OptAlt/3")} << QStringList{QStringLiteral("TxtAlt")}
+    QTest::newRow("ALT text choice") << QStringList{QStringLiteral("OptAlt(3)")} << QStringList{QStringLiteral("TxtAlt")}
                                      << QStringList();
 }
 
@@ -452,10 +442,10 @@ void TestMainWindow::editsAndModelChangesRunOnce()
     QCOMPARE(changes.size(), 2);
 
     // "つけない" keeps the text; "つける" picks it up again.
-    clickControl(m_window.get(), QStringLiteral("OptBorder/0"));
+    clickControl(m_window.get(), QStringLiteral("OptBorder(0)"));
     QCOMPARE(options.borderAttr(), QString());
     QCOMPARE(border->text(), QStringLiteral("12"));
-    clickControl(m_window.get(), QStringLiteral("OptBorder/1"));
+    clickControl(m_window.get(), QStringLiteral("OptBorder(1)"));
     QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"12\""));
 
     // A change from the program shows on the widgets and runs the rules once.

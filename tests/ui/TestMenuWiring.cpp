@@ -1,3 +1,5 @@
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
 #include "core/ImageProbe.h"
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
@@ -42,7 +44,7 @@ void TestMenuWiring::buttonsMenusAndClosing()
     QStringList started;
     window.menu().setProgramStarter([&started](const QString &program, const QStringList &arguments) {
         started = QStringList{program} + arguments;
-        return std::optional<QString>();
+        return Status();
     });
 
     QCOMPARE(window.menuBar()->actions().size(), 5);

@@ -1,5 +1,8 @@
+#include "common/ScriptedFilePicker.h"
 #include "FakeMenuHost.h"
-#include "IndexedChild.h"
+#include "common/IndexedChild.h"
+#include "common/Lines.h"
+#include "common/WriteFile.h"
 
 #include "core/TextFile.h"
 #include "ui/BoxText.h"
@@ -43,27 +46,12 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 void select(QPlainTextEdit *box, int start, int length)
 {
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(start);
     cursor.setPosition(start + length, QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
-}
-
-QStringList words(std::initializer_list<const char *> list)
-{
-    QStringList result;
-    for (const char *word : list)
-        result.append(QString::fromUtf8(word));
-    return result;
 }
 
 } // namespace
@@ -137,7 +125,7 @@ void TestMenus::init()
     m_menu->setFilePicker(&m_picker);
     m_menu->setProgramStarter([this](const QString &program, const QStringList &arguments) {
         m_started.append({program, arguments});
-        return m_startSucceeds ? std::nullopt : std::optional<QString>(QStringLiteral("理由"));
+        return m_startSucceeds ? Status() : Status(Unexpected(QStringLiteral("理由")));
     });
     QGuiApplication::clipboard()->clear();
 }
@@ -304,16 +292,16 @@ void TestMenus::editorCommandLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("no output name: the editor alone") << "gedit" << "/srv/pages" << "" << "gedit" << QStringList();
-    QTest::newRow("a folder") << "gedit" << "/srv/pages" << "out.htm" << "gedit" << words({"/srv/pages/out.htm"});
-    QTest::newRow("a drive's root") << "gedit" << "/" << "out.htm" << "gedit" << words({"/out.htm"});
+    QTest::newRow("a folder") << "gedit" << "/srv/pages" << "out.htm" << "gedit" << textList({"/srv/pages/out.htm"});
+    QTest::newRow("a drive's root") << "gedit" << "/" << "out.htm" << "gedit" << textList({"/out.htm"});
     QTest::newRow("spaces stay in one argument")
-        << "gedit" << "/srv/my pages" << "my out.htm" << "gedit" << words({"/srv/my pages/my out.htm"});
+        << "gedit" << "/srv/my pages" << "my out.htm" << "gedit" << textList({"/srv/my pages/my out.htm"});
     QTest::newRow("editor with its own arguments")
-        << "kate -n --line 3" << "/srv" << "a.htm" << "kate" << words({"-n", "--line", "3", "/srv/a.htm"});
+        << "kate -n --line 3" << "/srv" << "a.htm" << "kate" << textList({"-n", "--line", "3", "/srv/a.htm"});
     QTest::newRow("quoted editor path")
-        << "\"/opt/my editor/ed\" -w" << "/srv" << "a.htm" << "/opt/my editor/ed" << words({"-w", "/srv/a.htm"});
+        << "\"/opt/my editor/ed\" -w" << "/srv" << "a.htm" << "/opt/my editor/ed" << textList({"-w", "/srv/a.htm"});
     QTest::newRow("shell characters are plain text")
-        << "gedit" << "/srv" << "a.htm;rm -rf x" << "gedit" << words({"/srv/a.htm;rm -rf x"});
+        << "gedit" << "/srv" << "a.htm;rm -rf x" << "gedit" << textList({"/srv/a.htm;rm -rf x"});
 }
 
 void TestMenus::editorCommandLine()
@@ -342,9 +330,9 @@ void TestMenus::editorThatCannotStart()
              QStringList{MenuTexts::editorFailed(QStringLiteral("notepad.exe"), QStringLiteral("理由"))});
     QVERIFY(m_host->scripted().askedTexts().first().contains(QStringLiteral("\n(理由)\n")));
     // The system's reason, as the user reads it: in Japanese, without the system call's name.
-    const std::optional<QString> reason = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
-    QVERIFY(reason);
-    QCOMPARE(*reason, QStringLiteral("そのようなファイルやディレクトリはありません"));
+    const Status started = detachedStarter()(m_dir->filePath(QStringLiteral("no-editor")), {});
+    QVERIFY(started.failed());
+    QCOMPARE(started.error(), QStringLiteral("そのようなファイルやディレクトリはありません"));
 
     m_host->strings().EditorPath = QStringLiteral("   ");
     m_menu->startEditor();

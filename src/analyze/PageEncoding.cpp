@@ -1,5 +1,7 @@
 #include "PageEncoding.h"
 
+#include "RewriteImgTags.h"
+
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -10,7 +12,7 @@ namespace {
 
 constexpr qsizetype MetaWindow = 1024;
 
-// An encoder does its work only when its result is converted.
+// An encoder does its work, and moves its state on, only when its result is converted.
 QByteArray encodeNow(QStringEncoder &encoder, QStringView text)
 {
     return encoder.encode(text);
@@ -313,9 +315,40 @@ QString fitToEncoding(const QString &text, const QByteArray &encoding)
     return out;
 }
 
-SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter)
+bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices)
 {
-    return SaveTextFile(path, text, QStringLiteral("Force"), prompter, page.encoding, page.lineBreak);
+    // These write each character on its own, so a text that is the same outside the tags is the
+    // same bytes there; any other encoding may carry a state from piece to piece and is checked.
+    if (isStatelessEncoding(page.encoding))
+        return true;
+
+    // Both texts go through one encoder each, piece by piece, so that each piece is written in
+    // the state the whole text would put it in.
+    QStringEncoder before(page.encoding.constData());
+    QStringEncoder after(page.encoding.constData());
+    const QStringView source(page.text);
+    const QStringView target(rewritten);
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const auto samePiece = [&](qsizetype length, QStringView extra) {
+        QByteArray a = before.encode(source.sliced(from, length));
+        a += QByteArray(before.encode(extra));
+        QByteArray b = after.encode(target.sliced(to, length));
+        b += QByteArray(after.encode(extra));
+        return a == b;
+    };
+    for (const TagSplice &splice : splices) {
+        const qsizetype length = splice.sourceStart - from;
+        if (length < 0 || to + length + splice.newTag.size() > target.size() || !samePiece(length, {})
+            || target.sliced(to + length, splice.newTag.size()) != splice.newTag)
+            return false;
+        encodeNow(before, source.sliced(splice.sourceStart, splice.sourceLength));
+        encodeNow(after, splice.newTag);
+        from = splice.sourceStart + splice.sourceLength;
+        to += length + splice.newTag.size();
+    }
+    const qsizetype rest = source.size() - from;
+    return target.size() - to == rest && samePiece(rest, page.lineBreak) && !after.hasError() && !before.hasError();
 }
 
 } // namespace sorvane

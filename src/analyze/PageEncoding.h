@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Prompter.h"
-#include "TextFile.h"
-
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace sorvane {
+
+struct TagSplice;
 
 // What told a page's encoding: a browser reads the first two the same way; the others are
 // guesses that the page's text can tip.
@@ -49,7 +49,8 @@ bool isStatelessEncoding(const QByteArray &encoding);
 // Characters the encoding cannot hold become numeric character references.
 QString fitToEncoding(const QString &text, const QByteArray &encoding);
 
-// Writes the page back through SaveTextFile in mode "Force", in its own encoding and line break.
-SaveOutcome savePage(const QString &path, const QString &text, const PageText &page, Prompter &prompter);
+// Whether the rewritten page, written in the page's encoding, keeps every byte outside the
+// replaced tags as the page had it.
+bool keepsBytesOutsideTags(const PageText &page, const QString &rewritten, const QList<TagSplice> &splices);
 
 } // namespace sorvane
