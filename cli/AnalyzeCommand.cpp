@@ -49,14 +49,13 @@ private:
 
 int analyzeCommand(const QStringList &args)
 {
-    QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.dryRun = true, .jobs = true});
-    if (!parsed)
-        return usageError(u"analyze"_qs, error);
+    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true});
+    if (parsed.failed())
+        return usageError(u"analyze"_qs, parsed.error());
     OptionSet options;
     ProgramStrings strings;
-    if (!applyJobArguments(*parsed, options, strings, error)) {
-        printError(error);
+    if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed()) {
+        printError(applied.error());
         return 2;
     }
 

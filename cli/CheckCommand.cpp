@@ -104,14 +104,13 @@ private:
 
 int checkCommand(const QStringList &args)
 {
-    QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error, {.format = true, .jobs = true});
-    if (!parsed)
-        return usageError(u"check"_qs, error);
+    const Result<JobArguments> parsed = parseJobArguments(args, {.format = true, .jobs = true});
+    if (parsed.failed())
+        return usageError(u"check"_qs, parsed.error());
     OptionSet options;
     ProgramStrings strings;
-    if (!applyJobArguments(*parsed, options, strings, error))
-        return usageError(u"check"_qs, error);
+    if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed())
+        return usageError(u"check"_qs, applied.error());
 
     SizeCheck check(options);
     std::array<int, AllKinds.size()> counts{};

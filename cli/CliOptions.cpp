@@ -67,15 +67,13 @@ int usageError(const QString &command, const QString &reason)
 namespace {
 
 // "--name=value" or "--name value": the value, and how many arguments the option took.
-std::optional<QString> optionValue(const QStringList &args, int &i, QStringView name, QString &error)
+Result<QString> optionValue(const QStringList &args, int &i, QStringView name)
 {
     const QString &arg = args.at(i);
     if (arg.size() > name.size() && arg.startsWith(name) && arg.at(name.size()) == u'=')
         return arg.mid(name.size() + 1);
-    if (i + 1 >= args.size()) {
-        error = arg + u" の値がありません。";
-        return std::nullopt;
-    }
+    if (i + 1 >= args.size())
+        return Unexpected(arg + u" の値がありません。");
     return args.at(++i);
 }
 
@@ -84,8 +82,8 @@ bool isOption(const QString &arg, QStringView name)
     return arg == name || (arg.startsWith(name) && arg.size() > name.size() && arg.at(name.size()) == u'=');
 }
 
-// Takes one option at args[i]; false with `error` set when it is not one the command knows.
-bool takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments &parsed, QString &error)
+// Takes one option at args[i]; fails when it is not one the command knows.
+Status takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments &parsed)
 {
     const QString &arg = args.at(i);
     if (arg == u"--yes" || arg == u"--no") {
@@ -93,51 +91,44 @@ bool takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments 
     } else if (extras.dryRun && arg == u"--dry-run") {
         parsed.dryRun = true;
     } else if (isOption(arg, u"--settings")) {
-        const std::optional<QString> value = optionValue(args, i, u"--settings", error);
-        if (!value)
-            return false;
+        const Result<QString> value = optionValue(args, i, u"--settings");
+        if (value.failed())
+            return Unexpected(value.error());
         parsed.settingsFile = *value;
     } else if (isOption(arg, u"--set")) {
-        const std::optional<QString> value = optionValue(args, i, u"--set", error);
-        if (!value)
-            return false;
+        const Result<QString> value = optionValue(args, i, u"--set");
+        if (value.failed())
+            return Unexpected(value.error());
         const qsizetype eq = value->indexOf(u'=');
         const std::optional<Option> option = optionByName(value->left(eq));
-        if (eq < 0 || !option) {
-            error = u"不明なオプションです: " + *value;
-            return false;
-        }
+        if (eq < 0 || !option)
+            return Unexpected(u"不明なオプションです: " + *value);
         parsed.sets.append({*option, value->mid(eq + 1)});
     } else if (extras.jobs && isOption(arg, u"--jobs")) {
-        const std::optional<QString> value = optionValue(args, i, u"--jobs", error);
-        if (!value)
-            return false;
+        const Result<QString> value = optionValue(args, i, u"--jobs");
+        if (value.failed())
+            return Unexpected(value.error());
         bool ok = false;
         const int jobs = value->toInt(&ok);
-        if (!ok || jobs < 1) {
-            error = QStringLiteral("--jobs には 1 以上の数を指定してください。");
-            return false;
-        }
+        if (!ok || jobs < 1)
+            return Unexpected(QStringLiteral("--jobs には 1 以上の数を指定してください。"));
         parsed.jobs = jobs;
     } else if (extras.format && isOption(arg, u"--format")) {
-        const std::optional<QString> value = optionValue(args, i, u"--format", error);
-        if (!value)
-            return false;
-        if (*value != u"text" && *value != u"json") {
-            error = u"--format には text か json を指定してください: " + *value;
-            return false;
-        }
+        const Result<QString> value = optionValue(args, i, u"--format");
+        if (value.failed())
+            return Unexpected(value.error());
+        if (*value != u"text" && *value != u"json")
+            return Unexpected(u"--format には text か json を指定してください: " + *value);
         parsed.json = *value == u"json";
     } else {
-        error = u"不明な引数です: " + arg;
-        return false;
+        return Unexpected(u"不明な引数です: " + arg);
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error, JobExtras extras)
+Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras)
 {
     JobArguments parsed;
     bool optionsEnded = false;
@@ -147,50 +138,47 @@ std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &
             parsed.files.append(arg);
         } else if (arg == u"--") {
             optionsEnded = true;
-        } else if (!takeOption(args, i, extras, parsed, error)) {
-            return std::nullopt;
+        } else if (const Status taken = takeOption(args, i, extras, parsed); taken.failed()) {
+            return Unexpected(taken.error());
         }
     }
-    if (parsed.files.isEmpty()) {
-        error = QStringLiteral("ファイルが指定されていません。");
-        return std::nullopt;
-    }
+    if (parsed.files.isEmpty())
+        return Unexpected(QStringLiteral("ファイルが指定されていません。"));
     return parsed;
 }
 
 namespace {
 
 // The options as the program would have them after starting with this settings file.
-bool takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &strings, QString &error)
+Status takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings &strings)
 {
     // A named pipe or a device would hold the run on its first read; only a file is a settings file.
     const FileKind kind = fileKindAt(path);
-    if (kind != FileKind::Regular && kind != FileKind::Missing) {
-        error = u"設定ファイルを開けません: " + path + u" (" + fileKindWords(kind) + u"です)";
-        return false;
-    }
+    if (kind != FileKind::Regular && kind != FileKind::Missing)
+        return Unexpected(u"設定ファイルを開けません: " + path + u" (" + fileKindWords(kind) + u"です)");
     SavedOptions record;
     const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     const SettingsLoad load = loadSettingsLikeStartup(path, programDir, options, strings, record);
     switch (load.state) {
     case SettingsLoad::State::Applied:
-        return true;
+        return {};
     case SettingsLoad::State::FellBack:
         printError(u"警告: 設定ファイル " + path + u": " + load.failure);
-        return true;
+        return {};
     case SettingsLoad::State::NotOpened:
         break;
     }
-    error = u"設定ファイルを開けません: " + path + u" (" + load.failure + u')';
-    return false;
+    return Unexpected(u"設定ファイルを開けません: " + path + u" (" + load.failure + u')');
 }
 
 } // namespace
 
-bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error)
+Status applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings)
 {
-    if (!args.settingsFile.isEmpty() && !takeSettingsFile(args.settingsFile, options, strings, error))
-        return false;
+    if (!args.settingsFile.isEmpty()) {
+        if (const Status taken = takeSettingsFile(args.settingsFile, options, strings); taken.failed())
+            return taken;
+    }
     for (const auto &[option, value] : args.sets) {
         OptionSet::SetResult result = OptionSet::SetResult::Rejected;
         if (isTextOption(option)) {
@@ -201,15 +189,13 @@ bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStri
             if (ok)
                 result = options.setValue(option, number);
         }
-        if (result == OptionSet::SetResult::Rejected) {
-            error = optionName(option) + u" に " + value + u" は設定できません。";
-            return false;
-        }
+        if (result == OptionSet::SetResult::Rejected)
+            return Unexpected(optionName(option) + u" に " + value + u" は設定できません。");
     }
     // Where no window binds the analysis output controls to their strings, --set must still reach them.
     for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})
         followAnalysisOutput(options, control, strings.AnalysisOutDir, strings.ReplaceInPlace);
-    return true;
+    return {};
 }
 
 } // namespace sorvane::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include "core/OptionSet.h"
 #include "core/Prompter.h"
 #include "settings/ProgramStrings.h"
@@ -32,12 +34,12 @@ struct JobArguments {
     std::optional<int> jobs; // threads for the pages; every core when not given
 };
 
-// Nothing, with the reason in `error`, when the arguments are not usable.
-std::optional<JobArguments> parseJobArguments(const QStringList &args, QString &error, JobExtras extras = {});
+// The arguments, or the reason they are not usable.
+Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras = {});
 
 // Takes the options from the settings file when one is named, then the --set changes, through
 // the option set's setters so that every rule runs as for a user's change.
-bool applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings, QString &error);
+Status applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings);
 
 // Prints a line to stderr, through terminalSafe() when it goes to a terminal.
 void printError(const QString &text);

@@ -32,10 +32,9 @@ QString folderKey(const QString &folder)
 
 int outputCommand(const QStringList &args)
 {
-    QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error);
-    if (!parsed)
-        return usageError(error);
+    const Result<JobArguments> parsed = parseJobArguments(args);
+    if (parsed.failed())
+        return usageError(parsed.error());
 
     QString folder;
     QStringList names;
@@ -50,8 +49,8 @@ int outputCommand(const QStringList &args)
 
     OptionSet options;
     ProgramStrings strings;
-    if (!applyJobArguments(*parsed, options, strings, error))
-        return usageError(error);
+    if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed())
+        return usageError(applied.error());
 
     CliHost host(folder, names, parsed->answerAll);
     const bool ranToEnd = OutputRun(options, host).run();

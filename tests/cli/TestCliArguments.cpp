@@ -10,10 +10,9 @@ namespace {
 // The parse as one line: files, then each option that was given, or the error.
 QString described(const QStringList &args, JobExtras extras)
 {
-    QString error;
-    const std::optional<JobArguments> parsed = parseJobArguments(args, error, extras);
-    if (!parsed)
-        return u"error: "_qs + error;
+    const Result<JobArguments> parsed = parseJobArguments(args, extras);
+    if (parsed.failed())
+        return u"error: "_qs + parsed.error();
     QStringList parts{u"files="_qs + parsed->files.join(u'|')};
     if (!parsed->settingsFile.isNull())
         parts.append(u"settings="_qs + parsed->settingsFile);
