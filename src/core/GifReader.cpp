@@ -1,4 +1,4 @@
-// GIF (GIF89a specification, section 18, Logical Screen Descriptor): the logical screen's width
+// GIF (GIF89a, section 18, Logical Screen Descriptor): the logical screen's width
 // and height, little-endian, at bytes 6 to 9.
 #include "ImageReaders.h"
 

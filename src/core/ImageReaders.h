@@ -2,7 +2,7 @@
 
 // The format readers behind the probe. Each checks its signature, checks that the bytes it
 // needs are there, reads its fields and returns; nothing when the header is not what the
-// format's specification says. Readers never read past the end of the file.
+// format's published layout says. Readers never read past the end of the file.
 
 #include "ByteSource.h"
 

@@ -1,4 +1,4 @@
-// PNG and APNG (PNG specification, 11.2.2 IHDR; APNG keeps the default image's IHDR as the
+// PNG and APNG (PNG, 11.2.2 IHDR; APNG keeps the default image's IHDR as the
 // canvas): the IHDR chunk must come first, width and height big-endian, 1 to 2^31 - 1.
 #include "ImageReaders.h"
 
