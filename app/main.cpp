@@ -1,7 +1,7 @@
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
 #include "ui/MainWindow.h"
-#include "ui/QtJapanese.h"
+#include "core/QtJapanese.h"
 
 #include <QApplication>
 

@@ -2,10 +2,9 @@
 #include "CliTexts.h"
 #include "Commands.h"
 #include "Terminal.h"
+#include "core/QtJapanese.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -90,9 +89,7 @@ int main(int argc, char *argv[])
 
     QCoreApplication app(argc, argv);
     // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtJapanese);
+    sorvane::installQtJapanese(app);
     const QStringList rest = QCoreApplication::arguments().mid(2);
     for (const Command &known : Commands) {
         if (std::strcmp(command, known.name) != 0)

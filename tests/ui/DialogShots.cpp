@@ -11,9 +11,7 @@
 #include "ui/MainMenu.h"
 #include "ui/MenuTexts.h"
 #include "ui/MessageBoxPrompter.h"
-#if __has_include("ui/QtJapanese.h")
-#include "ui/QtJapanese.h"
-#endif
+#include "core/QtJapanese.h"
 
 #include <QApplication>
 #include <functional>
@@ -67,9 +65,7 @@ bool saveModal(const QString &folder, const QString &name, const std::function<v
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-#if __has_include("ui/QtJapanese.h")
     installQtJapanese(app);
-#endif
     if (argc < 2) {
         QTextStream(stderr) << "usage: dialog_shots OUTPUT_FOLDER\n";
         return 2;

@@ -13,7 +13,7 @@
 #include "ui/MainMenu.h"
 #include "ui/MessageBoxPrompter.h"
 #include "ui/OptionBinding.h"
-#include "ui/QtJapanese.h"
+#include "core/QtJapanese.h"
 #include "ui/TwipsLayout.h"
 
 #include <QAbstractButton>

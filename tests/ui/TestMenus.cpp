@@ -10,7 +10,7 @@
 #include "ui/HelpViewer.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuTexts.h"
-#include "ui/QtJapanese.h"
+#include "core/QtJapanese.h"
 
 #include <QAction>
 #include <QApplication>

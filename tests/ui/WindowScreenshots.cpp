@@ -15,9 +15,7 @@
 #include "ui/FilePanel.h"
 #include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
-#if __has_include("ui/QtJapanese.h")
-#include "ui/QtJapanese.h"
-#endif
+#include "core/QtJapanese.h"
 
 #include <QApplication>
 #include <QDir>
@@ -121,9 +119,7 @@ int runOutput(sorvane::MainWindow &window, const QString &out)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-#if __has_include("ui/QtJapanese.h")
     sorvane::installQtJapanese(app);
-#endif
     QStringList args = app.arguments().mid(1);
     const bool run = !args.isEmpty() && args.first() == u"--run";
     if (run)
