@@ -27,8 +27,3 @@ public:
 
 } // namespace sorvane
 
-// For one merge: code written before the test double moved to tests/common still finds it here.
-// Only the tests and benchmarks have that folder on their include path.
-#if __has_include("common/ScriptedPrompter.h")
-#include "common/ScriptedPrompter.h"
-#endif

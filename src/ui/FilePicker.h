@@ -45,8 +45,3 @@ QString withFilterExtension(const QString &path, const QString &filterEntry);
 
 } // namespace sorvane
 
-// For one merge: code written before the test double moved to tests/common still finds it here.
-// Only the tests and benchmarks have that folder on their include path.
-#if __has_include("common/ScriptedFilePicker.h")
-#include "common/ScriptedFilePicker.h"
-#endif
