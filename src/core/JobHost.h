@@ -40,6 +40,9 @@ public:
     // Called now and then while the job waits for work done on other threads, so that a window
     // can keep itself drawn.
     virtual void waitingForWork() {}
+    // Whether the user asked the running job to stop (Esc or the stop button); a job looks now
+    // and then and ends early, leaving every file as it was.
+    virtual bool cancelRequested() const { return false; }
 };
 
 } // namespace sorvane
