@@ -130,8 +130,11 @@ void MainMenu::build()
     connect(output, &QAction::triggered, this, [this] { m_host.runOutput(); });
     QAction *analysis = addItem(action, actionItem, 1, QStringLiteral("HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
-    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr);
+    // Ctrl+T: no key the menus have always had, and no access key of the window's.
+    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
+    QAction *preview = addItem(action, actionItem, 3, QStringLiteral("変更の確認(&V)..."), nullptr);
+    connect(preview, &QAction::triggered, this, [this] { m_host.previewAnalysis(); });
 
     QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));
@@ -264,6 +267,18 @@ void MainMenu::startEditor()
     const QString editorPath = m_host.strings().EditorPath;
     const std::optional<EditorCommand> command =
         editorCommand(editorPath, m_host.shownFolder(), m_host.options().text(Option::TxtOutHTML));
+    if (!command) {
+        m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        return;
+    }
+    if (const Status started = m_starter(command->program, command->arguments); started.failed())
+        m_host.prompter().ask(
+            {MenuTexts::editorFailed(command->program, started.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+}
+
+void MainMenu::openInEditor(const QString &path, int line)
+{
+    const std::optional<EditorCommand> command = editorCommandFor(m_host.strings().EditorPath, path, line);
     if (!command) {
         m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
         return;

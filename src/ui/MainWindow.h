@@ -4,6 +4,7 @@
 #include "MessageBoxPrompter.h"
 #include "TwipsLayout.h"
 #include "WindowPages.h"
+#include "analyze/PageTree.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 #include "settings/SavedOptions.h"
@@ -55,6 +56,7 @@ public:
     void runOutput() override;
     void runAnalysis() override;
     void runCheck() override;
+    void previewAnalysis() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
@@ -84,6 +86,7 @@ private:
     void centre();
     QByteArray analysedPageEncoding() const;
     bool analyseSubFolders();
+    QList<PageFolder> subFolderPages() const;
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
