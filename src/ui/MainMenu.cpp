@@ -178,7 +178,10 @@ void MainMenu::saveHtml()
     const QString path = pickSavePath(MenuTexts::htmlSaveFilter());
     if (path.isEmpty())
         return;
-    const QString text = crLfText(*m_host.htmlBox());
+    // An analysed page is saved with its own line ends (an LF page stays LF); anything else CR LF.
+    const QString ownBreak = m_host.htmlPageLineBreak();
+    const QString lineBreak = ownBreak.isEmpty() ? QStringLiteral("\r\n") : ownBreak;
+    const QString text = boxText(m_host.htmlBox()).replace(u'\n', lineBreak);
     // A page says in its <meta> how it is to be read, and an analysed page was read in its own
     // encoding: writing either as UTF-8 would turn its Japanese into mojibake.
     QString head = text.left(MetaSearchLength);
@@ -194,7 +197,8 @@ void MainMenu::saveHtml()
     QStringEncoder encoder(encoding.constData());
     const bool fits = encoder.isValid() && (void(QByteArray(encoder.encode(text))), !encoder.hasError());
     const SaveOutcome outcome =
-        SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"));
+        SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"),
+                     lineBreak);
     if (!fits && outcome == SaveOutcome::Written)
         m_host.prompter().ask({MenuTexts::savedAsUtf8(QString::fromLatin1(encoding)), {}, Buttons::Ok,
                                Icon::Information, Answer::Ok});

@@ -168,7 +168,7 @@ void MainWindow::runOutput()
         const int shown = m_host->resultSets();
         OutputRun(m_options, *m_host).run();
         if (m_host->resultSets() != shown)
-            m_htmlPageEncoding.clear();
+            takeShownPage(QString());
     });
 }
 
@@ -181,7 +181,7 @@ void MainWindow::runAnalysis()
         AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
-            m_htmlPageEncoding = analysedPageEncoding();
+            takeShownPage(analysedPagePath());
     });
 }
 
@@ -241,14 +241,25 @@ bool MainWindow::analyseSubFolders()
         return true;
     const int shown = m_host->resultSets();
     analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
-    if (m_host->resultSets() != shown) {
-        QFile page(JoinPath(folders.first().pages.first(), folders.first().folder));
-        m_htmlPageEncoding = page.open(QIODevice::ReadOnly) ? detectPageEncoding(page.readAll()) : QByteArray();
-    }
+    if (m_host->resultSets() != shown)
+        takeShownPage(JoinPath(folders.first().pages.first(), folders.first().folder));
     return true;
 }
 
-QByteArray MainWindow::analysedPageEncoding() const
+void MainWindow::takeShownPage(const QString &path)
+{
+    QFile page(path);
+    if (path.isEmpty() || !page.open(QIODevice::ReadOnly)) {
+        m_htmlPageEncoding.clear();
+        m_htmlPageLineBreak.clear();
+        return;
+    }
+    const QByteArray bytes = page.readAll();
+    m_htmlPageEncoding = detectPageEncoding(bytes);
+    m_htmlPageLineBreak = decodePage(bytes).lineBreak;
+}
+
+QString MainWindow::analysedPagePath() const
 {
     // The run shows the page only when it analysed just one; the page in the folder, rewritten
     // or not, is in the encoding it was read in.
@@ -260,10 +271,7 @@ QByteArray MainWindow::analysedPageEncoding() const
             return {};
         page = m_files->entryName(i);
     }
-    QFile file(JoinPath(page, m_files->filePath()));
-    if (page.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return detectPageEncoding(file.readAll());
+    return page.isEmpty() ? QString() : JoinPath(page, m_files->filePath());
 }
 
 void MainWindow::runFileDoubleClick()

@@ -45,6 +45,8 @@ public:
     // The encoding of the page whose analysis put the text into TextHTML; empty when the text
     // did not come from a page.
     virtual QByteArray htmlPageEncoding() const { return {}; }
+    // The line break of that page; empty for the CR LF the program's own texts have.
+    virtual QString htmlPageLineBreak() const { return {}; }
 
     // Takes the option snapshot and writes the settings file now; a failure carries the message to show.
     virtual Status saveSettingsNow() = 0;
