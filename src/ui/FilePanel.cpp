@@ -147,6 +147,8 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_cmbFileName->addItem(ProgramWords::AllImagesFilter);
     const int allImages = m_cmbFileName->count() - 1;
     m_cmbFileName->setItemData(allImages, QStringLiteral("すべての画像"), PatternNameRole);
+    m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像 (") + ProgramWords::AllImagesFilter + u')'),
+                               Qt::AccessibleTextRole);
     m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像: ") + ProgramWords::AllImagesFilter), Qt::ToolTipRole);
     m_cmbFileName->setItemDelegate(new PatternDelegate(m_cmbFileName));
     // A long pattern shows its start, where its first kinds are, not its end.
