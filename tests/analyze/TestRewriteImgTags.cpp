@@ -134,9 +134,10 @@ void TestRewriteImgTags::rewrite_data()
 
     // SRC
     same("no SRC at all", QStringLiteral("<img alt=\"x\">"));
-    same("SRC in another case is no SRC", QStringLiteral("<img sRc=\"a.gif\">"));
-    one("SRC comes before src", u"<img src=\"none.gif\" SRC=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\""_qs + a32() + u" src=\"none.gif\">");
+    one("SRC in any case", u"<img sRc=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    // A browser takes the first of two attributes of one name, whatever their case.
+    one("the first src is the source", u"<img src=\"none.gif\" SRC=\"a.gif\">"_qs,
+        u"<IMG SRC=\"none.gif\" ALT=\"none.gif\" BORDER=\"0\" SRC=\"a.gif\">"_qs, plain, NotFound);
     one("empty SRC is kept as it is", u"<img src=\"\" alt=\"x\">"_qs, u"<img src=\"\" alt=\"x\">"_qs);
     one("absolute path is kept as it is", u"<img src=\"/a.gif\">"_qs, u"<img src=\"/a.gif\">"_qs, plain, Absolute);
     one("SRC value NULL is kept as it is", u"<img src=\"./NULL\">"_qs, u"<img src=\"./NULL\">"_qs);
@@ -151,8 +152,8 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"photo.bin\" WIDTH=\"300\" HEIGHT=\"200\" ALT=\"photo.bin\" BORDER=\"0\">"_qs);
     one("an escaped control character names no file", u"<img src=\"a.gif%00.jpg\">"_qs,
         u"<IMG SRC=\"a.gif%00.jpg\" ALT=\"a.gif%00.jpg\" BORDER=\"0\">"_qs, plain, NotFound);
-    one("a control character by reference names no file", u"<img src=\"a.gif&#9;\">"_qs,
-        u"<IMG SRC=\"a.gif&#9;\" ALT=\"a.gif%09\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("a control character by reference names no file", u"<img src=\"a&#1;.gif\">"_qs,
+        u"<IMG SRC=\"a&#1;.gif\" ALT=\"a%01.gif\" BORDER=\"0\">"_qs, plain, NotFound);
     one("query, fragment and escapes are not part of the file", u"<img src=\"my%20pic.gif?v=2#top\">"_qs,
         u"<IMG SRC=\"my%20pic.gif?v=2#top\" WIDTH=\"7\" HEIGHT=\"8\" ALT=\"my pic.gif\" BORDER=\"0\">"_qs);
     one("character reference in SRC, escaped again in ALT", u"<img src=\"R&amp;D.gif\">"_qs,
