@@ -527,9 +527,6 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
 bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                                   const Placed &placed) const
 {
-    // Attributes moved next to the '>' can spell a "-->" that would end the comment the tag is in.
-    if (newTag.contains(u"-->") && !tag.scanned.text(tag.page).contains(u"-->"))
-        return false;
     ImgTagScanner scanner(newTag);
     ScannedTag again;
     if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote

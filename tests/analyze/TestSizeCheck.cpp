@@ -104,6 +104,11 @@ void TestSizeCheck::findings_data()
     row("columns count characters", u"日本語<img src=\"a.gif\">"_qs, {u"1:4 missing-size"_qs});
     row("a character beyond 16 bits is one column", u"\U0001F600<img src=\"a.gif\">"_qs, {u"1:2 missing-size"_qs});
     row("byte-order mark is no column", u"\uFEFF<img src=\"a.gif\">"_qs, {u"1:1 missing-size"_qs});
+    // What the tokenizer reads as text holds no tag to report.
+    row("a tag in a comment", u"<!-- <img src=\"logo.gif\"> -->\n<img src=\"a.gif\">"_qs, {u"2:1 missing-size"_qs});
+    row("a tag after textarea/", u"<textarea/>\n<img src=\"none.gif\">\n</textarea><img src=\"a.gif\">"_qs,
+        {u"3:12 missing-size"_qs});
+    row("a tag in a textarea never closed", u"<textarea>\n<img src=\"none.gif\">"_qs, {});
 }
 
 void TestSizeCheck::findings()
