@@ -24,7 +24,8 @@ public:
         QString path = page.path;
         if (path.startsWith(u"./"))
             path.remove(0, 2);
-        const QByteArray diff = pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
+        // The diff shows exactly what the run would write, an added last line break too.
+        const QByteArray diff = page.leftAlone ? QByteArray() : pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
         if (diff.isEmpty()) {
             ++unchanged;
             return;
