@@ -23,6 +23,7 @@ public:
         QString path = page.path;
         if (path.startsWith(u"./"))
             path.remove(0, 2);
+        // The diff shows exactly what the run would write, an added last line break too.
         const QByteArray diff = pageDiff(page, path);
         if (diff.isEmpty()) {
             ++unchanged;

@@ -76,7 +76,8 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         if (QStringView(before).sliced(splice.sourceStart, splice.sourceLength) != splice.newTag)
             changing.push_back(&splice);
     }
-    if (changing.empty())
+    // A page without its last line break gets one when written, whatever else changes.
+    if (changing.empty() && !ending.isEmpty())
         return {};
 
     const QString old = before + ending;
@@ -101,8 +102,11 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         changes.push_back(std::move(change));
     }
     // A written page always ends with a line break.
-    if (ending.isEmpty()) {
-        if (Change &last = changes.back(); last.last >= lineCount - 2) {
+    if (ending.isEmpty() && lineCount == 0) {
+        changes.push_back({0, -1, lineBreak});
+    } else if (ending.isEmpty()) {
+        if (!changes.empty() && changes.back().last >= lineCount - 2) {
+            Change &last = changes.back();
             last.replacement += QStringView(old).sliced(lineEnd(last.last)) + lineBreak;
             last.last = lineCount - 1;
         } else {
@@ -145,6 +149,8 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
 
 QByteArray pageDiff(const DryRunPage &page, const QString &path)
 {
+    if (page.leftAlone)
+        return {};
     // The line break the file ends with, which reading the page took off; none when it has none.
     QStringDecoder decoder(page.page.encoding.constData());
     const QString ending = trailingLineBreak(decoder.decode(page.original.right(16)));
