@@ -49,6 +49,12 @@ inline QString copyKept(const QString &path)
 {
     return u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: " + path + u"\r\n";
 }
+inline QString sameOutputTwice(const QString &path)
+{
+    return u"このコマンドで別のページをすでに書いたファイルのため、このページは書きませんでした"
+           u"（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: "
+        + path + u"\r\n";
+}
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
