@@ -146,6 +146,12 @@ inline QString outputFolderSkipped(const QString &folder)
 {
     return u"解析の出力先フォルダのため、中のページは解析しませんでした: " + folder + u"\r\n";
 }
+inline QString pathTooLong(const QString &path)
+{
+    return u"パスが長すぎて（このシステムで開けるのは 4,095 バイトまで）、ページかその出力を開けないため、"
+           u"解析しませんでした。浅いフォルダに移してください: "
+        + path + u"\r\n";
+}
 inline QString folderUnreadable(const QString &folder)
 {
     return u"フォルダの中を読めないため、飛ばしました: " + folder + u"\r\n";

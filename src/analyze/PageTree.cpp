@@ -8,7 +8,14 @@
 #include <QHash>
 #include <QSet>
 
+#include <QFile>
+
 #include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvane {
 
@@ -35,6 +42,7 @@ public:
 
     void addPath(const QString &path)
     {
+        m_currentOutput = m_outputNames.first();
         const QFileInfo info(path);
         if (!info.isDir()) {
             const QString folder = QDir::cleanPath(info.path());
@@ -85,8 +93,14 @@ private:
         const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
         entryFor(folder);
         for (const QString &name : files) {
-            if (isPageName(name))
-                addPage(folder, name);
+            if (!isPageName(name))
+                continue;
+            if (tooLong(folder, name)) {
+                if (m_notes)
+                    m_notes->tooLong.append(JoinPath(name, folder));
+                continue;
+            }
+            addPage(folder, name);
         }
         const QStringList subfolders = sorted(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted));
         // A sibling's output ("../out") is known before any sibling is walked.
@@ -94,6 +108,11 @@ private:
             noteOutputsOf(JoinPath(name, folder));
         for (const QString &name : subfolders) {
             const QString sub = QDir::cleanPath(JoinPath(name, folder));
+            if (tooLongToList(sub)) {
+                if (m_notes)
+                    notePagesBelow(folder, name, sub);
+                continue;
+            }
             if (QFileInfo(sub).isSymLink() || isOutputFolder(sub))
                 continue;
             walk(sub);
@@ -156,9 +175,77 @@ private:
         return entry;
     }
 
+    // Bytes of a path as the system takes it, counted from the root.
+    static qsizetype absoluteLength(const QString &path)
+    {
+        return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size();
+    }
+
+    // The page's path, its output's and the temporary beside it must each fit PATH_MAX with its
+    // terminating zero; a temporary's name (".sv-XXXXXX") is ten bytes.
+    bool tooLong(const QString &folder, const QString &name) const
+    {
+        const qsizetype nameBytes = std::max<qsizetype>(QFile::encodeName(name).size(), 10);
+        const qsizetype folderBytes = absoluteLength(folder);
+        const qsizetype output = folderBytes + 1 + QFile::encodeName(m_currentOutput).size() + 1 + nameBytes;
+        return std::max(folderBytes + 1 + nameBytes, output) >= PATH_MAX;
+    }
+
+    static bool tooLongToList(const QString &folder) { return absoluteLength(folder) + 2 >= PATH_MAX; }
+
+    // The pages below a folder too deep to name, found through file descriptors relative to its
+    // parent, so that each one is counted and named in the log. Links are not followed, output
+    // folders are passed over, as in the walk.
+    void notePagesBelow(const QString &parent, const QString &name, const QString &shown)
+    {
+        const int parentFd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (parentFd < 0)
+            return;
+        notePagesAt(parentFd, QFile::encodeName(name), shown, 0);
+        ::close(parentFd);
+    }
+
+    void notePagesAt(int parentFd, const QByteArray &name, const QString &shown, int depth)
+    {
+        if (depth > 4096)
+            return;
+        const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        QStringList pages;
+        QList<QByteArray> subfolders;
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray entryName(entry->d_name);
+            if (entryName == "." || entryName == "..")
+                continue;
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            const QString decoded = QFile::decodeName(entryName);
+            if (S_ISDIR(st.st_mode)) {
+                if (!m_outputNames.contains(decoded))
+                    subfolders.append(entryName);
+            } else if (isPageName(decoded)) {
+                pages.append(decoded);
+            }
+        }
+        for (const QString &page : sorted(pages))
+            m_notes->tooLong.append(JoinPath(page, shown));
+        std::sort(subfolders.begin(), subfolders.end());
+        for (const QByteArray &sub : subfolders)
+            notePagesAt(::dirfd(dir), sub, JoinPath(QFile::decodeName(sub), shown), depth + 1);
+        ::closedir(dir);
+    }
+
     static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
     QStringList m_outputNames;
+    QString m_currentOutput;
     PageTreeNotes *m_notes;
     QList<PageFolder> m_folders;
     QHash<QString, qsizetype> m_index;
