@@ -25,6 +25,9 @@ struct PageTreeNotes {
     // Pages whose path, or their output's, is longer than the system opens (PATH_MAX): each one
     // is a page that fails, not one passed over in silence.
     QStringList tooLong;
+    // Pages whose names, or their folders' names, are bytes that are not UTF-8, which the program
+    // cannot open by name yet: shown with those bytes escaped ("bad\\xFF.html"), each a failure.
+    QStringList notUtf8;
 };
 
 // Turns pages and folders, as a user names them, into page folders.
