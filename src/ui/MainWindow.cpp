@@ -195,7 +195,8 @@ bool MainWindow::analyseSubFolders()
         if (m_files->isSelected(i) && (name.contains(u".htm") || isPageName(name)))
             return false;
     }
-    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir);
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir, &notes);
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
         pages += folder.pages.size();
@@ -207,6 +208,11 @@ bool MainWindow::analyseSubFolders()
         return true;
     const int shown = m_host->resultSets();
     analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+    // The pages the folders hold that no run could open are said after the runs' logs.
+    for (const QString &page : notes.tooLong)
+        m_host->appendLog(AnalysisMessages::pathTooLong(page));
+    for (const QString &page : notes.notUtf8)
+        m_host->appendLog(AnalysisMessages::nameNotUtf8(page));
     if (m_host->resultSets() != shown) {
         QFile page(JoinPath(folders.first().pages.first(), folders.first().folder));
         m_htmlPageEncoding = page.open(QIODevice::ReadOnly) ? detectPageEncoding(page.readAll()) : QByteArray();

@@ -67,6 +67,8 @@ private slots:
     void folderTreeIsEachFolderSelected();
     void failedPlacingInOneFolderOfSeveral_data();
     void failedPlacingInOneFolderOfSeveral();
+    void namesNotUtf8_data();
+    void namesNotUtf8();
     void twoPagesToOneOutput_data();
     void twoPagesToOneOutput();
 
@@ -382,6 +384,45 @@ void TestAnalyzeCommand::twoPagesToOneOutput()
     }
     QDirIterator left(m_dir->filePath(u"s"_qs), {u".sv-*"_qs}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+}
+
+void TestAnalyzeCommand::namesNotUtf8_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("analyze") << QStringList{} << summary(1, 0, 2);
+    QTest::newRow("dry run")
+        << QStringList{u"--dry-run"_qs}
+        << QStringLiteral("変わるページ: 1 件、変わらないページ: 0 件、失敗したページ: 2 件");
+}
+
+// A page named with bytes that are not UTF-8, and one in such a folder, are said in the log with
+// those bytes escaped and fail the command; before, the run counted one page written and ended 0.
+void TestAnalyzeCommand::namesNotUtf8()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, last);
+    const QByteArray root = QFile::encodeName(m_dir->filePath(u"u"_qs));
+    // Qt cannot remove what it cannot name.
+    const auto removeOddNames = qScopeGuard([&] {
+        ::unlink(QByteArray(root + "/bad\xff.html").constData());
+        ::unlink(QByteArray(root + "/dir\xff/in.html").constData());
+        ::rmdir(QByteArray(root + "/dir\xff").constData());
+    });
+    QVERIFY(::mkdir(root.constData(), 0700) == 0);
+    QVERIFY(::mkdir(QByteArray(root + "/dir\xff").constData(), 0700) == 0);
+    fixtures::write(m_dir->filePath(u"u/a.gif"_qs), fixtures::gif(32, 16));
+    for (const QByteArray &page : {QByteArray("/ok.html"), QByteArray("/bad\xff.html"), QByteArray("/dir\xff/in.html")}) {
+        const int fd = ::open(QByteArray(root + page).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, Tag.constData(), size_t(Tag.size())), ssize_t(Tag.size()));
+        ::close(fd);
+    }
+    const Result result = runCli(options + QStringList{u"u"_qs}, m_dir->path());
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.log.contains(u": u/bad\\xFF.html"), qPrintable(result.log));
+    QVERIFY2(result.log.contains(u": u/dir\\xFF/in.html"), qPrintable(result.log));
+    QVERIFY2(result.lastLine().startsWith(last), qPrintable(result.lastLine()));
 }
 
 QTEST_GUILESS_MAIN(TestAnalyzeCommand)

@@ -180,6 +180,15 @@ void TestPageTree::namesNotUtf8()
         QCOMPARE(::write(fd, "x", 1), ssize_t(1));
         ::close(fd);
     }
+    const auto removeOddNames = qScopeGuard([&] {
+        for (auto it = files.crbegin(); it != files.crend(); ++it) {
+            const QByteArray path = QFile::encodeName(dir.path()) + "/s/" + *it;
+            ::unlink(path.constData());
+            for (qsizetype slash = path.lastIndexOf('/'); slash > 0 && path.indexOf("/s/") < slash;
+                 slash = path.lastIndexOf('/', slash - 1))
+                ::rmdir(path.left(slash).constData());
+        }
+    });
     PageTreeNotes notes;
     const QList<PageFolder> folders = collectPages({dir.filePath(u"s"_qs)}, u"SorvaneOut"_qs, &notes);
     QStringList expected;
