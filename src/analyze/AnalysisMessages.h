@@ -49,6 +49,12 @@ inline QString copyKept(const QString &path)
 {
     return u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: " + path + u"\r\n";
 }
+inline QString sameOutputTwice(const QString &path)
+{
+    return u"このコマンドで別のページをすでに書いたファイルのため、このページは書きませんでした"
+           u"（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: "
+        + path + u"\r\n";
+}
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
@@ -134,6 +140,18 @@ inline QString siteRootMissing(const QString &root)
 inline QString outputFolderSkipped(const QString &folder)
 {
     return u"解析の出力先フォルダのため、中のページは解析しませんでした: " + folder + u"\r\n";
+}
+inline QString pathTooLong(const QString &path)
+{
+    return u"パスが長すぎて（このシステムで開けるのは 4,095 バイトまで）、ページかその出力を開けないため、"
+           u"解析しませんでした。浅いフォルダに移してください: "
+        + path + u"\r\n";
+}
+inline QString nameNotUtf8(const QString &path)
+{
+    return u"ページかフォルダの名前に UTF-8 でないバイト（\\x で示したもの）があり、開けないため、"
+           u"解析しませんでした。名前を UTF-8 に直してください（convmv など）: "
+        + path + u"\r\n";
 }
 inline QString folderUnreadable(const QString &folder)
 {

@@ -99,6 +99,7 @@ private:
     StagedPages *m_staged = nullptr;
     StagedPages *m_sharedStaging = nullptr;
     bool m_commitAtEnd = true;
+    QString m_canonicalOutput; // the output folder as the file system finds it, links followed
     DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;

@@ -68,6 +68,47 @@ QString range(qsizetype start, qsizetype count)
 
 } // namespace
 
+QByteArray diffHeaderPath(const QByteArray &path)
+{
+    // Invalid bytes come back from the round trip as U+FFFD, three other bytes.
+    const bool validUtf8 = QString::fromUtf8(path).toUtf8() == path;
+    bool plain = true;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f || c == '"' || c == '\\')
+            plain = false;
+    }
+    if (plain && validUtf8)
+        return path;
+    QByteArray out = "\"";
+    // Bytes of valid UTF-8 stay as they are, as git writes them with core.quotePath off; a name
+    // that is not UTF-8 has every byte past ASCII in octal, as git writes every name.
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\a': out += "\\a"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\v': out += "\\v"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
+        }
+        if (b < 0x20 || b == 0x7f || (b >= 0x80 && !validUtf8)) {
+            out += '\\';
+            out += char('0' + (b >> 6));
+            out += char('0' + ((b >> 3) & 7));
+            out += char('0' + (b & 7));
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 QByteArray pageDiff(const QString &path, const QString &before, const QString &ending, const QString &lineBreak,
                     const QList<TagSplice> &splices)
 {
@@ -114,7 +155,7 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         }
     }
 
-    QByteArray out = "--- a/" + path.toUtf8() + "\n+++ b/" + path.toUtf8() + '\n';
+    QByteArray out = "--- " + diffHeaderPath("a/" + path.toUtf8()) + "\n+++ " + diffHeaderPath("b/" + path.toUtf8()) + '\n';
     const auto oldLine = [&](qsizetype line) { return QStringView(old).sliced(starts[size_t(line)], lineEnd(line) - starts[size_t(line)]); };
     qsizetype shift = 0; // new line number minus old line number before the hunk
     for (size_t i = 0; i < changes.size();) {

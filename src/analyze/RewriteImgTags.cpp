@@ -474,11 +474,11 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
                 m_options.setAltAttr(*m_fileNameAlt);
             placed.newAlt = *m_fileNameAlt;
         } else {
-            placed.newAlt = m_options.altAttr();
+            placed.newAlt = quotedAttrForTag(m_options.altAttr());
         }
     }
-    placed.newBorder = force || !placed.border ? m_options.borderAttr() : QString();
-    placed.newAlign = force || !placed.align ? m_alignAttr : QString();
+    placed.newBorder = force || !placed.border ? quotedAttrForTag(m_options.borderAttr()) : QString();
+    placed.newAlign = force || !placed.align ? quotedAttrForTag(m_alignAttr) : QString();
     return placed;
 }
 

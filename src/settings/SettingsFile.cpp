@@ -4,6 +4,7 @@
 #include "core/TextFile.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -183,6 +184,12 @@ QString decodeLocalText(const QByteArray &bytes)
     return decodeLine(bytes, isValidUtf8(bytes));
 }
 
+QString settingsFileTooLarge(qint64 size)
+{
+    return QStringLiteral("%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。")
+        .arg(QLocale::c().toString(size), QLocale::c().toString(MaxSettingsFileBytes));
+}
+
 Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode, SavedOptions &record)
 {
     // A named pipe or a device would hold the program on its first read.
@@ -191,6 +198,9 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unexpected(file.errorString());
+    // Lines are read whole, so a huge file, sparse or not, would be held in memory several times.
+    if (file.size() > MaxSettingsFileBytes)
+        return Unexpected(settingsFileTooLarge(file.size()));
     const QList<QByteArray> raw = readLines(file);
     file.close();
 

@@ -17,6 +17,11 @@ namespace sorvane {
 // read its file, the added options keeping their initial values.
 inline constexpr int RequiredSettingsLines = LastBasicSettingsLine;
 inline constexpr int SettingsFileLines = FirstSettingsLine - 1 + SavedOptionCount;
+// A settings file is a few KB; anything larger is no settings file and is not read at all.
+inline constexpr qint64 MaxSettingsFileBytes = 1024 * 1024;
+
+// Why a file of `size` bytes is not read as a settings file.
+QString settingsFileTooLarge(qint64 size);
 
 // Lines 1 to 6 of the settings file, as read; start-up checks them and assigns them.
 struct SettingsFileStrings {

@@ -257,6 +257,8 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     QFile probe(path);
     if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
         return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
+    if (probe.size() > MaxSettingsFileBytes)
+        return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
 
     const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);

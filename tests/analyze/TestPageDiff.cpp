@@ -20,6 +20,8 @@ private slots:
     void appliesWithPatch_data();
     void appliesWithPatch();
     void nothingChangedIsNoDiff();
+    void headerPaths_data();
+    void headerPaths();
 
 private:
     QTemporaryDir m_dir;
@@ -109,4 +111,28 @@ void TestPageDiff::nothingChangedIsNoDiff()
 }
 
 QTEST_GUILESS_MAIN(TestPageDiff)
+void TestPageDiff::headerPaths_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("plain") << QByteArray("a/site/p.html") << QByteArray("a/site/p.html");
+    QTest::newRow("blanks and UTF-8 stay") << QByteArray("a/my pages/写真.html") << QByteArray("a/my pages/写真.html");
+    QTest::newRow("a line break that would start header lines")
+        << QByteArray("a/evil\n+++ b/victim.txt\n@@ -1 +1 @@\n-keep\n+PWNED\n--- a/z/p.html")
+        << QByteArray("\"a/evil\\n+++ b/victim.txt\\n@@ -1 +1 @@\\n-keep\\n+PWNED\\n--- a/z/p.html\"");
+    QTest::newRow("tab and carriage return") << QByteArray("a/t\tr\r.html") << QByteArray("\"a/t\\tr\\r.html\"");
+    QTest::newRow("quote and backslash") << QByteArray("a/q\"b\\.html") << QByteArray("\"a/q\\\"b\\\\.html\"");
+    QTest::newRow("other control characters in octal") << QByteArray("a/\x01\x7f.html") << QByteArray("\"a/\\001\\177.html\"");
+    QTest::newRow("not UTF-8: every byte past ASCII in octal")
+        << QByteArray("a/bad\xff/\xe5\x86\x99.html") << QByteArray("\"a/bad\\377/\\345\\206\\231.html\"");
+}
+
+void TestPageDiff::headerPaths()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, header);
+    QCOMPARE(diffHeaderPath(path), header);
+    QVERIFY(!diffHeaderPath(path).contains('\n'));
+}
+
 #include "TestPageDiff.moc"

@@ -53,6 +53,8 @@ private slots:
     void initTestCase();
     void rewrite_data();
     void rewrite();
+    void quotesInTheOptionsTexts_data();
+    void quotesInTheOptionsTexts();
     void secondRunChangesNothing_data();
     void secondRunChangesNothing();
     void queryMode_data();
@@ -239,6 +241,7 @@ void TestRewriteImgTags::rewrite_data()
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
     one("a tag that would read another way rebuilt is left", u"<img x src=a.gif =\"y\">"_qs, u"<img x src=a.gif =\"y\">"_qs);
+
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
     row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
@@ -262,6 +265,38 @@ void TestRewriteImgTags::rewrite()
     QVERIFY(host.scripted().asked().isEmpty());
 
     // The job's own output is left as it is by a second run.
+    RecordingJobHost again;
+    QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
+}
+
+void TestRewriteImgTags::quotesInTheOptionsTexts_data()
+{
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("a quote in the ALT text") << u"a\"b"_qs << u"0"_qs << u" ALT=\"a&quot;b\" BORDER=\"0\""_qs;
+    QTest::newRow("only quotes") << u"\"\""_qs << u"0"_qs << u" ALT=\"&quot;&quot;\" BORDER=\"0\""_qs;
+    QTest::newRow("a quote in the BORDER text") << u"x"_qs << u"1\""_qs << u" ALT=\"x\" BORDER=\"1&quot;\""_qs;
+    QTest::newRow("an entity stays as typed") << u"&amp;"_qs << u"0"_qs << u" ALT=\"&amp;\" BORDER=\"0\""_qs;
+}
+
+// A double quote typed into a text would end the value early, and the new tag would read another
+// way: every tag would be left as it was. It goes in as &quot;.
+void TestRewriteImgTags::quotesInTheOptionsTexts()
+{
+    QFETCH(QString, alt);
+    QFETCH(QString, border);
+    QFETCH(QString, added);
+    OptionSet options;
+    options.setText(Option::TxtAlt, alt);
+    options.setValue(Option::OptAlt, 3);
+    options.setText(Option::TxtBorder, border);
+    options.setValue(Option::OptBorder, 1);
+    const QString tag = u"<img src=\"a.gif\">"_qs;
+    const QString expected = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\""_qs + added + u'>';
+    RecordingJobHost host;
+    QCOMPARE(rewritePage(tag, options, host, options.alignAttr()), expected);
+    QCOMPARE(host.log(), pair(tag, expected));
     RecordingJobHost again;
     QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
 }
