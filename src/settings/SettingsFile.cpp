@@ -1,9 +1,13 @@
 #include "SettingsFile.h"
 
 #include "core/FileErrors.h"
+#include "core/Paths.h"
+#include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QList>
 #include <QRegularExpression>
@@ -220,6 +224,23 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
         return Unexpected(QStringLiteral("%1行しかありません。").arg(lines.size()));
     return SettingsFileStrings{lineText(lines.at(0)), lineText(lines.at(1)), lineText(lines.at(2)),
                                lineText(lines.at(3)), lineText(lines.at(4)), lineText(lines.at(5))};
+}
+
+QString settingsFilePath(const SettingsPlace &place)
+{
+    if (place.programDirWritable)
+        return JoinPath(ProgramWords::SettingsFileName, place.programDir);
+    // The base directory specification says a relative value is to be ignored.
+    const QString config = !place.xdgConfigHome.isEmpty() && QDir::isAbsolutePath(place.xdgConfigHome)
+        ? place.xdgConfigHome
+        : JoinPath(QStringLiteral(".config"), place.homeDir);
+    return JoinPath(ProgramWords::SettingsFileName, JoinPath(QStringLiteral("sorvane"), config));
+}
+
+QString settingsFilePath(const QString &programDir)
+{
+    return settingsFilePath({programDir, QFileInfo(programDir).isWritable(), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                             QDir::homePath()});
 }
 
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record)

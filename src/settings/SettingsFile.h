@@ -45,6 +45,21 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
 // line. The whole file is replaced or, on a failure, left as it was; the error is the reason.
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record);
 
+// What decides where the settings file lives.
+struct SettingsPlace {
+    QString programDir;
+    bool programDirWritable = false;
+    QString xdgConfigHome; // $XDG_CONFIG_HOME as set; empty or relative means unset
+    QString homeDir;
+};
+
+// The file beside the program while its folder can be written, as the program always kept it;
+// else, as in an installed package, $XDG_CONFIG_HOME/sorvane/Sorvane.ini (~/.config/... when that
+// is unset). Reading and writing both use this one file, so a setting saved is the setting read.
+QString settingsFilePath(const SettingsPlace &place);
+// The same, for this program's folder on this machine and the user running it.
+QString settingsFilePath(const QString &programDir);
+
 // One line of the file: how a value is written and how a line is read.
 QString settingsLine(const SavedValue &value);
 QString settingsTextLine(const QString &text);

@@ -60,6 +60,7 @@ private slots:
     void init();
     void usage_data();
     void usage();
+    void versionNamesTheSettingsFile();
     void checkFindings_data();
     void checkFindings();
     void checkAsJson();
@@ -125,6 +126,16 @@ void TestCliCommands::usage()
     QVERIFY2(QString::fromUtf8(run.out).startsWith(outStart), run.out.constData());
     QVERIFY2(outStart.isEmpty() == run.out.isEmpty(), run.out.constData());
     QVERIFY2(run.err.contains(errHas), qPrintable(run.err));
+}
+
+void TestCliCommands::versionNamesTheSettingsFile()
+{
+    // The build's folder can be written, so the window keeps its file there.
+    const Run run = runCli({u"--version"_qs});
+    QCOMPARE(run.status, 0);
+    const QString folder = QFileInfo(QStringLiteral(SORVANE_CLI)).absolutePath();
+    QCOMPARE(QString::fromUtf8(run.out), u"sorvane-cli " SORVANE_VERSION "\nsorvane の設定ファイル: "_qs + folder
+                                             + u"/Sorvane.ini\n"_qs);
 }
 
 void TestCliCommands::checkFindings_data()
