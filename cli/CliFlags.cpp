@@ -90,8 +90,7 @@ constexpr std::array Commands{
                 "writes the image sizes into the IMG tags of pages",
                 "ページの IMG タグに画像のサイズを書き込みます (フォルダごとに 1 回の HTML 解析)。",
                 "Writes the sizes of the images into the IMG tags of pages (one analysis a\n"
-                "folder). A tag with data-sorvane-ignore, or inside an element with it, is left as\n"
-                "it is.",
+                "folder).",
                 "終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /\n"
                 "            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り",
                 "Exit status: 0 ran to its end (--dry-run: no page would change) /\n"
@@ -101,12 +100,11 @@ constexpr std::array Commands{
                 "reports IMG tags without sizes or with wrong ones; writes nothing",
                 "ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、調べなかった\n"
                 "パスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行書きます。何も書き込みません。\n"
-                "- は標準入力から読んだページです。data-sorvane-ignore のある IMG タグ (またはその中の IMG タグ) は調べません。",
+                "- は標準入力から読んだページです。",
                 "Reads pages and reports, one line each as \"path:line:column: kind: message\", the IMG\n"
                 "tags without sizes or with sizes that do not match their images, the images not\n"
                 "found or not readable and the paths not looked up, then a summary line. Writes\n"
-                "nothing. - is a page read from standard input. An IMG tag with\n"
-                "data-sorvane-ignore, or inside an element with it, is not checked.",
+                "nothing. - is a page read from standard input.",
                 "終了コード: 0 --fail-on の種類が見つからなかった / 1 見つかった /\n"
                 "            2 使い方の誤り、または読めない入力があった",
                 "Exit status: 0 no kind of --fail-on was found / 1 one was found /\n"
