@@ -49,7 +49,7 @@ private:
 
 int analyzeCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true});
+    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true, .noWait = true});
     if (parsed.failed())
         return usageError(u"analyze"_qs, parsed.error());
     OptionSet options;
@@ -74,7 +74,7 @@ int analyzeCommand(const QStringList &args)
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
                                                          parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
-                                                         parsed->jobs.value_or(0));
+                                                         parsed->jobs.value_or(0), !parsed->noWait);
     const AnalysisTally &tally = outcome.tally;
     if (parsed->dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));

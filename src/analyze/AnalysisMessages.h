@@ -49,6 +49,53 @@ inline QString copyKept(const QString &path)
 {
     return u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: " + path + u"\r\n";
 }
+// Folders that another run of the program is writing: each run holds a lock on its folders.
+inline QString waitingForLock(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、終わるのを待っています: " + folder + u"\r\n";
+}
+inline QString lockBusy(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、実行しませんでした: " + folder;
+}
+inline QString lockWaitCancelled()
+{
+    return QStringLiteral("待つのを取りやめたため、何も書き込みませんでした。\r\n");
+}
+inline QString lockFailed(const QString &detail)
+{
+    return u"フォルダをロックできないため、実行しませんでした: " + detail;
+}
+inline QString leftTemporariesRemoved(int count, const QString &folder)
+{
+    return u"中断された実行が残した一時ファイルを " + QString::number(count) + u" 個消しました: " + folder + u"\r\n";
+}
+// The record of the originals that replacing runs kept in an output folder.
+inline QString recordUnreadable(const QString &path)
+{
+    return u"元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: " + path
+         + u"\r\n記録を直すか、出力先のフォルダを別の場所へ移してから、もう一度実行してください。";
+}
+inline QString recordNotWritten(const QString &detail)
+{
+    return u"元のページの控えを記録できないため、ページを置き換えませんでした: " + detail + u"\r\n";
+}
+inline QString copyTakenAsOriginal(const QString &path)
+{
+    return u"出力先にページと同じ内容のファイルがあるため、それを元のページの控えとして記録しました: " + path + u"\r\n";
+}
+inline QString unrecordedFileInTheWay(const QString &path)
+{
+    return u"出力先に、このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: "
+         + path
+         + u"\r\nそのファイルが元のページなら、ページと見比べて手で戻してください。不要なら消すか別の場所へ移してから、もう一度実行してください。\r\n";
+}
+inline QString keptOriginalInTheWay(const QString &path)
+{
+    return u"出力先のファイルは置き換えで控えた元のページのため、上書きしませんでした: " + path
+         + u"\r\n「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。\r\n";
+}
+
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
