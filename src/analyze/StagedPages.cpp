@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+#include <QMap>
 #include <QThread>
 
 #include <algorithm>
@@ -176,22 +176,19 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
     }
     StagedWrites records;
     QList<QString> recordedFolders;
-    QSet<QString> unrecorded;
+    QMap<QString, FileError> unrecorded;
     for (auto &[folder, originals] : m_originals) {
         if (!originals.isDirty())
             continue;
         if (const std::optional<FileError> failure =
                 records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false})) {
-            host.appendLog(AnalysisMessages::recordNotWritten(failure->text()));
-            unrecorded.insert(folder);
+            unrecorded.insert(folder, *failure);
         } else {
             recordedFolders.append(folder);
         }
     }
-    for (const StagedWrites::Failure &failure : records.commit()) {
-        host.appendLog(AnalysisMessages::recordNotWritten(failure.error.text()));
-        unrecorded.insert(recordedFolders.at(failure.index));
-    }
+    for (const StagedWrites::Failure &failure : records.commit())
+        unrecorded.insert(recordedFolders.at(failure.index), failure.error);
     for (const QString &folder : std::as_const(recordedFolders)) {
         if (!unrecorded.contains(folder))
             m_originals[folder].markWritten();
@@ -199,6 +196,8 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
     // Without its record, a copy would not be known for what it is: its page stays the original.
     for (qsizetype i = 0; i < copyRecords.size(); ++i) {
         if (!copyFailed.at(i) && unrecorded.contains(copyRecords.at(i).outputFolder)) {
+            const FileError &error = unrecorded[copyRecords.at(i).outputFolder];
+            host.appendLog(AnalysisMessages::recordNotWritten(copyRecords.at(i).name + u": " + error.text()));
             copyFailed[i] = true;
             ++tally.failed;
         }
