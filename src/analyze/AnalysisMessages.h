@@ -96,6 +96,55 @@ inline QString keptOriginalInTheWay(const QString &path)
          + u"\r\n「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。\r\n";
 }
 
+// Putting the kept originals back over their pages.
+inline QString restored(const QString &page) { return u"元に戻しました: " + page + u"\r\n"; }
+inline QString wouldRestore(const QString &page, const QString &copy)
+{
+    return u"元に戻します: " + page + u" ← " + copy + u"\r\n";
+}
+inline QString alreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けました: " + page + u"\r\n";
+}
+inline QString wouldTidyAlreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けます: " + page + u"\r\n";
+}
+inline QString nothingRecordedFor(const QString &page)
+{
+    return u"元のページの控えが記録されていないため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString nothingRecordedIn(const QString &folder)
+{
+    return u"元のページの控えの記録がありません: " + folder + u"\r\n";
+}
+inline QString copyNotAsRecorded(const QString &copy)
+{
+    return u"控えが記録したときと違う内容のため、戻しませんでした: " + copy + u"\r\n";
+}
+inline QString pageChangedQuestion(const QString &page)
+{
+    return u"ページは書き換えた後に変更されています: " + page + u"\n元に戻すと、その変更は失われます。元に戻しますか?";
+}
+inline QString pageChangedKept(const QString &page)
+{
+    return u"ページは書き換えた後に変更されているため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString restoreSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻したページ: " + QString::number(restored) + u" 件、すでに元の内容だったページ: " + QString::number(tidied)
+         + u" 件、戻さなかったページ: " + QString::number(refused) + u" 件";
+}
+inline QString restoreDryRunSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻すページ: " + QString::number(restored) + u" 件、すでに元の内容のページ: " + QString::number(tidied)
+         + u" 件、戻さないページ: " + QString::number(refused) + u" 件（何も書き込んでいません）";
+}
+inline QString restoreQuestion(int pages)
+{
+    return u"置き換えで控えた元のページ " + QString::number(pages) + u" 件を、今のページの上に戻します。よろしいですか?";
+}
+
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");

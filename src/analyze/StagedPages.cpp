@@ -128,6 +128,29 @@ KeptOriginals *StagedPages::originalsOf(JobHost &host, const QString &outputFold
     return &m_originals.emplace(key, std::move(loaded.value())).first->second;
 }
 
+QMap<QString, FileError> StagedPages::saveRecords()
+{
+    StagedWrites records;
+    QList<QString> recordedFolders;
+    QMap<QString, FileError> unrecorded;
+    for (auto &[folder, originals] : m_originals) {
+        if (!originals.isDirty())
+            continue;
+        if (const std::optional<FileError> failure =
+                records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false}))
+            unrecorded.insert(folder, *failure);
+        else
+            recordedFolders.append(folder);
+    }
+    for (const StagedWrites::Failure &failure : records.commit())
+        unrecorded.insert(recordedFolders.at(failure.index), failure.error);
+    for (const QString &folder : std::as_const(recordedFolders)) {
+        if (!unrecorded.contains(folder))
+            m_originals[folder].markWritten();
+    }
+    return unrecorded;
+}
+
 qsizetype StagedPages::addCopy(const QString &temporary, const QString &target, bool keepExisting,
                                const QString &outputFolder, const QString &name, const KeptOriginal &original)
 {
@@ -174,25 +197,7 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
         if (!copyFailed.at(i))
             m_originals[copyRecords.at(i).outputFolder].record(copyRecords.at(i).name, copyRecords.at(i).original);
     }
-    StagedWrites records;
-    QList<QString> recordedFolders;
-    QMap<QString, FileError> unrecorded;
-    for (auto &[folder, originals] : m_originals) {
-        if (!originals.isDirty())
-            continue;
-        if (const std::optional<FileError> failure =
-                records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false})) {
-            unrecorded.insert(folder, *failure);
-        } else {
-            recordedFolders.append(folder);
-        }
-    }
-    for (const StagedWrites::Failure &failure : records.commit())
-        unrecorded.insert(recordedFolders.at(failure.index), failure.error);
-    for (const QString &folder : std::as_const(recordedFolders)) {
-        if (!unrecorded.contains(folder))
-            m_originals[folder].markWritten();
-    }
+    const QMap<QString, FileError> unrecorded = saveRecords();
     // Without its record, a copy would not be known for what it is: its page stays the original.
     for (qsizetype i = 0; i < copyRecords.size(); ++i) {
         if (!copyFailed.at(i) && unrecorded.contains(copyRecords.at(i).outputFolder)) {

@@ -5,6 +5,7 @@
 #include "core/FolderLock.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <map>
@@ -39,6 +40,10 @@ public:
     // The record of the originals kept in an output folder claimed before, loaded once; nullptr,
     // with a message, when it cannot be read.
     KeptOriginals *originalsOf(JobHost &host, const QString &outputFolder);
+
+    // Writes every record of originals that changed, together, on disk when it returns; the
+    // folders whose record could not be written, with why.
+    QMap<QString, FileError> saveRecords();
 
     // Takes the copy of a page's original; its index is what the page's replacement waits for.
     // Once placed, it is recorded as `name` in the output folder's record.
