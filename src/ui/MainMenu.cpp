@@ -132,6 +132,8 @@ void MainMenu::build()
     connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
     QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr);
     connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
+    QAction *restore = addItem(action, actionItem, 3, QStringLiteral("元に戻す(&U)"), nullptr);
+    connect(restore, &QAction::triggered, this, [this] { m_host.runRestore(); });
 
     QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));

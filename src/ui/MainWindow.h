@@ -55,6 +55,7 @@ public:
     void runOutput() override;
     void runAnalysis() override;
     void runCheck() override;
+    void runRestore() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }

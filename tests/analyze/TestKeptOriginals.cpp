@@ -3,6 +3,7 @@
 
 #include "analyze/AnalysisRun.h"
 #include "analyze/KeptOriginals.h"
+#include "analyze/RestoreRun.h"
 #include "core/FolderLock.h"
 
 #include <QTemporaryDir>
@@ -86,6 +87,8 @@ private slots:
     void whatMayBeOverwritten();
     void recordSurvivesItsOwnFormat();
     void leftTemporariesRemoved();
+    void restore_data();
+    void restore();
 
 private:
     QString page(const QString &name) const { return m_site + u'/' + name; }
@@ -249,6 +252,69 @@ void TestKeptOriginals::leftTemporariesRemoved()
     QVERIFY(QFileInfo(page(u".sv-link01"_qs)).isSymLink());
     QVERIFY(r.host.log().contains(u"中断された実行が残した一時ファイルを 2 個消しました: "_qs + m_site));
     QVERIFY(r.host.log().contains(u"中断された実行が残した一時ファイルを 1 個消しました: "_qs + page(u"SorvaneOut"_qs)));
+}
+
+// Only a page that is still the program's rewrite goes back without a question.
+void TestKeptOriginals::restore_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("dryRun");
+    QTest::addColumn<int>("answer"); // to the question about a changed page
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("copyLeft");
+    QTest::addColumn<QString>("said");
+    const int no = int(Answer::No);
+    const int yes = int(Answer::Yes);
+    QTest::newRow("the program's rewrite") << "" << false << no << Original << false << u"元に戻しました: "_qs;
+    QTest::newRow("dry run") << "" << true << no << Rewritten << true << u"元に戻します: "_qs;
+    QTest::newRow("already the original") << "original" << false << no << Original << false
+                                          << u"すでに元の内容のため、控えを片付けました"_qs;
+    QTest::newRow("changed since, kept") << "changed" << false << no << QByteArray("edited") << true
+                                         << u"変更されているため、戻しませんでした"_qs;
+    QTest::newRow("changed since, put back when asked")
+        << "changed" << false << yes << Original << false << u"元に戻しました: "_qs;
+    QTest::newRow("copy changed since") << "copy changed" << false << yes << Rewritten << true
+                                        << u"控えが記録したときと違う内容のため"_qs;
+    QTest::newRow("nothing recorded") << "no record" << false << yes << Rewritten << true
+                                      << u"元のページの控えの記録がありません"_qs;
+}
+
+void TestKeptOriginals::restore()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, dryRun);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, page);
+    QFETCH(bool, copyLeft);
+    QFETCH(QString, said);
+    const QString copyPath = this->page(u"SorvaneOut/p.html"_qs);
+    setTime(this->page(u"p.html"_qs), 1500000000);
+    Run first(m_site);
+    QVERIFY(first.run());
+    if (before == u"original")
+        fixtures::write(this->page(u"p.html"_qs), Original);
+    if (before == u"changed")
+        fixtures::write(this->page(u"p.html"_qs), "edited");
+    if (before == u"copy changed")
+        fixtures::write(copyPath, "other");
+    if (before == u"no record")
+        QVERIFY(QFile::remove(this->page(u"SorvaneOut/.sorvane-originals"_qs)));
+
+    WaitingHost host;
+    host.scripted().queue(Answer(answer));
+    RestoreRun run(host, u"SorvaneOut"_qs);
+    run.setDryRun(dryRun);
+    QVERIFY(run.run({{m_site, {u"p.html"_qs}, false}}));
+    QVERIFY2(host.log().contains(said), qPrintable(host.log()));
+    QCOMPARE(fixtures::read(this->page(u"p.html"_qs)), page);
+    QCOMPARE(QFile::exists(copyPath), copyLeft);
+    if (page == Original && !dryRun) {
+        // The page gets back the time it had, which its copy kept.
+        if (before != u"original")
+            QCOMPARE(QFileInfo(this->page(u"p.html"_qs)).lastModified().toSecsSinceEpoch(), 1500000000);
+        const Result<KeptOriginals> kept = KeptOriginals::load(this->page(u"SorvaneOut"_qs));
+        QVERIFY(kept.ok() && !kept->find(u"p.html"_qs));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestKeptOriginals)
