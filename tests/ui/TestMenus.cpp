@@ -218,6 +218,9 @@ void TestMenus::shortcutsReachTheMenuWhateverHasFocus()
     QCOMPARE(html->textCursor().selectedText(), QStringLiteral("a"));
     QTest::keyClick(html, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(m_host->outputRuns, 1);
+    // 元に戻す has no key of its own: its entry runs it.
+    action(QStringLiteral("menuActionItem(3)"))->trigger();
+    QCOMPARE(m_host->restoreRuns, 1);
 
     // Ctrl+E starts the editor, Ctrl+S asks for a file to save to.
     QTest::keyClick(log, Qt::Key_E, Qt::ControlModifier);
