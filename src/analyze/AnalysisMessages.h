@@ -166,7 +166,6 @@ inline QString noSiteRootFolder(const QString &root) { return u"サイトのル�
 inline QString schemeUrl(const QString &scheme) { return scheme + u": の URL です"; }
 inline QString otherHostUrl() { return QStringLiteral("「//」で始まり、ほかのホストを指します"); }
 inline QString remoteBase() { return QStringLiteral("<base href> がほかの場所の URL を指します"); }
-inline QString aboveTop() { return QStringLiteral("「..」でファイルシステムのいちばん上より上を指します"); }
 inline QString outsideSiteRoot() { return QStringLiteral("サイトのルートフォルダの外を指します"); }
 inline QString linkOutsideSiteRoot() { return QStringLiteral("リンクでサイトのルートフォルダの外を指します"); }
 inline QString keptAsWritten()
@@ -217,10 +216,6 @@ inline QString baseNotLookedUp()
 inline QString outsideSiteRootRefused()
 {
     return QStringLiteral("画像のパスがサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません。\r\n");
-}
-inline QString aboveTopRefused()
-{
-    return QStringLiteral("画像のパスが「..」でファイルシステムのいちばん上より上を指すため、探すのを断りました。サイズは書き込みません。\r\n");
 }
 // The path is where the links lead.
 inline QString linkOutsideSiteRootRefused(const QString &path)
@@ -275,6 +270,13 @@ inline QString subFoldersQuestion(int pages, int folders)
     return QStringLiteral("サブフォルダを含めて、%1 個のフォルダに %2 件のページが見つかりました。すべて解析しますか？")
         .arg(folders)
         .arg(pages);
+}
+
+// In the replacing mode, before many pages are replaced or in the preview of the changes.
+inline QString replacingNote(const QString &outDir)
+{
+    return u"置き換えモードです: ページは書き換えたものに置き換わり、元のページは各フォルダの「" + outDir
+        + u"」に移します。";
 }
 
 // The last line of a command-line run.

@@ -42,6 +42,9 @@ struct DryRunPage {
     const PageText &page;
     const QString &rewritten;
     const QList<TagSplice> &splices;
+    // Replacing, a page with no tag to change is left as it is, line break or none; into the
+    // output folder it is written all the same, with the line break a page without one gets.
+    bool leftAlone = false;
 };
 
 // Where a run that writes nothing hands each page it would place.

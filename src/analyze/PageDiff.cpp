@@ -1,6 +1,10 @@
 #include "PageDiff.h"
 
+#include "AnalysisRun.h"
+#include "PageEncoding.h"
 #include "RewriteImgTags.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -72,7 +76,8 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         if (QStringView(before).sliced(splice.sourceStart, splice.sourceLength) != splice.newTag)
             changing.push_back(&splice);
     }
-    if (changing.empty())
+    // A page without its last line break gets one when written, whatever else changes.
+    if (changing.empty() && !ending.isEmpty())
         return {};
 
     const QString old = before + ending;
@@ -97,8 +102,11 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         changes.push_back(std::move(change));
     }
     // A written page always ends with a line break.
-    if (ending.isEmpty()) {
-        if (Change &last = changes.back(); last.last >= lineCount - 2) {
+    if (ending.isEmpty() && lineCount == 0) {
+        changes.push_back({0, -1, lineBreak});
+    } else if (ending.isEmpty()) {
+        if (!changes.empty() && changes.back().last >= lineCount - 2) {
+            Change &last = changes.back();
             last.replacement += QStringView(old).sliced(lineEnd(last.last)) + lineBreak;
             last.last = lineCount - 1;
         } else {
@@ -137,6 +145,16 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         i = j;
     }
     return out;
+}
+
+QByteArray pageDiff(const DryRunPage &page, const QString &path)
+{
+    if (page.leftAlone)
+        return {};
+    // The line break the file ends with, which reading the page took off; none when it has none.
+    QStringDecoder decoder(page.page.encoding.constData());
+    const QString ending = trailingLineBreak(decoder.decode(page.original.right(16)));
+    return pageDiff(path, page.page.text, ending, page.page.lineBreak, page.splices);
 }
 
 } // namespace sorvane

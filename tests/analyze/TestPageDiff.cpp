@@ -41,6 +41,11 @@ void TestPageDiff::appliesWithPatch_data()
     QTest::newRow("CR LF lines keep their CR") << u"<p>\r\n<img src=\"a.gif\">\r\n</p>\r\n"_qs << true;
     QTest::newRow("first and last line") << u"<img src=\"a.gif\">\n<p>\n<img src=\"a.gif\" width=\"1\">\n"_qs << true;
     QTest::newRow("no line break at the end") << u"<p>\n<img src=\"a.gif\">\n</p>"_qs << true;
+    // Written, a page without its last line break gets one: the diff shows it as the run writes it.
+    QTest::newRow("nothing to change but the last line break") << u"<p>\nx</p>"_qs << true;
+    QTest::newRow("a sized tag and no last line break")
+        << u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs << true;
+    QTest::newRow("an empty page") << QString() << true;
     QTest::newRow("tag on the last line without a break") << u"<p>\n<img src=\"a.gif\">"_qs << true;
     QTest::newRow("no break at the end, change far from it") << u"<img src=\"a.gif\">\n"_qs + far + u"</p>"_qs << true;
     QTest::newRow("two tags on one line") << u"<p><img src=\"a.gif\"> and <img src=\"a.gif\"></p>\n"_qs << true;
@@ -100,7 +105,7 @@ void TestPageDiff::nothingChangedIsNoDiff()
     const QString page = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
     QCOMPARE(rewrite(page, m_dir.path(), {}), page);
     QVERIFY(!rewrite.splices().isEmpty());
-    QCOMPARE(pageDiff(u"p.html"_qs, page, QString(), u"\n"_qs, rewrite.splices()), QByteArray());
+    QCOMPARE(pageDiff(u"p.html"_qs, page, u"\n"_qs, u"\n"_qs, rewrite.splices()), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestPageDiff)
