@@ -55,6 +55,102 @@ inline QString sameOutputTwice(const QString &path)
            u"（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: "
         + path + u"\r\n";
 }
+// Folders that another run of the program is writing: each run holds a lock on its folders.
+inline QString waitingForLock(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、終わるのを待っています: " + folder + u"\r\n";
+}
+inline QString lockBusy(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、実行しませんでした: " + folder;
+}
+inline QString lockWaitCancelled()
+{
+    return QStringLiteral("待つのを取りやめたため、何も書き込みませんでした。\r\n");
+}
+inline QString lockFailed(const QString &detail)
+{
+    return u"フォルダをロックできないため、実行しませんでした: " + detail;
+}
+inline QString leftTemporariesRemoved(int count, const QString &folder)
+{
+    return u"中断された実行が残した一時ファイルを " + QString::number(count) + u" 個消しました: " + folder + u"\r\n";
+}
+// The record of the originals that replacing runs kept in an output folder.
+inline QString recordUnreadable(const QString &path)
+{
+    return u"元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: " + path
+         + u"\r\n記録を直すか、出力先のフォルダを別の場所へ移してから、もう一度実行してください。";
+}
+inline QString recordNotWritten(const QString &detail)
+{
+    return u"元のページの控えを記録できないため、ページを置き換えませんでした: " + detail + u"\r\n";
+}
+inline QString copyTakenAsOriginal(const QString &path)
+{
+    return u"出力先にページと同じ内容のファイルがあるため、それを元のページの控えとして記録しました: " + path + u"\r\n";
+}
+inline QString unrecordedFileInTheWay(const QString &path)
+{
+    return u"出力先に、このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: "
+         + path
+         + u"\r\nそのファイルが元のページなら、ページと見比べて手で戻してください。不要なら消すか別の場所へ移してから、もう一度実行してください。\r\n";
+}
+inline QString keptOriginalInTheWay(const QString &path)
+{
+    return u"出力先のファイルは置き換えで控えた元のページのため、上書きしませんでした: " + path
+         + u"\r\n「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。\r\n";
+}
+
+// Putting the kept originals back over their pages.
+inline QString restored(const QString &page) { return u"元に戻しました: " + page + u"\r\n"; }
+inline QString wouldRestore(const QString &page, const QString &copy)
+{
+    return u"元に戻します: " + page + u" ← " + copy + u"\r\n";
+}
+inline QString alreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けました: " + page + u"\r\n";
+}
+inline QString wouldTidyAlreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けます: " + page + u"\r\n";
+}
+inline QString nothingRecordedFor(const QString &page)
+{
+    return u"元のページの控えが記録されていないため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString nothingRecordedIn(const QString &folder)
+{
+    return u"元のページの控えの記録がありません: " + folder + u"\r\n";
+}
+inline QString copyNotAsRecorded(const QString &copy)
+{
+    return u"控えが記録したときと違う内容のため、戻しませんでした: " + copy + u"\r\n";
+}
+inline QString pageChangedQuestion(const QString &page)
+{
+    return u"ページは書き換えた後に変更されています: " + page + u"\n元に戻すと、その変更は失われます。元に戻しますか?";
+}
+inline QString pageChangedKept(const QString &page)
+{
+    return u"ページは書き換えた後に変更されているため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString restoreSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻したページ: " + QString::number(restored) + u" 件、すでに元の内容だったページ: " + QString::number(tidied)
+         + u" 件、戻さなかったページ: " + QString::number(refused) + u" 件";
+}
+inline QString restoreDryRunSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻すページ: " + QString::number(restored) + u" 件、すでに元の内容のページ: " + QString::number(tidied)
+         + u" 件、戻さないページ: " + QString::number(refused) + u" 件（何も書き込んでいません）";
+}
+inline QString restoreQuestion(int pages)
+{
+    return u"置き換えで控えた元のページ " + QString::number(pages) + u" 件を、今のページの上に戻します。よろしいですか?";
+}
+
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");

@@ -14,6 +14,7 @@
 namespace sorvane {
 
 class ImageSizes;
+class KeptOriginals;
 class StagedPages;
 struct PageOutcome;
 struct PageText;
@@ -72,6 +73,8 @@ public:
         m_sharedStaging = &staged;
         m_commitAtEnd = commitAtEnd;
     }
+    // A folder that another run is writing is waited for (the default), or refused at once.
+    void setWaitForLocks(bool wait) { m_waitForLocks = wait; }
     // Every entry is a page, whatever the case of its name (the pages were found in folders).
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
@@ -103,6 +106,9 @@ private:
     DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;
+    bool m_waitForLocks = true;
+    // The originals recorded in the output folder; what may be written over is decided by it.
+    KeptOriginals *m_originals = nullptr;
 };
 
 } // namespace sorvane

@@ -3,6 +3,8 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "StagedPages.h"
+#include "core/Paths.h"
+#include "core/ProgramWords.h"
 
 namespace sorvane {
 
@@ -49,6 +51,7 @@ public:
     Prompter &prompter() override { return m_whole.prompter(); }
     bool showsResultText() const override { return m_showResult && m_whole.showsResultText(); }
     void waitingForWork() override { m_whole.waitingForWork(); }
+    bool cancelRequested() const override { return m_whole.cancelRequested(); }
 
 private:
     JobHost &m_whole;
@@ -60,7 +63,8 @@ private:
 } // namespace
 
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs)
+                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs,
+                                     bool waitForLocks)
 {
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
@@ -79,6 +83,17 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     // One staging for all the folders: their copies are on disk together before any page is
     // replaced, and the command pays for the flushes once, not once a folder.
     StagedPages staged;
+    // All the folders at once, in one order, so that two commands never wait for each other.
+    if (!dryRun) {
+        QList<std::pair<QString, QString>> claimed;
+        const QString outDir = analysisOutDir.isEmpty() ? ProgramWords::AnalysisOutDir : analysisOutDir;
+        for (const PageFolder &folder : folders)
+            claimed.append({folder.folder, JoinPath(outDir, folder.folder)});
+        if (!staged.claimFolders(host, claimed, waitForLocks)) {
+            outcome.wentToEnd = false;
+            return outcome;
+        }
+    }
     FolderHost folderHost(host, pages == 1);
     for (const PageFolder &folder : folders) {
         folderHost.select(folder);
@@ -92,6 +107,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
             run.setDryRun(dryRun);
         if (jobs > 0)
             run.setJobs(jobs);
+        run.setWaitForLocks(waitForLocks);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
         // A run that ended early moved no progress; its pages count as done all the same.

@@ -20,9 +20,11 @@ struct PageFolderOutcome {
 // shows a page only when there is one page in all. The host's own selection is not read. A run
 // that a message ends early does not stop the next one. With no folder at all, the message of a
 // run without pages. With a dry-run sink the runs write nothing and hand it their pages.
-// `jobs`: the threads of each run, 0 for every core.
+// `jobs`: the threads of each run, 0 for every core. Every folder the command writes is locked
+// before the first run starts and stays locked to the end; one that another run holds is waited
+// for, or, without `waitForLocks`, ends the command before anything is written.
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
                                      QString &analysisOutDir, const QString &replaceInPlace,
-                                     const DryRunSink &dryRun = {}, int jobs = 0);
+                                     const DryRunSink &dryRun = {}, int jobs = 0, bool waitForLocks = true);
 
 } // namespace sorvane

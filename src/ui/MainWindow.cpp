@@ -15,6 +15,7 @@
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
+#include "analyze/RestoreRun.h"
 #include "analyze/SizeCheck.h"
 #include "core/ImageProbe.h"
 #include "generate/OutputRun.h"
@@ -204,6 +205,24 @@ void MainWindow::previewAnalysis()
     });
     if (run)
         runAnalysis();
+}
+
+// The selected pages, or with none selected every page whose original the folder's output keeps.
+void MainWindow::runRestore()
+{
+    runJob([this] {
+        m_host->clearLog();
+        PageFolder folder{m_host->folder(), {}, true};
+        for (int i = 0; i < m_host->entryCount(); ++i) {
+            if (m_host->isSelected(i))
+                folder.pages.append(m_host->entryName(i));
+        }
+        folder.found = folder.pages.isEmpty();
+        RestoreRun run(*m_host, m_strings.AnalysisOutDir);
+        run.run({folder});
+        m_host->appendLog(AnalysisMessages::restoreSummary(run.tally().restored, run.tally().tidied, run.tally().refused)
+                          + u"\r\n");
+    });
 }
 
 // With ChkSubFolders and no page selected, every page below the shown folder, after one

@@ -57,6 +57,7 @@ public:
     void runAnalysis() override;
     void runCheck() override;
     void previewAnalysis() override;
+    void runRestore() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }

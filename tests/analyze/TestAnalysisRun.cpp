@@ -306,11 +306,12 @@ void TestAnalysisRun::replacingMode()
     QVERIFY(r.run());
     QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<p>" + NewTag + "</p>\n");
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
-    // A copy already there is the earliest original there is: it stays, and the log says so.
-    QCOMPARE(fixtures::read(page(QStringLiteral("q.html"))), "<p>" + NewTag + "</p>\n");
+    // A file there that the program did not record stays, whatever its time, and so does its page.
+    QCOMPARE(fixtures::read(page(QStringLiteral("q.html"))), original);
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/q.html"))), "an older copy");
-    QVERIFY(r.host.log().contains(u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: "_qs
+    QVERIFY(r.host.log().contains(u"このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: "_qs
                                   + page(QStringLiteral("SorvaneOut/q.html"))));
+    QCOMPARE(r.tally().failed, 1);
 
     // A second run finds nothing to change and leaves the only copy of the original alone.
     QVERIFY(r.run());
@@ -375,12 +376,14 @@ void TestAnalysisRun::outputOfTheOtherModeIsNoOriginal()
     Run output(m_site, {u"p.html"_qs});
     QVERIFY(output.run());
 
-    // The rewritten page in the output folder is newer than the page: it is not its original.
+    // The rewritten page in the output folder is not the page's original, and the program did not
+    // record it as one: it is not written over, and the page is not replaced.
     Run replacing(m_site, {u"p.html"_qs});
     replacing.replace = QStringLiteral("True");
     QVERIFY(replacing.run());
-    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
-    QCOMPARE(fixtures::read(path), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(path), original);
+    QCOMPARE(replacing.tally().failed, 1);
 }
 
 void TestAnalysisRun::pageThatIsNotAFile_data()
