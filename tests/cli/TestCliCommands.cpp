@@ -1,5 +1,6 @@
 // sorvane-cli as a script meets it: usage and version, the check's findings and status, and the
 // dry run's diff against what the real run writes.
+#include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
 
 #include <QDirIterator>
@@ -81,6 +82,8 @@ void TestCliCommands::init()
     fixtures::write(site(u"p.html"_qs), "<p>\r\n<img src=\"a.gif\">\r\n</p>");
     fixtures::write(site(u"sub/q.htm"_qs), "<meta charset=\"Shift_JIS\">\n" + SjisProse + "<img src=\"../a.gif\" width=\"9\" height=\"9\">\n");
     fixtures::write(site(u"SorvaneOut/old.html"_qs), "<img src=\"none.gif\">\n");
+    fixtures::write(site(u"wide.svg"_qs), fixtures::svg("viewBox=\"0 0 2 1\""));
+    fixtures::write(site(u"zero.svg"_qs), fixtures::svg("width=\"0\" height=\"0\""));
 }
 
 void TestCliCommands::usage_data()
@@ -106,6 +109,8 @@ void TestCliCommands::usage_data()
     row("unknown option", {u"check"_qs, u"p.html"_qs, u"--fast"_qs}, 2, {}, u"不明な引数です: --fast"_qs);
     row("help after -- is a file", {u"check"_qs, u"--"_qs, u"--help"_qs}, 1, u"--help:1:1: skipped"_qs);
     row("probe after --", {u"probe"_qs, u"--"_qs, u"a.gif"_qs}, 0, u"GIF\t32\t16\ta.gif"_qs);
+    row("probe: no intrinsic size is - for both sides", {u"probe"_qs, u"wide.svg"_qs, u"zero.svg"_qs}, 0,
+        u"SVG\t-\t-\twide.svg\nSVG\t0\t0\tzero.svg\n"_qs);
     row("probe --version", {u"probe"_qs, u"--version"_qs}, 0, u"sorvane-cli " SORVANE_VERSION "\n"_qs);
     row("probe: an unknown option is no file", {u"probe"_qs, u"--bogus"_qs, u"a.gif"_qs}, 2, {},
         u"不明な引数です: --bogus"_qs);
