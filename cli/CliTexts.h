@@ -21,6 +21,7 @@ inline QString probeUsage()
 {
     return QStringLiteral("使い方: sorvane-cli probe FILE...\n"
                           "画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。\n"
+                          "固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。\n"
                           "終了コード: 0 実行した / 2 使い方の誤り\n");
 }
 
