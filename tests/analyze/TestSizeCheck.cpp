@@ -243,7 +243,12 @@ void TestSizeCheck::allFormats()
     OptionSet options;
     QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), off);
     options.setValue(Option::ChkAllFormats, 1);
-    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), on);
+    const QList<SizeFinding> findings = SizeCheck(options).checkText(page, m_site, u"p.html"_qs);
+    QCOMPARE(brief(findings), on);
+    for (const SizeFinding &f : findings) {
+        if (f.kind == SizeFinding::Kind::NoIntrinsicSize)
+            QCOMPARE(f.message, u"SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: "_qs + f.image);
+    }
 }
 
 void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()
