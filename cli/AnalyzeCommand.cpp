@@ -9,7 +9,6 @@
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
 
-#include <QStringDecoder>
 
 namespace sorvane::cli {
 
@@ -24,7 +23,7 @@ public:
         QString path = page.path;
         if (path.startsWith(u"./"))
             path.remove(0, 2);
-        const QByteArray diff = pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
+        const QByteArray diff = pageDiff(page, path);
         if (diff.isEmpty()) {
             ++unchanged;
             return;
@@ -35,14 +34,6 @@ public:
 
     int changed = 0;
     int unchanged = 0;
-
-private:
-    // The line break the file ends with, which reading the page took off; none when it has none.
-    static QString endingOf(const DryRunPage &page)
-    {
-        QStringDecoder decoder(page.page.encoding.constData());
-        return trailingLineBreak(decoder.decode(page.original.right(16)));
-    }
 };
 
 } // namespace

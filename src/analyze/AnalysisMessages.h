@@ -187,6 +187,13 @@ inline QString subFoldersQuestion(int pages, int folders)
         .arg(pages);
 }
 
+// In the replacing mode, before many pages are replaced or in the preview of the changes.
+inline QString replacingNote(const QString &outDir)
+{
+    return u"置き換えモードです: ページは書き換えたものに置き換わり、元のページは各フォルダの「" + outDir
+        + u"」に移します。";
+}
+
 // The last line of a command-line run.
 inline QString summary(int written, int unchanged, int failed)
 {

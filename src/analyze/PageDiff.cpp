@@ -1,6 +1,10 @@
 #include "PageDiff.h"
 
+#include "AnalysisRun.h"
+#include "PageEncoding.h"
 #include "RewriteImgTags.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -137,6 +141,14 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         i = j;
     }
     return out;
+}
+
+QByteArray pageDiff(const DryRunPage &page, const QString &path)
+{
+    // The line break the file ends with, which reading the page took off; none when it has none.
+    QStringDecoder decoder(page.page.encoding.constData());
+    const QString ending = trailingLineBreak(decoder.decode(page.original.right(16)));
+    return pageDiff(path, page.page.text, ending, page.page.lineBreak, page.splices);
 }
 
 } // namespace sorvane

@@ -7,6 +7,7 @@
 namespace sorvane {
 
 struct TagSplice;
+struct DryRunPage;
 
 // A unified diff ("--- a/PATH", "+++ b/PATH", hunks with three lines of context) between a page
 // and the page with the splices made, in UTF-8 with each line's own end kept, as diff and patch
@@ -16,5 +17,7 @@ struct TagSplice;
 // Empty when the splices change nothing.
 QByteArray pageDiff(const QString &path, const QString &before, const QString &ending, const QString &lineBreak,
                     const QList<TagSplice> &splices);
+// The diff of a page a dry run handed over, named `path` in its header lines.
+QByteArray pageDiff(const DryRunPage &page, const QString &path);
 
 } // namespace sorvane
