@@ -350,7 +350,7 @@ void MainMenu::showReadMe()
 
 void MainMenu::showAbout()
 {
-    AboutDialog dialog(m_host.window());
+    AboutDialog dialog(m_host.window(), m_host.strings().SettingsPath);
     dialog.exec();
 }
 

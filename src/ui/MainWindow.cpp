@@ -208,7 +208,7 @@ void MainWindow::previewAnalysis()
 
 // With ChkSubFolders and no page selected, every page below the shown folder, after one
 // question; false when that is not the case, or nothing was found, and the selection is analysed.
-QList<PageFolder> MainWindow::subFolderPages() const
+QList<PageFolder> MainWindow::subFolderPages(PageTreeNotes *notes) const
 {
     if (!m_options.isChecked(Option::ChkSubFolders))
         return {};
@@ -217,7 +217,7 @@ QList<PageFolder> MainWindow::subFolderPages() const
         if (m_files->isSelected(i) && (name.contains(u".htm") || isPageName(name)))
             return {};
     }
-    QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir);
+    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir, notes);
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
         pages += folder.pages.size();
@@ -226,7 +226,8 @@ QList<PageFolder> MainWindow::subFolderPages() const
 
 bool MainWindow::analyseSubFolders()
 {
-    const QList<PageFolder> folders = subFolderPages();
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = subFolderPages(&notes);
     if (folders.isEmpty())
         return false;
     qsizetype pages = 0;
@@ -241,6 +242,11 @@ bool MainWindow::analyseSubFolders()
         return true;
     const int shown = m_host->resultSets();
     analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+    // The pages the folders hold that no run could open are said after the runs' logs.
+    for (const QString &page : notes.tooLong)
+        m_host->appendLog(AnalysisMessages::pathTooLong(page));
+    for (const QString &page : notes.notUtf8)
+        m_host->appendLog(AnalysisMessages::nameNotUtf8(page));
     if (m_host->resultSets() != shown)
         takeShownPage(JoinPath(folders.first().pages.first(), folders.first().folder));
     return true;

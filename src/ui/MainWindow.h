@@ -89,7 +89,7 @@ private:
     // The page TextHTML shows: its encoding and line ends are kept when it is saved.
     void takeShownPage(const QString &path);
     bool analyseSubFolders();
-    QList<PageFolder> subFolderPages() const;
+    QList<PageFolder> subFolderPages(PageTreeNotes *notes = nullptr) const;
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
