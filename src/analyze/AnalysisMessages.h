@@ -15,6 +15,8 @@ inline QString notAnImage()
 {
     return QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
 }
+// An SVG with a viewBox but no width or height: a browser draws it as wide as its container.
+inline QString noIntrinsicSize() { return QStringLiteral("SVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n"); }
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
 // The check's word for the same rule: a named file whose name holds neither ".htm" nor ".html".
 inline QString notAPageName() { return QStringLiteral("名前に .htm も .html も含まないため、ページとして調べませんでした"); }
@@ -193,6 +195,10 @@ inline QString sizeStale(const QString &width, const QString &height, int imageW
         + u" と合いません";
 }
 inline QString imageMissing(const QString &path) { return u"画像がありません: " + path; }
+inline QString imageWithoutSize(const QString &path)
+{
+    return u"SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: " + path;
+}
 inline QString imageUnreadable(const QString &path) { return u"サイズを読める画像ではありません: " + path; }
 inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
 inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }

@@ -54,7 +54,7 @@ int CheckRun::run()
     m_host.setProgressCaption(AnalysisMessages::processing());
     SizeCheck check(m_options);
     check.setShownFolder(m_host.folder());
-    std::array<int, 5> counts{};
+    std::array<int, size_t(SizeFinding::Kind::Skipped) + 1> counts{};
     int found = 0;
     QStringList paths;
     for (const QString &page : pages)

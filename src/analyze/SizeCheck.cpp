@@ -102,6 +102,11 @@ std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
         return SizeFinding::Kind::MissingImage;
     case Lookup::NotAnImage:
         return SizeFinding::Kind::UnknownImage;
+    case Lookup::NoIntrinsicSize:
+        // A size the author wrote is theirs to choose: nothing would change it.
+        if (report.width.isNull() && report.height.isNull())
+            return SizeFinding::Kind::NoIntrinsicSize;
+        return std::nullopt;
     case Lookup::Measured:
         break;
     }
@@ -125,6 +130,8 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
         return AnalysisMessages::imageMissing(image);
     case Kind::UnknownImage:
         return AnalysisMessages::imageUnreadable(image);
+    case Kind::NoIntrinsicSize:
+        return AnalysisMessages::imageWithoutSize(image);
     case Kind::Skipped:
         break;
     }
@@ -162,6 +169,8 @@ QString kindName(SizeFinding::Kind kind)
         return QStringLiteral("missing-image");
     case SizeFinding::Kind::UnknownImage:
         return QStringLiteral("unknown-image");
+    case SizeFinding::Kind::NoIntrinsicSize:
+        return QStringLiteral("no-intrinsic-size");
     case SizeFinding::Kind::Skipped:
         break;
     }

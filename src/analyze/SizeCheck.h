@@ -16,7 +16,7 @@ class ImageSizes;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
-    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, Skipped };
+    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, NoIntrinsicSize, Skipped };
 
     QString page;   // as the caller named it
     int line = 0;   // from 1; CR LF, LF and CR each end a line
@@ -31,7 +31,7 @@ struct SizeFinding {
     QString tagHeight;
 };
 
-// "missing-size", "stale-size", "missing-image", "unknown-image", "skipped".
+// "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size", "skipped".
 QString kindName(SizeFinding::Kind kind);
 
 // path:line:column: kind: message, the form compilers and editors read.
@@ -40,7 +40,9 @@ QString findingLine(const SizeFinding &finding);
 // Reads pages and reports the IMG tags whose size the analysis would add or refresh, and the
 // images it could not size, without writing anything. It runs the analysis's own rewriter over
 // each page (the one tag reader, lookup and probe), so it reports exactly what the analysis
-// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew.
+// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew. A
+// tag without WIDTH and HEIGHT whose image is an SVG without an intrinsic size is
+// no-intrinsic-size: the analysis writes it no size, and it shows as wide as its container.
 // One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {

@@ -23,6 +23,11 @@ QString imageWritten(const QString &name, const QString &kind, int width, int he
         + u")\r\n";
 }
 
+QString imageWrittenWithoutSize(const QString &name, const QString &kind)
+{
+    return name + u": " + kind + u" file\r\nSVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n";
+}
+
 QString processing()
 {
     return QStringLiteral("処理中");

@@ -11,6 +11,8 @@ QString skippedUnknownFormat(const QString &name);
 QString skippedEmptyFile(const QString &name);
 QString skippedUnknownFile(const QString &name);
 QString imageWritten(const QString &name, const QString &kind, int width, int height);
+// An image without an intrinsic size, written without WIDTH and HEIGHT, and why.
+QString imageWrittenWithoutSize(const QString &name, const QString &kind);
 
 // Progress captions.
 QString processing();

@@ -282,12 +282,20 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
     if (m_options.value(Option::OptAlt) == 1)
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
+    if (probe.noIntrinsicSize) {
+        const std::optional<ImageSize> box = SizeWithoutIntrinsicSize(m_tags);
+        appendImageBlock(page, name, probe.kind, box, d);
+        m_host.appendLog(box ? OutputMessages::imageWritten(name, kindWord(probe.kind), box->width, box->height)
+                             : OutputMessages::imageWrittenWithoutSize(name, kindWord(probe.kind)));
+        return;
+    }
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
     appendImageBlock(page, name, probe.kind, size, d);
     m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
-void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d)
+void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size,
+                                 int d)
 {
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
@@ -295,9 +303,8 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind k
         page += CellStart(d, *m_table);
     if (plainLink)
         page += LinkOpenLine(m_options.text(Option::TextLinkDir), LinkTarget(name, kind, m_linkExtension)) + indent;
-    page += ImgTagLine(name, size.width, size.height, m_tags, quotedAttrForTag(m_options.altAttr()),
-                       quotedAttrForTag(m_options.borderAttr()),
-                       m_options.afterTagText());
+    page += ImgTagLine(name, size, m_tags, quotedAttrForTag(m_options.altAttr()),
+                       quotedAttrForTag(m_options.borderAttr()), m_options.afterTagText());
     if (m_viewerOn)
         page += indent + ViewerButton(LinkTarget(name, kind, m_linkExtension), m_options.text(Option::TxtJavaButton));
     if (plainLink)

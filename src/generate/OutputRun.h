@@ -35,7 +35,7 @@ private:
     bool fixTagSettings();
     int appendImages(QString &page, const QStringList &candidates);
     void appendImage(QString &page, const QString &name, const ProbeResult &probe, int d);
-    void appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d);
+    void appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size, int d);
     bool writeOutputFile(const QString &path, const QString &page);
     bool endWith(const QString &message);
 
