@@ -14,6 +14,7 @@
 namespace sorvane {
 
 class ImageSizes;
+class WorkerPool;
 class StagedPages;
 struct PageOutcome;
 struct PageText;
@@ -24,12 +25,15 @@ struct AnalysisTally {
     int written = 0;   // rewritten into the output folder, or replaced
     int unchanged = 0; // nothing to change, so the page and its copy were left alone
     int failed = 0;    // not written, not replaced, or skipped for an error
+    QString firstWritten; // the path of the first page written, for the window to open
 
     AnalysisTally &operator+=(const AnalysisTally &other)
     {
         written += other.written;
         unchanged += other.unchanged;
         failed += other.failed;
+        if (firstWritten.isEmpty())
+            firstWritten = other.firstWritten;
         return *this;
     }
 };
@@ -53,14 +57,19 @@ class AnalysisRun
 public:
     AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOutDir, const QString &replaceInPlace);
 
-    // True when the run went to its end; false when a message ended it early.
+    // True when the run went to its end; false when a message ended it early or the host asked
+    // it to stop. A run stopped so places nothing more: its staged files are removed, unless it
+    // shares its staging, whose owner then drops them.
     bool run();
+    bool wasCancelled() const { return m_cancelled; }
 
     // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
     // any other gives the same log, messages and files with any number.
     void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
     // The runs of one command share what they learn of images: each is probed once.
     void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
+    // ... and the threads their pages are done on.
+    void shareWorkers(WorkerPool &workers) { m_workers = &workers; }
     // The runs of one command stage their files together, and the one told to commits them all
     // at its end (the caller commits them when that run ends early); a run on its own commits its
     // files itself.
@@ -73,6 +82,8 @@ public:
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
+    // The pages the run saw to their end: written, left alone or failed.
+    int pagesDone() const { return m_tally.written + m_tally.unchanged + m_tally.failed; }
 
     // A run with a sink writes nothing (no output folder, no copy, no page): each page that
     // would be placed goes to the sink instead.
@@ -98,7 +109,9 @@ private:
     bool m_commitAtEnd = true;
     DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
+    WorkerPool *m_workers = nullptr;
     bool m_everyEntryIsPage = false;
+    bool m_cancelled = false;
 };
 
 } // namespace sorvane

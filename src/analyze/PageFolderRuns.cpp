@@ -3,6 +3,7 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "StagedPages.h"
+#include "core/WorkerPool.h"
 
 namespace sorvane {
 
@@ -49,6 +50,7 @@ public:
     Prompter &prompter() override { return m_whole.prompter(); }
     bool showsResultText() const override { return m_showResult && m_whole.showsResultText(); }
     void waitingForWork() override { m_whole.waitingForWork(); }
+    bool cancelRequested() const override { return m_whole.cancelRequested(); }
 
 private:
     JobHost &m_whole;
@@ -76,16 +78,21 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     host.setProgressMaximum(int(2 * pages));
     host.setProgressValue(0);
     ImageSizes sizes;
+    WorkerPool workers;
     // One staging for all the folders: their copies are on disk together before any page is
     // replaced, and the command pays for the flushes once, not once a folder.
     StagedPages staged;
     FolderHost folderHost(host, pages == 1);
+    int pagesDone = 0;
     for (const PageFolder &folder : folders) {
+        if ((outcome.cancelled = host.cancelRequested()))
+            break;
         folderHost.select(folder);
         if (folders.size() > 1)
             host.appendLog(AnalysisMessages::folderHeader(folder.folder));
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
+        run.shareWorkers(workers);
         run.shareStaging(staged, &folder == &folders.constLast());
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
@@ -94,9 +101,20 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
             run.setJobs(jobs);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
+        pagesDone += run.pagesDone();
+        if ((outcome.cancelled = run.wasCancelled()))
+            break;
         // A run that ended early moved no progress; its pages count as done all the same.
         host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
                                                                   : host.progressValue()));
+    }
+    if (outcome.cancelled) {
+        outcome.wentToEnd = false;
+        // The pages staged are not placed: the staging removes them as it goes. Those counted
+        // as written were placed before the stop.
+        host.setProgressCaption(AnalysisMessages::stopped());
+        host.appendLog(AnalysisMessages::cancelled(pagesDone, int(pages)));
+        return outcome;
     }
     // The last run ended early and left the others' files staged.
     if (!staged.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/FileWriter.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -35,7 +36,8 @@ public:
     bool isFull() const;
 
     // Places everything staged: every copy, then every page whose copy was placed. What fails is
-    // logged and counted with its file, as a failed write is; each page placed counts as written.
+    // logged and counted with its file, as a failed write is; each page placed counts as written,
+    // and the first of them is kept in the tally.
     void commit(JobHost &host, AnalysisTally &tally);
 
 private:
@@ -43,6 +45,7 @@ private:
     std::unique_ptr<StagedWrites> m_pages;
     // For each staged page, its copy's index among the staged copies, or -1.
     QList<qsizetype> m_copyOfPage;
+    QStringList m_pageTargets;
 };
 
 // A page that could not be written: a message, the log line, and one more failure.

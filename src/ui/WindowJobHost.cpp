@@ -101,7 +101,7 @@ void WindowJobHost::waitingForWork()
 
 void WindowJobHost::repaintProgress()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
     m_sinceRepaint.start();
 }
 

@@ -205,7 +205,9 @@ void WindowPages::buildFilePage()
     m_layout.place(analyze, 240, 300, 1452, 492);
     m_controls.analyzeHtml = analyze;
 
-    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
+    // Taller than its caption and bar need: below them, the way to stop a run and to see what
+    // it made.
+    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 3360, 1932, 1572);
     QLabel *process = newLabel(meter, "LblProcess", QString());
     m_layout.place(process, 120, 260, 1692, 240);
     auto *bar = new QProgressBar(meter);
@@ -214,8 +216,17 @@ void WindowPages::buildFilePage()
     bar->setValue(0);
     bar->setTextVisible(false);
     m_layout.place(bar, 120, 540, 1692, 192);
+    QPushButton *stop = newButton(meter, "CmdStopRun", QStringLiteral("中止 (Esc)"));
+    m_layout.place(stop, 120, 840, 1692, 312);
+    stop->setEnabled(false);
+    QPushButton *browser = newButton(meter, "CmdOpenBrowser", QStringLiteral("ブラウザで開く(&B)"));
+    m_layout.place(browser, 120, 1200, 1692, 312);
+    browser->setEnabled(false);
     m_controls.process = process;
     m_controls.progress = bar;
+    m_controls.meter = meter;
+    m_controls.stopRun = stop;
+    m_controls.openInBrowser = browser;
 }
 
 void WindowPages::buildCommonPage()

@@ -36,6 +36,9 @@ struct WindowControls {
     QPlainTextEdit *log = nullptr;        // TextLog
     QProgressBar *progress = nullptr;     // PrBar
     QLabel *process = nullptr;            // LblProcess
+    QGroupBox *meter = nullptr;           // FrmMeter, which stays usable while a job runs
+    QPushButton *stopRun = nullptr;       // CmdStopRun
+    QPushButton *openInBrowser = nullptr; // CmdOpenBrowser
 };
 
 // Builds the six tab pages of SSTab1 with every control, caption and object name; where each
