@@ -190,10 +190,10 @@ inline QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
-// A run the user stopped: how many of its pages were done before it stopped.
+// A run the user stopped: how many of its pages it had been through when it stopped.
 inline QString cancelled(int done, int pages)
 {
-    return QStringLiteral("中止しました（%2 件のページのうち %1 件を処理しました）。中止の後は何も書き込んでいません。\r\n")
+    return QStringLiteral("中止しました: %2 件のページのうち %1 件を処理したところです。書き込みを終えていなかったページは元のままです。\r\n")
         .arg(done)
         .arg(pages);
 }

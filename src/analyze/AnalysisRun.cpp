@@ -57,6 +57,7 @@ bool AnalysisRun::run()
 {
     m_tally = {};
     m_cancelled = false;
+    m_pagesDone = 0;
     m_host.clearLog();
     const QStringList pages = pageList();
     const QString alignAttr = m_options.alignAttr();
@@ -87,6 +88,7 @@ bool AnalysisRun::run()
             m_host.appendLog(AnalysisMessages::fileHeader(name));
             PageOutcome outcome = work(name);
             placePage(name, *outputFolder, outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
     } else {
@@ -106,6 +108,7 @@ bool AnalysisRun::run()
             PagePipeline::Done done = pipeline.takeNext(waiting);
             done.log.replay(m_host);
             placePage(name, *outputFolder, done.outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
         pipeline.finish(waiting);

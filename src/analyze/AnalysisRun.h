@@ -82,8 +82,8 @@ public:
     void takeEveryEntryAsPage(bool every) { m_everyEntryIsPage = every; }
 
     const AnalysisTally &tally() const { return m_tally; }
-    // The pages the run saw to their end: written, left alone or failed.
-    int pagesDone() const { return m_tally.written + m_tally.unchanged + m_tally.failed; }
+    // The pages the run went through (all of them, unless it was stopped).
+    int pagesDone() const { return m_pagesDone; }
 
     // A run with a sink writes nothing (no output folder, no copy, no page): each page that
     // would be placed goes to the sink instead.
@@ -112,6 +112,7 @@ private:
     WorkerPool *m_workers = nullptr;
     bool m_everyEntryIsPage = false;
     bool m_cancelled = false;
+    int m_pagesDone = 0;
 };
 
 } // namespace sorvane

@@ -21,11 +21,12 @@ void WorkerPool::start(std::function<void()> task)
     const std::lock_guard lock(m_mutex);
     ++m_running;
     m_queue.push_back(std::move(task));
-    if (m_queue.size() > size_t(m_idleThreads)) {
+    // m_idleThreads counts the threads waiting for a task less the tasks waiting for a thread.
+    if (m_idleThreads == 0) {
         m_threads.emplace_back([this] { serve(); });
         return;
     }
-    --m_idleThreads; // taken now, so that the next task does not count on the same thread
+    --m_idleThreads;
     m_wake.notify_one();
 }
 
