@@ -166,6 +166,7 @@ void MainWindow::runJob(Job job)
     m_host->clearCancel();
     holdForJob(true);
     job();
+    m_host->flushLog();
     holdForJob(false);
     // The job may have made the output folder or a page here: the lists show it at once.
     m_files->refresh();

@@ -41,12 +41,20 @@ public:
     int progressValue() const override;
     void setProgressCaption(const QString &caption) override;
 
-    Prompter &prompter() override { return *m_prompter; }
+    // A question shows with the log as it stands.
+    Prompter &prompter() override
+    {
+        flushLog();
+        return *m_prompter;
+    }
     void waitingForWork() override;
     bool cancelRequested() const override { return m_cancelRequested; }
     // Esc or the stop button; a new job starts with the request cleared.
     void requestCancel() { m_cancelRequested = true; }
     void clearCancel() { m_cancelRequested = false; }
+    // Puts the lines appended since the last repaint into TextLog; the window calls it when a job
+    // has returned.
+    void flushLog();
     // How many times a job has replaced the text of TextHTML.
     int resultSets() const { return m_resultSets; }
 
@@ -63,6 +71,9 @@ private:
     int m_resultSets = 0;
     QElapsedTimer m_sinceRepaint;
     bool m_cancelRequested = false;
+    // Lines go into TextLog with each repaint, not one by one: a run of thousands of pages
+    // would spend longer laying out the log than doing the pages.
+    QString m_pendingLog;
 };
 
 } // namespace sorvane
