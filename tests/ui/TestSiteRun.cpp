@@ -222,10 +222,14 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
     QCOMPARE(m_bar->value(), m_bar->maximum());
     QCOMPARE(m_bar->maximum(), 2 * pages);
-    int between = 0;
-    for (const int value : std::as_const(values))
-        between += value > 0 && value < m_bar->maximum();
-    QVERIFY2(between >= 3, qPrintable(QStringLiteral("%1 samples between the ends").arg(between)));
+    // The window handles its events every few dozen milliseconds of the run: a few times in
+    // the real site's run, which takes a fraction of a second, many in the generated one's.
+    QSet<int> between;
+    for (const int value : std::as_const(values)) {
+        if (value > 0 && value < m_bar->maximum())
+            between.insert(value);
+    }
+    QVERIFY2(between.size() >= (generated ? 3 : 1), qPrintable(QStringLiteral("%1 values between the ends").arg(between.size())));
     QVERIFY2(tabChangedDuringRun, "a click on the log's tab during the run was not handled until it ended");
 
     const QString log = m_window->logBox()->toPlainText();
