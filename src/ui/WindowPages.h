@@ -39,6 +39,10 @@ struct WindowControls {
     QGroupBox *meter = nullptr;           // FrmMeter, which stays usable while a job runs
     QPushButton *stopRun = nullptr;       // CmdStopRun
     QPushButton *openInBrowser = nullptr; // CmdOpenBrowser
+    // Added beside the analysis: the check, the preview of its changes, the check's findings.
+    QPushButton *checkHtml = nullptr;     // CmdCheckHTML
+    QPushButton *previewChanges = nullptr; // CmdPreviewHTML
+    class CheckFindingsView *findings = nullptr;
 };
 
 // Builds the six tab pages of SSTab1 with every control, caption and object name; where each
