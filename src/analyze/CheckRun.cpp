@@ -73,7 +73,12 @@ int CheckRun::run()
         }
         ++done;
         m_host.setProgressValue(m_host.progressValue() + 1);
-    });
+    }, [this] { m_host.waitingForWork(); }, [this] { return m_host.cancelRequested(); });
+    if (done < pages.size()) {
+        m_host.appendLog(AnalysisMessages::cancelled(int(done), int(pages.size())));
+        m_host.setProgressCaption(AnalysisMessages::stopped());
+        return found;
+    }
     QList<std::pair<QString, int>> perKind;
     for (size_t kind = 0; kind < counts.size(); ++kind)
         perKind.append({kindName(SizeFinding::Kind(kind)), counts[kind]});

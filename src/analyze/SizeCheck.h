@@ -61,8 +61,12 @@ public:
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
     // The pages checked on `threads` threads (0: one a core), each page's findings handed to
-    // `take` on the calling thread, in page order, as soon as the pages before it are done.
-    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
+    // `take` on the calling thread, in page order, as soon as the pages before it are done. While
+    // the calling thread waits, it calls `waiting` every few dozen milliseconds; when `stop` says
+    // so, no more pages are handed on. The threads are the caller's pool's, or the check's own.
+    // Returns the number of pages handed on.
+    qsizetype checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take,
+                         const std::function<void()> &waiting = {}, const std::function<bool()> &stop = {});
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }

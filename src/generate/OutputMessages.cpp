@@ -126,4 +126,26 @@ QString outputFileNotWritten(const QString &path, const QString &reason)
         + u")\r\n生成したHTMLはそのまま表示してあります。";
 }
 
+QString imagesSummary(int written, int skipped)
+{
+    return QStringLiteral("書き込んだ画像: %1 件、飛ばした画像: %2 件\r\n").arg(written).arg(skipped);
+}
+
+QString pageWrittenTo(const QString &path)
+{
+    return u"出力したファイル: " + path + u"\r\n";
+}
+
+QString cancelled(int done, int images)
+{
+    return QStringLiteral("中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。\r\n")
+        .arg(done)
+        .arg(images);
+}
+
+QString stopped()
+{
+    return QStringLiteral("中止しました");
+}
+
 } // namespace sorvane::OutputMessages

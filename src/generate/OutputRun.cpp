@@ -74,6 +74,9 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 
 bool OutputRun::run()
 {
+    m_imagesWritten = m_imagesSkipped = 0;
+    m_writtenFile.clear();
+    m_cancelled = false;
     m_allFormats = m_options.isChecked(Option::ChkAllFormats);
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
@@ -94,9 +97,18 @@ bool OutputRun::run()
         page += m_table->tableOpenTag;
 
     const int written = appendImages(page, candidates);
+    if (m_cancelled)
+        return false;
+    m_imagesWritten = written;
+    m_imagesSkipped = int(candidates.size()) - written;
     page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
     m_host.setResultText(page);
-    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+    if (outputPath.isEmpty())
+        return true;
+    if (!writeOutputFile(outputPath, page))
+        return false;
+    m_writtenFile = outputPath;
+    return true;
 }
 
 QString OutputRun::viewerScript() const
@@ -118,6 +130,11 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     m_host.setProgressCaption(OutputMessages::processing());
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
+        if ((m_cancelled = m_host.cancelRequested())) {
+            m_host.appendLog(OutputMessages::cancelled(i, count));
+            m_host.setProgressCaption(OutputMessages::stopped());
+            return i - skipped;
+        }
         m_host.setProgressValue(++step);
         const QString &name = candidates.at(i);
         const ProbeResult probe = probeImage(name);
