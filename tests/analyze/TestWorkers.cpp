@@ -60,6 +60,9 @@ QMap<QString, QByteArray> digests(const QString &root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The lock an output folder keeps between runs is the program's, not a page or a copy.
+        if (path.endsWith(u"/.sorvane.lock"))
+            continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             files.insert(QDir(root).relativeFilePath(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));

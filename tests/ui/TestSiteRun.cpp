@@ -65,6 +65,9 @@ QMap<QString, QByteArray> digests(const QString &root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
+        // The lock an output folder keeps between runs is the program's, not a page or a copy.
+        if (path.endsWith(u"/.sorvane.lock"))
+            continue;
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             files.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
@@ -230,7 +233,10 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
             between.insert(value);
     }
     QVERIFY2(between.size() >= (generated ? 3 : 1), qPrintable(QStringLiteral("%1 values between the ends").arg(between.size())));
-    QVERIFY2(tabChangedDuringRun, "a click on the log's tab during the run was not handled until it ended");
+    // The real site's run is over in a fraction of a second, sooner than a click can make its way
+    // through the X server; the generated site's run is long enough to tell.
+    if (generated)
+        QVERIFY2(tabChangedDuringRun, "a click on the log's tab during the run was not handled until it ended");
 
     const QString log = m_window->logBox()->toPlainText();
     const QRegularExpression summary(QStringLiteral("書き込んだページ: (\\d+) 件、変更のなかったページ: (\\d+) 件、失敗したページ: (\\d+) 件"));
