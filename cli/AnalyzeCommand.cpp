@@ -71,7 +71,7 @@ int analyzeCommand(const QStringList &args)
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
                                                          parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
-                                                         parsed->jobs.value_or(0));
+                                                         parsed->jobs.value_or(0), !parsed->noWait);
     AnalysisTally tally = outcome.tally;
     tally.failed += int(notes.tooLong.size() + notes.notUtf8.size());
     if (parsed->dryRun) {

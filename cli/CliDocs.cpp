@@ -72,7 +72,7 @@ QString cliManual()
                   "The command\\-line tool of\n"
                   ".BR sorvane (1):\n"
                   "it probes images, makes HTML pages of images, writes the sizes of the images into\n"
-                  "the IMG tags of pages, and checks pages for IMG tags without sizes or with wrong ones.\n"
+                  "the IMG tags of pages, puts back what a replacing run replaced, and checks pages for IMG tags without sizes or with wrong ones.\n"
                   "Messages are in Japanese.\n"
                   ".SH COMMANDS\n"_qs;
     for (const CommandInfo &info : commandTable()) {

@@ -15,7 +15,8 @@ constexpr unsigned bit(CliCommand command)
     return unsigned(command);
 }
 
-constexpr unsigned Jobs = bit(CliCommand::Output) | bit(CliCommand::Analyze) | bit(CliCommand::Check);
+constexpr unsigned Jobs = bit(CliCommand::Output) | bit(CliCommand::Analyze) | bit(CliCommand::Check) | bit(CliCommand::Restore);
+constexpr unsigned Asking = bit(CliCommand::Output) | bit(CliCommand::Analyze) | bit(CliCommand::Restore);
 constexpr unsigned Every = Jobs | bit(CliCommand::Probe);
 
 // The order is the order of --help and of the manual page.
@@ -26,12 +27,12 @@ constexpr std::array Flags{
     Flag{FlagId::Set, "--set", 0, "NAME=VALUE", false, Jobs,
          "オプションを 1 つ、コントロール名で設定します (設定ファイルの後、繰り返し可)",
          "sets one option by its control's name (after the settings file; repeatable)"},
-    Flag{FlagId::Yes, "--yes", 0, nullptr, false, bit(CliCommand::Output) | bit(CliCommand::Analyze),
+    Flag{FlagId::Yes, "--yes", 0, nullptr, false, Asking,
          "すべての質問に「はい」(または「いいえ」) で答えます。指定がなければ\n"
          "端末では尋ね、端末でなければ既定のボタンで答えます",
          "answers every question with yes (or no); without either, a terminal is asked\n"
          "and anything else gets the default button"},
-    Flag{FlagId::No, "--no", 0, nullptr, false, bit(CliCommand::Output) | bit(CliCommand::Analyze), "", ""},
+    Flag{FlagId::No, "--no", 0, nullptr, false, Asking, "", ""},
     Flag{FlagId::Help, "--help", 'h', nullptr, false, Every, "この使い方を表示します", "shows this usage"},
     Flag{FlagId::EndOfOptions, "--", 0, nullptr, false, Every, "これ以降の引数はすべてファイルとして扱います",
          "every argument after it is a file"},
@@ -40,12 +41,17 @@ constexpr std::array Flags{
          "標準出力に書きます",
          "writes nothing; the diff of each page that would change (unified diff,\n"
          "UTF-8) goes to standard output"},
+    Flag{FlagId::DryRun, "--dry-run", 0, nullptr, false, bit(CliCommand::Restore), "何も書き込まず、何をするかをログに書きます",
+         "writes nothing; the log says what it would do"},
     Flag{FlagId::Jobs, "--jobs", 0, "N", false, bit(CliCommand::Analyze),
          "ページを N 個のスレッドで処理します (指定がなければ全コア)",
          "works on the pages with N threads (every core when not given)"},
     Flag{FlagId::Jobs, "--jobs", 0, "N", false, bit(CliCommand::Check),
          "ページを N 個のスレッドで読みます (指定がなければ全コア)",
          "reads the pages with N threads (every core when not given)"},
+    Flag{FlagId::NoWait, "--no-wait", 0, nullptr, false, bit(CliCommand::Analyze) | bit(CliCommand::Restore),
+         "別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)",
+         "a folder another run is writing ends the command at once (exit status 1)"},
     Flag{FlagId::Format, "--format", 0, "text|json|sarif|github", true, bit(CliCommand::Check),
          "text: 1 行ずつ (既定) / json: 見つかったものと集計を 1 つの JSON 文書で /\n"
          "sarif: SARIF 2.1.0 の 1 つの run で / github: GitHub Actions の注釈で書きます",
@@ -73,9 +79,10 @@ constexpr std::array Commands{
     CommandInfo{CliCommand::Probe, "probe", "FILE...", "probe FILE...",
                 "画像の種類と幅・高さを表示します", "shows the kind, width and height of images",
                 "画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。\n"
-                "- は標準入力から読んだ画像です。",
+                "固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。- は標準入力から読んだ画像です。",
                 "Writes the kind, width, height and file of each image, one tab-separated line\n"
-                "a file. - is an image read from standard input.",
+                "a file; - for both sides of an SVG without an intrinsic size. - is an image read\n"
+                "from standard input.",
                 "終了コード: 0 実行した / 1 ないファイルがあった / 2 使い方の誤り",
                 "Exit status: 0 done / 1 a file was missing / 2 usage error"},
     CommandInfo{CliCommand::Output, "output", "[OPTIONS] IMAGE...", "output  [OPTIONS] IMAGE...",
@@ -109,6 +116,17 @@ constexpr std::array Commands{
                 "            2 使い方の誤り、または読めない入力があった",
                 "Exit status: 0 no kind of --fail-on was found / 1 one was found /\n"
                 "             2 usage error, or an input could not be read"},
+    CommandInfo{CliCommand::Restore, "restore", "[OPTIONS] PAGE|FOLDER...", "restore [OPTIONS] PAGE|DIR...",
+                "置き換えで控えた元のページを元に戻します", "puts back the originals a replacing run kept",
+                "置き換え (ChkAnlyzeOutDir=1) で出力先に控えた元のページを、元の場所に戻し、戻した控えを片付けます。\n"
+                "ページがプログラムの書き換えたままのときだけ戻します。その後に変更されたページは、質問に Yes と\n"
+                "答えたときだけ戻します (--yes で全部 Yes、既定は No)。フォルダは、そこに記録された控えすべてです。",
+                "Puts the originals that a replacing run (ChkAnlyzeOutDir=1) kept in the output folder\n"
+                "back in their places and tidies the kept copies away. A page changed since the run\n"
+                "is put back only when the question is answered Yes (--yes: all). A folder stands for\n"
+                "every original recorded there.",
+                "終了コード: 0 記録されたページをすべて戻した / 1 戻さなかったページがある / 2 使い方の誤り",
+                "Exit status: 0 every recorded page was put back / 1 a page was not / 2 usage error"},
 };
 
 constexpr std::array Kinds{

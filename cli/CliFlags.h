@@ -9,11 +9,11 @@
 // manual page and the shell completions are all made from these tables.
 namespace sorvane::cli {
 
-enum class CliCommand : unsigned { Probe = 1, Output = 2, Analyze = 4, Check = 8 };
+enum class CliCommand : unsigned { Probe = 1, Output = 2, Analyze = 4, Check = 8, Restore = 16 };
 
 enum class Language { Japanese, English };
 
-enum class FlagId { Settings, Set, Yes, No, DryRun, Jobs, Format, FailOn, Exclude, Quiet, Version, Help, EndOfOptions };
+enum class FlagId { Settings, Set, Yes, No, DryRun, NoWait, Jobs, Format, FailOn, Exclude, Quiet, Version, Help, EndOfOptions };
 
 struct Flag {
     FlagId id;

@@ -168,6 +168,9 @@ Status takeFlag(const QStringList &args, int &i, CliCommand command, JobArgument
     case FlagId::DryRun:
         parsed.dryRun = true;
         break;
+    case FlagId::NoWait:
+        parsed.noWait = true;
+        break;
     case FlagId::Quiet:
         parsed.quiet = true;
         break;

@@ -28,6 +28,7 @@ struct JobArguments {
     QStringList files;
     QList<int> fileIndexes; // where each file stands in the arguments
     bool dryRun = false;
+    bool noWait = false; // refuse a folder another run is writing instead of waiting for it
     ReportFormat format = ReportFormat::Text;
     std::optional<QStringList> failOn; // the kinds that fail the check; the table's defaults when not given
     QStringList excludes;              // globs of pages left out of folder runs

@@ -68,6 +68,8 @@ int run(CliCommand command, const QStringList &args)
         return analyzeCommand(args);
     case CliCommand::Check:
         return checkCommand(args);
+    case CliCommand::Restore:
+        return restoreCommand(args);
     case CliCommand::Probe:
         break;
     }

@@ -7,7 +7,7 @@ for page in "$docs/sorvane-cli.1" "$docs/sorvane.1"; do
     [ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
 done
 options() { grep -oE '^ *(-[a-z], )?--[a-z-]*' | sed -E 's/^ *//; s/^-[a-z], //' | sort -u; }
-from_help=$(for command in probe output analyze check; do
+from_help=$(for command in probe output analyze check restore; do
     "$cli" $command --help | sed -n '/^オプション/,/^終了コード/p' | sed 's/ | /\n  /g'
 done | options)
 from_man=$(MANWIDTH=200 man -l "$docs/sorvane-cli.1" | sed -n '/^OPTIONS/,/^KINDS/p' | options)
@@ -16,7 +16,7 @@ if [ "$from_help" != "$from_man" ]; then
     echo "man:    $from_man" >&2
     exit 1
 fi
-short_help=$(for command in probe output analyze check; do "$cli" $command --help; done | grep -oE '^  -[a-z],' | sort -u)
+short_help=$(for command in probe output analyze check restore; do "$cli" $command --help; done | grep -oE '^  -[a-z],' | sort -u)
 short_man=$(MANWIDTH=200 man -l "$docs/sorvane-cli.1" | grep -oE '^ *-[a-z],' | sed 's/^ */  /' | sort -u)
 [ "$short_help" = "$short_man" ] || { echo "short options differ: $short_help / $short_man" >&2; exit 1; }
 echo "man and --help list the same options:" $from_man
