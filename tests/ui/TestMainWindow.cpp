@@ -870,7 +870,8 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
     QCOMPARE(lines.size(), 53);
     QCOMPARE(lines.mid(45), (QStringList{QStringLiteral("0"), QStringLiteral("0"), quoted(QStringLiteral("/srv/www/")),
-                                         QStringLiteral("1")}));
+                                         QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                                         quoted(QStringLiteral("3")), QStringLiteral("0")}));
     QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
     QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
     QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
