@@ -58,7 +58,7 @@ QString styleSheet(const GalleryLayout &layout, const QList<GalleryItem> &items)
     rules << figure + u" }";
     rules << u".gallery img { display: block; margin: " + QString::fromUtf16(Margins[align]) + u"; border: "
             + px(layout.imageBorder) + u" solid; box-sizing: content-box; max-width: none; }";
-    rules << QStringLiteral(".gallery figcaption { overflow-wrap: anywhere; }");
+    rules << QStringLiteral(".gallery figcaption { width: 0; min-width: 100%; overflow-wrap: anywhere; }");
     if (layout.viewer) {
         QString dialog = QStringLiteral("#viewer { padding: 8px; text-align: center;");
         if (!layout.viewerBackground.isEmpty())
@@ -94,7 +94,7 @@ QString figure(const GalleryLayout &layout, const GalleryItem &item, bool lazy)
 QString viewer()
 {
     const QStringList lines{
-        QStringLiteral("<dialog id=\"viewer\" aria-label=\"画像の表示\">"),
+        QStringLiteral("<dialog id=\"viewer\">"),
         QStringLiteral("<form method=\"dialog\">"),
         QStringLiteral("<button type=\"button\" data-step=\"-1\">← 前へ</button>"),
         QStringLiteral("<button type=\"submit\">閉じる</button>"),
