@@ -72,9 +72,10 @@ QString styleSheet(const GalleryLayout &layout, const QList<GalleryItem> &items)
 
 QString figure(const GalleryLayout &layout, const GalleryItem &item, bool lazy)
 {
-    QString img = u"<img src=\"" + htmlEscaped(layout.imageDirPrefix) + htmlEscaped(urlPathEscaped(item.fileName))
-        + u"\" width=\"" + QString::number(item.width) + u"\" height=\"" + QString::number(item.height)
-        + u"\" alt=\"" + item.alt.value_or(QString()) + u'"';
+    QString img = u"<img src=\"" + htmlEscaped(layout.imageDirPrefix) + htmlEscaped(urlPathEscaped(item.fileName)) + u'"';
+    if (item.sized)
+        img += u" width=\"" + QString::number(item.width) + u"\" height=\"" + QString::number(item.height) + u'"';
+    img += u" alt=\"" + item.alt.value_or(QString()) + u'"';
     if (lazy)
         img += QStringLiteral(" loading=\"lazy\"");
     img += u'>';

@@ -12,6 +12,7 @@ struct GalleryItem {
     QString fileName;   // as on disk
     int width = 0;      // the size written, after any box scaling
     int height = 0;
+    bool sized = true;  // false for an image without a size of its own and no box to fit
     std::optional<QString> alt; // the ALT value as it goes into the attribute; nothing: alt=""
     QString caption;    // HTML, empty for none
     std::optional<QString> linkTarget; // unescaped, when the image links
