@@ -71,6 +71,7 @@ int CheckRun::run()
             ++counts[size_t(finding.kind)];
             ++found;
         }
+    }, [&] {
         ++done;
         m_host.setProgressValue(m_host.progressValue() + 1);
     });

@@ -59,8 +59,11 @@ public:
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
     // The pages checked on `threads` threads (0: one a core), each page's findings handed to
-    // `take` on the calling thread, in page order, as soon as the pages before it are done.
-    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
+    // `take` on the calling thread, in page order, as soon as the pages before it are done, and
+    // `pageDone` called after each page's. On one thread the findings are handed on as they are
+    // found, a few at a time, so that a page with a great many is never held with all of them.
+    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take,
+                    const std::function<void()> &pageDone = {});
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }
@@ -70,8 +73,11 @@ public:
 private:
     class Rewriter;
 
+    using Give = std::function<void(SizeFinding &&)>;
     QList<SizeFinding> checkPage(Rewriter &rewriter, const QString &path);
-    QList<SizeFinding> checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path);
+    void checkPage(Rewriter &rewriter, const QString &path, const Give &give);
+    void checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path,
+                   const Give &give);
     QString shown(const QString &image) const;
 
     std::unique_ptr<ImageSizes> m_sizes;
