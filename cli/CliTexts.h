@@ -21,6 +21,7 @@ inline QString probeUsage()
 {
     return QStringLiteral("使い方: sorvane-cli probe FILE...\n"
                           "画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。\n"
+                          "固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。\n"
                           "終了コード: 0 実行した / 2 使い方の誤り\n");
 }
 
@@ -59,9 +60,11 @@ inline QString restoreUsage()
 inline QString checkUsage()
 {
     return u"使い方: sorvane-cli check [OPTIONS] PAGE|FOLDER...\n"
-           u"ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、調べなかった\n"
-           u"パスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行書きます。何も書き込みません。\n"
-           u"種類: missing-size, stale-size, missing-image, unknown-image, skipped\n"_qs
+           u"ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、固有のサイズが\n"
+           u"ない SVG、調べなかったパスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行\n"
+           u"書きます。何も書き込みません。\n"
+           u"種類: missing-size (サイズがない), stale-size (サイズが画像と合わない), missing-image (画像がない),\n"
+           u"      unknown-image (読めない画像), no-intrinsic-size (固有のサイズがない SVG), skipped (調べなかった)\n"_qs
         + commonOptions()
         + u"  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます\n"
           u"  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)\n"

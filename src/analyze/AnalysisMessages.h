@@ -15,6 +15,8 @@ inline QString notAnImage()
 {
     return QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
 }
+// An SVG with a viewBox but no width or height: a browser draws it as wide as its container.
+inline QString noIntrinsicSize() { return QStringLiteral("SVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n"); }
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
 // The check's word for the same rule: a named file whose name holds neither ".htm" nor ".html".
 inline QString notAPageName() { return QStringLiteral("名前に .htm も .html も含まないため、ページとして調べませんでした"); }
@@ -193,6 +195,10 @@ inline QString sizeStale(const QString &width, const QString &height, int imageW
         + u" と合いません";
 }
 inline QString imageMissing(const QString &path) { return u"画像がありません: " + path; }
+inline QString imageWithoutSize(const QString &path)
+{
+    return u"SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: " + path;
+}
 inline QString imageUnreadable(const QString &path) { return u"サイズを読める画像ではありません: " + path; }
 inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
 inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
@@ -306,6 +312,30 @@ inline QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
+// A run the user stopped: how many of its pages it had been through when it stopped.
+inline QString cancelled(int done, int pages)
+{
+    return QStringLiteral("中止しました: %2 件のページのうち %1 件を処理したところです。書き込みを終えていなかったページは元のままです。\r\n")
+        .arg(done)
+        .arg(pages);
+}
+// The window's last line of an analysis: where the rewritten pages went (in the replacing mode,
+// the copies of the originals).
+inline QString resultsFolder(const QString &folder, const QString &replacedIn = {})
+{
+    if (replacedIn.isEmpty())
+        return u"結果の出力先: " + folder + u"\r\n";
+    return u"結果の出力先: " + replacedIn + u" (ページを置き換えました。元のページの控え: " + folder + u")\r\n";
+}
+inline QString resultsInEachFolder(const QString &outDir, int folders, bool replacing)
+{
+    return (replacing ? QStringLiteral("結果の出力先: %1 個のフォルダのページを置き換えました。元のページの控えは各フォルダの %2 にあります。")
+                      : QStringLiteral("結果の出力先: %1 個のフォルダそれぞれの中の %2"))
+               .arg(folders)
+               .arg(outDir)
+        + u"\r\n";
+}
+
 inline QString dryRunSummary(int changed, int unchanged, int failed)
 {
     return QStringLiteral("変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)")
@@ -317,5 +347,6 @@ inline QString dryRunSummary(int changed, int unchanged, int failed)
 // Progress captions.
 inline QString processing() { return QStringLiteral("処理中"); }
 inline QString finished() { return QStringLiteral("処理完了"); }
+inline QString stopped() { return QStringLiteral("中止しました"); }
 
 } // namespace sorvane::AnalysisMessages

@@ -13,6 +13,7 @@
 #include "core/ImageProbe.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
+#include "core/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,8 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
 bool AnalysisRun::run()
 {
     m_tally = {};
+    m_cancelled = false;
+    m_pagesDone = 0;
     m_host.clearLog();
     const QStringList pages = pageList();
     const QString alignAttr = m_options.alignAttr();
@@ -83,26 +86,46 @@ bool AnalysisRun::run()
     if (threads == 1) {
         PageWork work(m_options, m_host, job, sizes, false);
         for (const QString &name : pages) {
+            if ((m_cancelled = m_host.cancelRequested()))
+                break;
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
             PageOutcome outcome = work(name);
             placePage(name, *outputFolder, outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
     } else {
         // The pages are done on the threads; what they did reaches the host here, in page order,
         // just as one thread would have done it.
-        PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
+        std::unique_ptr<WorkerPool> ownWorkers;
+        WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
+        const auto waiting = [this] { m_host.waitingForWork(); };
+        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
             return std::make_unique<PageWork>(m_options, log, job, sizes, true);
         });
         for (const QString &name : pages) {
+            if ((m_cancelled = m_host.cancelRequested()))
+                break;
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
-            PagePipeline::Done done = pipeline.takeNext([this] { m_host.waitingForWork(); });
+            PagePipeline::Done done = pipeline.takeNext(waiting);
             done.log.replay(m_host);
             placePage(name, *outputFolder, done.outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
+        pipeline.finish(waiting);
+    }
+    if (m_cancelled) {
+        m_host.setProgressCaption(AnalysisMessages::stopped());
+        // What was staged goes with the staging: the run's own now, a shared one with its owner.
+        m_staged = nullptr;
+        if (ownStaged) {
+            ownStaged.reset();
+            m_host.appendLog(AnalysisMessages::cancelled(pagesDone(), int(pages.size())));
+        }
+        return false;
     }
     // The run is done only when what it wrote is on disk; with others sharing its staging, when
     // the last of them is.

@@ -5,6 +5,7 @@
 #include "StagedPages.h"
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
+#include "core/WorkerPool.h"
 
 namespace sorvane {
 
@@ -80,6 +81,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     host.setProgressMaximum(int(2 * pages));
     host.setProgressValue(0);
     ImageSizes sizes;
+    WorkerPool workers;
     // One staging for all the folders: their copies are on disk together before any page is
     // replaced, and the command pays for the flushes once, not once a folder.
     StagedPages staged;
@@ -95,12 +97,16 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         }
     }
     FolderHost folderHost(host, pages == 1);
+    int pagesDone = 0;
     for (const PageFolder &folder : folders) {
+        if ((outcome.cancelled = host.cancelRequested()))
+            break;
         folderHost.select(folder);
         if (folders.size() > 1)
             host.appendLog(AnalysisMessages::folderHeader(folder.folder));
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
+        run.shareWorkers(workers);
         run.shareStaging(staged, &folder == &folders.constLast());
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
@@ -110,9 +116,20 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         run.setWaitForLocks(waitForLocks);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
+        pagesDone += run.pagesDone();
+        if ((outcome.cancelled = run.wasCancelled()))
+            break;
         // A run that ended early moved no progress; its pages count as done all the same.
         host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
                                                                   : host.progressValue()));
+    }
+    if (outcome.cancelled) {
+        outcome.wentToEnd = false;
+        // The pages staged are not placed: the staging removes them as it goes. Those counted
+        // as written were placed before the stop.
+        host.setProgressCaption(AnalysisMessages::stopped());
+        host.appendLog(AnalysisMessages::cancelled(pagesDone, int(pages)));
+        return outcome;
     }
     // The last run ended early and left the others' files staged.
     if (!staged.isEmpty())

@@ -163,6 +163,7 @@ void StagedPages::addPage(const QString &temporary, const QString &target, qsize
 {
     m_pages->adopt(temporary, target, false);
     m_copyOfPage.append(copyIndex);
+    m_pageTargets.append(target);
 }
 
 bool StagedPages::claimTarget(const QString &canonicalFolder, const QString &name)
@@ -192,6 +193,7 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
     const std::unique_ptr<StagedWrites> pages = std::exchange(m_pages, std::make_unique<StagedWrites>());
     const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
     const QList<CopyRecord> copyRecords = std::exchange(m_copyRecords, {});
+    const QStringList pageTargets = std::exchange(m_pageTargets, {});
 
     QList<bool> copyFailed(copies->size(), false);
     for (const StagedWrites::Failure &failure : copies->commit()) {
@@ -217,17 +219,25 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
         }
     }
     qsizetype dropped = 0;
+    QList<bool> placed(copyOfPage.size(), true);
     for (qsizetype i = 0; i < copyOfPage.size(); ++i) {
         if (copyOfPage.at(i) >= 0 && copyFailed.at(copyOfPage.at(i))) {
             pages->discard(i);
+            placed[i] = false;
             ++dropped;
         }
     }
     const qsizetype staged = pages->size() - dropped;
     const QList<StagedWrites::Failure> failures = pages->commit();
-    for (const StagedWrites::Failure &failure : failures)
+    for (const StagedWrites::Failure &failure : failures) {
         reportPageWriteFailure(host, tally, failure.error.text());
+        placed[failure.index] = false;
+    }
     tally.written += int(staged - failures.size());
+    for (qsizetype i = 0; i < placed.size() && tally.firstWritten.isEmpty(); ++i) {
+        if (placed.at(i))
+            tally.firstWritten = pageTargets.at(i);
+    }
 }
 
 void reportPageWriteFailure(JobHost &host, AnalysisTally &tally, const QString &detail)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QMap>
+#include <QStringList>
 #include <QString>
 
 #include <map>
@@ -64,7 +65,8 @@ public:
     bool isFull() const;
 
     // Places everything staged: every copy, then every page whose copy was placed. What fails is
-    // logged and counted with its file, as a failed write is; each page placed counts as written.
+    // logged and counted with its file, as a failed write is; each page placed counts as written,
+    // and the first of them is kept in the tally.
     void commit(JobHost &host, AnalysisTally &tally);
 
 private:
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<StagedWrites> m_pages;
     // For each staged page, its copy's index among the staged copies, or -1.
     QList<qsizetype> m_copyOfPage;
+    QStringList m_pageTargets;
     QSet<QString> m_claimed;
 };
 
