@@ -183,9 +183,9 @@ void TestPageEncoding::readBackInPieces_data()
 {
     detect_data();
     // Long enough that a <meta> and a guess are decided past the first pieces.
-    QTest::newRow("Shift_JIS prose, long") << "<p>" + (SjisNihongo + SjisHiragana + SjisHyou).repeated(300) + "</p>"
+    QTest::newRow("Shift_JIS prose, long") << "<p>" + QByteArray(SjisNihongo + SjisHiragana + SjisHyou).repeated(300) + "</p>"
                                           << QByteArray("Shift_JIS");
-    QTest::newRow("EUC-JP prose, long") << "<p>" + (EucNihongo + EucHiragana).repeated(300) << QByteArray("EUC-JP");
+    QTest::newRow("EUC-JP prose, long") << "<p>" + QByteArray(EucNihongo + EucHiragana).repeated(300) << QByteArray("EUC-JP");
     QTest::newRow("UTF-8 cut off") << QString(u"<p>日本語"_qs).toUtf8().chopped(1) << QByteArray("Shift_JIS");
     QTest::newRow("escapes past the first piece") << QByteArray(2000, 'a') + JisNihongo << QByteArray("ISO-2022-JP");
 }
