@@ -100,7 +100,8 @@ public:
         : m_identity(identity)
     {
         m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        m_ok = m_fd >= 0 && unchanged();
+        m_ok = m_fd >= 0;
+        m_ok = unchanged();
     }
     ~PageSource()
     {
