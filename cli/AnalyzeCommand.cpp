@@ -64,8 +64,6 @@ int analyzeCommand(const QStringList &args)
         host.appendLog(AnalysisMessages::folderWithoutPages(folder));
     for (const QString &page : notes.tooLong)
         host.appendLog(AnalysisMessages::pathTooLong(page));
-    for (const QString &page : notes.notUtf8)
-        host.appendLog(AnalysisMessages::nameNotUtf8(page));
     // Every folder is done whatever became of the one before; the status tells of any failure.
     DiffPrinter diffs;
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
@@ -73,7 +71,7 @@ int analyzeCommand(const QStringList &args)
                                                          parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
                                                          parsed->jobs.value_or(0), !parsed->noWait);
     AnalysisTally tally = outcome.tally;
-    tally.failed += int(notes.tooLong.size() + notes.notUtf8.size());
+    tally.failed += int(notes.tooLong.size());
     if (parsed->dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
         return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;

@@ -47,8 +47,6 @@ QStringList pagesToCheck(const QStringList &files, const JobArguments &args, con
         passedOver += AnalysisMessages::folderWithoutPages(folder);
     for (const QString &page : notes.tooLong)
         passedOver += AnalysisMessages::pathTooLong(page);
-    for (const QString &page : notes.notUtf8)
-        passedOver += AnalysisMessages::nameNotUtf8(page);
     if (!passedOver.isEmpty() && !args.quiet)
         printError(passedOver.remove(u'\r').trimmed());
     QStringList pages;

@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "Terminal.h"
+#include "core/Paths.h"
 
 #include <QTextStream>
 
@@ -71,7 +72,7 @@ Answer CliPrompter::ask(const Prompt &prompt)
         return prompt.defaultButton;
     }
     while (true) {
-        const QByteArray question = (terminalSafe(text) + choices(prompt.buttons)).toUtf8();
+        const QByteArray question = (terminalSafe(shownName(text)) + choices(prompt.buttons)).toUtf8();
         std::fwrite(question.constData(), 1, size_t(question.size()), stderr);
         std::fflush(stderr);
         if (const std::optional<Answer> answer = readAnswer(prompt.buttons))
@@ -107,7 +108,8 @@ bool CliHost::cancelRequested() const
 void CliHost::appendLog(const QString &text)
 {
     static const bool toTerminal = isatty(STDERR_FILENO);
-    QString lines = text;
+    // Names carry the bytes that are not UTF-8 as they are; the log shows them escaped.
+    QString lines = shownName(text);
     lines.remove(u'\r');
     const QByteArray bytes = (toTerminal ? terminalSafe(lines) : lines).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);

@@ -4,6 +4,7 @@
 
 #include "analyze/AnalysisOutput.h"
 #include "core/FileErrors.h"
+#include "core/Paths.h"
 #include "settings/Startup.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,8 @@ QString terminalSafe(const QString &text)
 void printError(const QString &text)
 {
     static const bool toTerminal = isatty(STDERR_FILENO);
-    const QByteArray bytes = (toTerminal ? terminalSafe(text) : text).toUtf8() + '\n';
+    const QString shown = shownName(text);
+    const QByteArray bytes = (toTerminal ? terminalSafe(shown) : shown).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
@@ -48,9 +50,9 @@ QByteArray forStdout(const QString &text)
 {
     static const bool toTerminal = isatty(STDOUT_FILENO);
     if (!toTerminal)
-        return text.toUtf8();
+        return shownName(text).toUtf8();
     // A page's CR LF is no command to the terminal; a CR alone could hide what stands before it.
-    QString lines = text;
+    QString lines = shownName(text);
     lines.replace(u"\r\n"_qs, u"\n"_qs);
     return terminalSafe(lines).toUtf8();
 }

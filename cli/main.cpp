@@ -4,6 +4,7 @@
 #include "CliTexts.h"
 #include "Commands.h"
 #include "Terminal.h"
+#include "core/Paths.h"
 #include "core/QtJapanese.h"
 #include "settings/SettingsFile.h"
 
@@ -108,8 +109,13 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
     sorvane::installQtJapanese(app);
-    if (known)
-        return run(known->command, QCoreApplication::arguments().mid(2));
+    if (known) {
+        // Paths as the bytes they are: a page's name need not be UTF-8.
+        QStringList args;
+        for (int i = 2; i < argc; ++i)
+            args.append(sorvane::nameFromNative(QByteArray(argv[i])));
+        return run(known->command, args);
+    }
     if (*command)
         printError(CliTexts::unknownCommand(QString::fromLocal8Bit(command)));
     printError(usage().trimmed());

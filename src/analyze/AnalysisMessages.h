@@ -249,12 +249,6 @@ inline QString pathTooLong(const QString &path)
            u"解析しませんでした。浅いフォルダに移してください: "
         + path + u"\r\n";
 }
-inline QString nameNotUtf8(const QString &path)
-{
-    return u"ページかフォルダの名前に UTF-8 でないバイト（\\x で示したもの）があり、開けないため、"
-           u"解析しませんでした。名前を UTF-8 に直してください（convmv など）: "
-        + path + u"\r\n";
-}
 inline QString folderUnreadable(const QString &folder)
 {
     return u"フォルダの中を読めないため、飛ばしました: " + folder + u"\r\n";

@@ -11,6 +11,7 @@
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 #include "core/WorkerPool.h"
@@ -77,7 +78,7 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
-    m_canonicalOutput = m_dryRun ? QString() : QFileInfo(*outputFolder).canonicalFilePath();
+    m_canonicalOutput = m_dryRun ? QString() : canonicalPath(*outputFolder);
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
                       pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
     std::unique_ptr<ImageSizes> ownSizes;
@@ -166,18 +167,16 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
     if (m_analysisOutDir.isEmpty())
         m_analysisOutDir = ProgramWords::AnalysisOutDir;
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
-    QFileInfo info(folder);
-    if (!info.exists())
-        QDir().mkpath(folder);
-    info.refresh();
-    if (!info.isDir()) {
+    if (fileKindAt(folder) == FileKind::Missing)
+        makeFolders(folder);
+    if (fileKindAt(folder) != FileKind::Folder) {
         message(AnalysisMessages::outputNotCreated(folder), Icon::Exclamation);
         return std::nullopt;
     }
     // Writing the pages over themselves, or over the pages of a folder above, would leave no
     // copy of them anywhere. Links are followed: a link named SorvaneOut may point anywhere.
-    const QString output = info.canonicalFilePath();
-    const QString pages = QFileInfo(m_host.folder()).canonicalFilePath();
+    const QString output = canonicalPath(folder);
+    const QString pages = canonicalPath(m_host.folder());
     if (output == pages) {
         message(AnalysisMessages::outputIsPageFolder(folder), Icon::Exclamation);
         return std::nullopt;
@@ -228,7 +227,7 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
 
     qsizetype copyIndex = -1;
     struct stat st;
-    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+    const bool exists = ::lstat(nativeName(targetPath).constData(), &st) == 0;
     const KeptOriginal *recorded = m_originals ? m_originals->find(name) : nullptr;
     if (!replacing && recorded) {
         // A kept original is never written over, whichever run comes after the replacing one.

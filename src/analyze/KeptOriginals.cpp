@@ -1,6 +1,7 @@
 #include "KeptOriginals.h"
 
 #include "core/FileErrors.h"
+#include "core/Paths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -40,7 +41,7 @@ QByteArray contentHash(const QByteArray &bytes)
 
 std::optional<std::pair<qint64, QByteArray>> fileHash(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st;
@@ -71,14 +72,16 @@ std::optional<std::pair<qint64, QByteArray>> fileHash(const QString &path)
 Result<KeptOriginals> KeptOriginals::load(const QString &outputFolder)
 {
     KeptOriginals kept;
-    QFile file(outputFolder + u'/' + QLatin1String(FileName));
-    if (!file.exists())
+    const QString path = outputFolder + u'/' + QLatin1String(FileName);
+    struct stat st;
+    if (::stat(nativeName(path).constData(), &st) != 0)
         return kept;
-    if (file.size() > MaxRecordSize || !file.open(QIODevice::ReadOnly))
-        return Unexpected(file.fileName());
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const std::optional<QByteArray> bytes = st.st_size > MaxRecordSize ? std::nullopt : readFileBytes(path);
+    if (!bytes)
+        return Unexpected(path);
+    const QList<QByteArray> lines = bytes->split('\n');
     if (lines.isEmpty() || lines.first() != Header)
-        return Unexpected(file.fileName());
+        return Unexpected(path);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         if (lines.at(i).isEmpty())
             continue;
@@ -89,12 +92,12 @@ Result<KeptOriginals> KeptOriginals::load(const QString &outputFolder)
         original.hash = fields.value(2);
         original.placed = QDateTime::fromString(QString::fromLatin1(fields.value(3)), Qt::ISODate);
         if (fields.size() != 5 || fields.first().isEmpty() || !sized || !isHash(original.hash))
-            return Unexpected(file.fileName());
+            return Unexpected(path);
         for (const QByteArray &rewrite : fields.at(4).split(',')) {
             if (isHash(rewrite))
                 original.rewrites.append(rewrite);
         }
-        kept.m_entries.insert(QFile::decodeName(QByteArray::fromPercentEncoding(fields.first())), original);
+        kept.m_entries.insert(nameFromNative(QByteArray::fromPercentEncoding(fields.first())), original);
     }
     return kept;
 }
@@ -103,7 +106,7 @@ QByteArray KeptOriginals::serialized() const
 {
     QByteArray text = Header.toByteArray() + '\n';
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        text += QFile::encodeName(it.key()).toPercentEncoding() + '\t' + QByteArray::number(it->size) + '\t' + it->hash
+        text += nativeName(it.key()).toPercentEncoding() + '\t' + QByteArray::number(it->size) + '\t' + it->hash
               + '\t' + it->placed.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\t' + it->rewrites.join(',') + '\n';
     }
     return text;

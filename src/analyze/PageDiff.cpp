@@ -3,6 +3,7 @@
 #include "AnalysisRun.h"
 #include "PageEncoding.h"
 #include "RewriteImgTags.h"
+#include "core/Paths.h"
 
 #include <QStringDecoder>
 
@@ -155,7 +156,7 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         }
     }
 
-    QByteArray out = "--- " + diffHeaderPath("a/" + path.toUtf8()) + "\n+++ " + diffHeaderPath("b/" + path.toUtf8()) + '\n';
+    QByteArray out = "--- " + diffHeaderPath("a/" + nativeName(path)) + "\n+++ " + diffHeaderPath("b/" + nativeName(path)) + '\n';
     const auto oldLine = [&](qsizetype line) { return QStringView(old).sliced(starts[size_t(line)], lineEnd(line) - starts[size_t(line)]); };
     qsizetype shift = 0; // new line number minus old line number before the hunk
     for (size_t i = 0; i < changes.size();) {

@@ -2,6 +2,7 @@
 
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/WorkerPool.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 qint64 sizeOf(const QString &path)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    return ::stat(nativeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PageTree.h"
 
 #include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,33 +30,44 @@ QStringList sorted(QStringList names)
     return names;
 }
 
-// Whether the bytes are UTF-8 that names read by Qt keep: other bytes come back as U+FFFD.
-bool keepsItsBytes(const QByteArray &name)
+// A folder's entries by their own bytes: QDir would read names that are not UTF-8 as U+FFFD,
+// which opens nothing. As QDir::Files | QDir::System and QDir::Dirs list them: links followed,
+// and a link that leads nowhere among the files.
+struct Listing {
+    QStringList files;
+    QStringList folders;
+};
+
+std::optional<Listing> listFolder(const QString &folder)
 {
-    return QFile::encodeName(QFile::decodeName(name)) == name;
+    DIR *dir = ::opendir(nativeName(folder).constData());
+    if (!dir)
+        return std::nullopt;
+    Listing listing;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        const bool isFolder = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        (isFolder ? listing.folders : listing.files).append(nameFromNative(name));
+    }
+    ::closedir(dir);
+    listing.files = sorted(listing.files);
+    listing.folders = sorted(listing.folders);
+    return listing;
 }
 
-// A name as the log shows it: its UTF-8 as it is, each byte that is not UTF-8 as \xHH.
-QString shownName(const QByteArray &name)
+bool isSymLink(const QString &path)
 {
-    QString out;
-    qsizetype i = 0;
-    while (i < name.size()) {
-        const auto lead = static_cast<unsigned char>(name[i]);
-        const qsizetype length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                                             : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-        if (length > 0 && i + length <= name.size()) {
-            const QByteArray sequence = name.mid(i, length);
-            if (keepsItsBytes(sequence)) {
-                out += QFile::decodeName(sequence);
-                i += length;
-                continue;
-            }
-        }
-        out += u"\\x" + QString::number(lead, 16).toUpper();
-        ++i;
-    }
-    return out;
+    struct stat st;
+    return ::lstat(nativeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(nativeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The walk over the named paths, gathering folders in their first order.
@@ -73,7 +86,7 @@ public:
     {
         m_currentOutput = m_outputNames.first();
         const QFileInfo info(path);
-        if (!info.isDir()) {
+        if (!isFolder(path)) {
             const QString folder = QDir::cleanPath(info.path());
             addPage(folder, info.fileName()).found = false;
             return;
@@ -113,16 +126,15 @@ private:
     // Pre-order: the folder's own pages, then each subfolder, names sorted.
     void walk(const QString &folder)
     {
-        QDir dir(folder);
-        if (!dir.isReadable()) {
+        const std::optional<Listing> listing = listFolder(folder);
+        if (!listing) {
             if (m_notes)
                 m_notes->unreadable.append(folder);
             return;
         }
-        const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
         entryFor(folder);
-        for (const QString &name : files) {
-            if (!isPageName(name) || lostItsBytes(folder, name))
+        for (const QString &name : listing->files) {
+            if (!isPageName(name))
                 continue;
             if (tooLong(folder, name)) {
                 if (m_notes)
@@ -131,22 +143,18 @@ private:
             }
             addPage(folder, name);
         }
-        if (m_notes)
-            noteNamesNotUtf8(folder);
-        const QStringList subfolders = sorted(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted));
+        const QStringList &subfolders = listing->folders;
         // A sibling's output ("../out") is known before any sibling is walked.
         for (const QString &name : subfolders)
             noteOutputsOf(JoinPath(name, folder));
         for (const QString &name : subfolders) {
             const QString sub = QDir::cleanPath(JoinPath(name, folder));
-            if (lostItsBytes(folder, name))
-                continue;
             if (tooLongToList(sub)) {
                 if (m_notes)
                     notePagesBelow(folder, name, sub);
                 continue;
             }
-            if (QFileInfo(sub).isSymLink() || isOutputFolder(sub))
+            if (isSymLink(sub) || isOutputFolder(sub))
                 continue;
             walk(sub);
         }
@@ -155,7 +163,7 @@ private:
     void noteOutputsOf(const QString &folder)
     {
         for (const QString &name : m_outputNames) {
-            const QString output = QFileInfo(JoinPath(name, folder)).canonicalFilePath();
+            const QString output = canonicalPath(JoinPath(name, folder));
             if (!output.isEmpty())
                 m_outputsSeen.insert(output);
         }
@@ -167,11 +175,11 @@ private:
     {
         const QFileInfo info(folder);
         const QString parent = QDir::cleanPath(QFileInfo(info.absoluteFilePath()).path());
-        const QString canonical = info.canonicalFilePath();
+        const QString canonical = canonicalPath(folder);
         for (const QString &name : m_outputNames) {
             if (QDir::cleanPath(JoinPath(name, parent)) == QDir::cleanPath(info.absoluteFilePath()))
                 return true;
-            const QString output = QFileInfo(JoinPath(name, parent)).canonicalFilePath();
+            const QString output = canonicalPath(JoinPath(name, parent));
             if (!output.isEmpty() && output == canonical)
                 return true;
         }
@@ -211,16 +219,16 @@ private:
     // Bytes of a path as the system takes it, counted from the root.
     static qsizetype absoluteLength(const QString &path)
     {
-        return QFile::encodeName(QFileInfo(path).absoluteFilePath()).size();
+        return nativeName(QFileInfo(path).absoluteFilePath()).size();
     }
 
     // The page's path, its output's and the temporary beside it must each fit PATH_MAX with its
     // terminating zero; a temporary's name (".sv-XXXXXX") is ten bytes.
     bool tooLong(const QString &folder, const QString &name) const
     {
-        const qsizetype nameBytes = std::max<qsizetype>(QFile::encodeName(name).size(), 10);
+        const qsizetype nameBytes = std::max<qsizetype>(nativeName(name).size(), 10);
         const qsizetype folderBytes = absoluteLength(folder);
-        const qsizetype output = folderBytes + 1 + QFile::encodeName(m_currentOutput).size() + 1 + nameBytes;
+        const qsizetype output = folderBytes + 1 + nativeName(m_currentOutput).size() + 1 + nameBytes;
         return std::max(folderBytes + 1 + nameBytes, output) >= PATH_MAX;
     }
 
@@ -229,49 +237,12 @@ private:
     // The pages below a folder too deep to name, found through file descriptors relative to its
     // parent, so that each one is counted and named in the log. Links are not followed, output
     // folders are passed over, as in the walk.
-    // A name QDir gave with U+FFFD for bytes that are not UTF-8 names no file; noteNamesNotUtf8
-    // accounts for it.
-    static bool lostItsBytes(const QString &folder, const QString &name)
-    {
-        struct stat st;
-        return name.contains(QChar::ReplacementCharacter)
-            && ::lstat(QFile::encodeName(JoinPath(name, folder)).constData(), &st) != 0;
-    }
-
-    // Names Qt cannot give back as they are: a page among them, or every page below such a
-    // folder, is one that fails, shown with its odd bytes escaped. QDir lists them with U+FFFD,
-    // which opens nothing, so they are left out of the walk itself.
-    void noteNamesNotUtf8(const QString &folder)
-    {
-        DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-        if (!dir)
-            return;
-        QList<QByteArray> names;
-        while (const dirent *entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (!keepsItsBytes(name))
-                names.append(name);
-        }
-        std::sort(names.begin(), names.end());
-        for (const QByteArray &name : names) {
-            struct stat st;
-            if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            const QString shown = JoinPath(shownName(name), folder);
-            if (S_ISDIR(st.st_mode))
-                notePagesAt(::dirfd(dir), name, shown, 0, m_notes->notUtf8);
-            else if (isPageName(shownName(name)))
-                m_notes->notUtf8.append(shown);
-        }
-        ::closedir(dir);
-    }
-
     void notePagesBelow(const QString &parent, const QString &name, const QString &shown)
     {
-        const int parentFd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int parentFd = ::open(nativeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (parentFd < 0)
             return;
-        notePagesAt(parentFd, QFile::encodeName(name), shown, 0, m_notes->tooLong);
+        notePagesAt(parentFd, nativeName(name), shown, 0, m_notes->tooLong);
         ::close(parentFd);
     }
 
@@ -296,7 +267,7 @@ private:
             struct stat st;
             if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
-            const QString decoded = shownName(entryName);
+            const QString decoded = nameFromNative(entryName);
             if (S_ISDIR(st.st_mode)) {
                 if (!m_outputNames.contains(decoded))
                     subfolders.append(entryName);
@@ -308,7 +279,7 @@ private:
             list.append(JoinPath(page, shown));
         std::sort(subfolders.begin(), subfolders.end());
         for (const QByteArray &sub : subfolders)
-            notePagesAt(::dirfd(dir), sub, JoinPath(shownName(sub), shown), depth + 1, list);
+            notePagesAt(::dirfd(dir), sub, JoinPath(nameFromNative(sub), shown), depth + 1, list);
         ::closedir(dir);
     }
 

@@ -25,9 +25,6 @@ struct PageTreeNotes {
     // Pages whose path, or their output's, is longer than the system opens (PATH_MAX): each one
     // is a page that fails, not one passed over in silence.
     QStringList tooLong;
-    // Pages whose names, or their folders' names, are bytes that are not UTF-8, which the program
-    // cannot open by name yet: shown with those bytes escaped ("bad\\xFF.html"), each a failure.
-    QStringList notUtf8;
 };
 
 // Turns pages and folders, as a user names them, into page folders.
@@ -43,6 +40,8 @@ struct PageTreeNotes {
 // page below a folder too deep to be listed by its path, goes to `notes.tooLong` instead.
 // Anything else named (a page, or a path that is not there) is a page in its folder, whatever its
 // name, and the run decides about it as it does about a selected file.
+//
+// Names are carried as the bytes the system holds (nameFromNative), UTF-8 or not.
 //
 // The order is stable: folders in the order the arguments first reach them, each folder's tree
 // in pre-order (a folder, then its subfolders), and the names within a folder sorted by their

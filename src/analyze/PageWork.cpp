@@ -5,6 +5,7 @@
 #include "KeptOriginals.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QCryptographicHash>
@@ -23,7 +24,7 @@ namespace {
 // Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
 std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, PageWork::FileIdentity &identity)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failure = lastFileError(path);
         return std::nullopt;
@@ -99,7 +100,7 @@ public:
     PageSource(const QString &path, const PageWork::FileIdentity &identity)
         : m_identity(identity)
     {
-        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         m_ok = m_fd >= 0;
         m_ok = unchanged();
     }

@@ -49,7 +49,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
     QList<Placed> tidied;
     for (const PageFolder &folder : folders) {
         const QString output = JoinPath(m_analysisOutDir, folder.folder);
-        if (!QFileInfo::exists(output + u'/' + QLatin1String(KeptOriginals::FileName))) {
+        if (fileKindAt(output + u'/' + QLatin1String(KeptOriginals::FileName)) == FileKind::Missing) {
             m_host.appendLog(AnalysisMessages::nothingRecordedIn(output));
             if (!folder.found)
                 m_tally.refused += int(folder.pages.size());
@@ -102,14 +102,14 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
                 ++m_tally.restored;
                 continue;
             }
-            QFile source(copyPath);
-            if (!source.open(QIODevice::ReadOnly)) {
+            const std::optional<QByteArray> read = readFileBytes(copyPath);
+            if (!read) {
                 m_host.appendLog(AnalysisMessages::writeFailed(lastFileError(copyPath).text()));
                 ++m_tally.refused;
                 continue;
             }
             // The copy kept the page's permissions and times; the page gets them back.
-            const QByteArray bytes = source.readAll();
+            const QByteArray &bytes = *read;
             if (const std::optional<FileError> failure = pages.stage({pagePath, bytes, stampOf(copyPath), false})) {
                 m_host.appendLog(AnalysisMessages::writeFailed(failure->text()));
                 ++m_tally.refused;
@@ -141,12 +141,12 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
     const QMap<QString, FileError> unsaved = locks.saveRecords();
     for (const Placed &one : std::as_const(done)) {
         // Still recorded, the copy stays: the next restore finds the page its original and tidies.
-        const QString folder = QFileInfo(QFileInfo(one.copy).path()).canonicalFilePath();
+        const QString folder = canonicalPath(QFileInfo(one.copy).path());
         if (unsaved.contains(folder)) {
             m_host.appendLog(AnalysisMessages::writeFailed(unsaved.value(folder).text()));
             continue;
         }
-        ::unlink(QFile::encodeName(one.copy).constData());
+        ::unlink(nativeName(one.copy).constData());
     }
     m_tally.restored = int(done.size() - tidied.size());
     return true;

@@ -4,6 +4,8 @@
 #include "ImageSizes.h"
 #include "RewriteImgTags.h"
 #include "PageEncoding.h"
+#include "core/FileErrors.h"
+#include "core/Paths.h"
 #include "core/WorkerPool.h"
 
 #include <QDir>
@@ -330,12 +332,12 @@ void SizeCheck::checkPage(Rewriter &rewriter, const QString &path, const Give &g
         finding.pageUnread = true;
         give(std::move(finding));
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
+    if (fileKindAt(path) != FileKind::Regular)
         return unread(AnalysisMessages::noSuchPage());
-    if (!file.open(QIODevice::ReadOnly))
-        return unread(file.errorString());
-    const PageText page = decodePage(file.readAll());
+    const std::optional<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return unread(lastFileError(path).reason());
+    const PageText page = decodePage(*bytes);
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);

@@ -5,6 +5,7 @@
 #include "core/FileErrors.h"
 #include "core/FolderLock.h"
 #include "core/JobHost.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ StagedPages::~StagedPages() = default;
 
 std::optional<QString> StagedPages::keyOf(const QString &folder) const
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QString canonical = canonicalPath(folder);
     if (canonical.isEmpty())
         return std::nullopt;
     return canonical;
@@ -92,8 +93,8 @@ bool StagedPages::claimFolders(JobHost &host, const QList<std::pair<QString, QSt
     };
     QList<Wanted> wanted;
     for (const auto &[pages, output] : pageAndOutputFolders) {
-        if (!QFileInfo::exists(output))
-            QDir().mkpath(output);
+        if (fileKindAt(output) == FileKind::Missing)
+            makeFolders(output);
         // An output folder that is the folder of pages or lies above it is refused by its run
         // before anything is written; it gets no lock file.
         const std::optional<QString> pagesKey = keyOf(pages);

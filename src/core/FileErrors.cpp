@@ -1,5 +1,7 @@
 #include "FileErrors.h"
 
+#include "Paths.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -79,7 +81,7 @@ FileError lastFileError(const QString &path)
 FileKind fileKindAt(const QString &path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(nativeName(path).constData(), &st) != 0)
         return FileKind::Missing;
     if (S_ISREG(st.st_mode))
         return FileKind::Regular;

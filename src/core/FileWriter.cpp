@@ -1,5 +1,7 @@
 #include "FileWriter.h"
 
+#include "Paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,7 @@ namespace {
 
 QByteArray nativePath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return nativeName(path);
 }
 
 QString folderOf(const QString &path)
@@ -87,7 +89,7 @@ Temporary writeTemporary(const FileWrite &write, bool flush)
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return {{}, errno};
-    const QString temporary = QFile::decodeName(name);
+    const QString temporary = nameFromNative(name);
     int error = writeAll(fd, write.data);
     if (!error) {
         stampTemporary(fd, write);
@@ -315,7 +317,7 @@ std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> 
     }
     if (m_error)
         return FileError{m_target, m_error};
-    temporary = QFile::decodeName(m_name);
+    temporary = nameFromNative(m_name);
     return std::nullopt;
 }
 

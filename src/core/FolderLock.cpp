@@ -1,5 +1,7 @@
 #include "FolderLock.h"
 
+#include "Paths.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -38,8 +40,8 @@ FolderLock::~FolderLock()
 FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
 {
     FolderLock lock;
-    const QByteArray path = kind == Kind::LockFile ? QFile::encodeName(folder) + '/' + LockFileName
-                                                   : QFile::encodeName(folder);
+    const QByteArray path = kind == Kind::LockFile ? nativeName(folder) + '/' + LockFileName
+                                                   : nativeName(folder);
     lock.m_fd = kind == Kind::LockFile ? ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666)
                                        : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock.m_fd < 0) {

@@ -1,5 +1,7 @@
 #include "ReadOnlyFile.h"
 
+#include "Paths.h"
+
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
@@ -13,7 +15,7 @@ namespace sorvane {
 
 ReadOnlyFile::ReadOnlyFile(const QString &path)
 #ifdef Q_OS_UNIX
-    : ReadOnlyFile(QFile::encodeName(path))
+    : ReadOnlyFile(nativeName(path))
 {
 }
 #else
@@ -41,7 +43,7 @@ ReadOnlyFile::ReadOnlyFile(const QByteArray &encodedPath)
     m_state = ::stat(encodedPath.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
 }
 #else
-    : ReadOnlyFile(QFile::decodeName(encodedPath))
+    : ReadOnlyFile(nameFromNative(encodedPath))
 {
 }
 #endif

@@ -387,8 +387,6 @@ bool MainWindow::analyseSubFolders()
     // The pages the folders hold that no run could open are said after the runs' logs.
     for (const QString &page : notes.tooLong)
         m_host->appendLog(AnalysisMessages::pathTooLong(page));
-    for (const QString &page : notes.notUtf8)
-        m_host->appendLog(AnalysisMessages::nameNotUtf8(page));
     logAnalysisEnd(outcome.tally, int(folders.size()));
     if (m_host->resultSets() != shown)
         takeShownPage(JoinPath(folders.first().pages.first(), folders.first().folder));

@@ -2,6 +2,7 @@
 
 #include "BoxText.h"
 #include "FilePanel.h"
+#include "core/Paths.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -51,7 +52,8 @@ void WindowJobHost::clearLog()
 
 void WindowJobHost::appendLog(const QString &text)
 {
-    m_pendingLog += text;
+    // Names carry the bytes that are not UTF-8 as they are; the log shows them escaped.
+    m_pendingLog += shownName(text);
     // The first lines of a run show at once; the rest with the next repaint.
     if (m_log.document()->isEmpty())
         flushLog();

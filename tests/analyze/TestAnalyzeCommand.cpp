@@ -389,41 +389,79 @@ void TestAnalyzeCommand::twoPagesToOneOutput()
 
 void TestAnalyzeCommand::namesNotUtf8_data()
 {
-    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArrayList>("args"); // bytes, as a shell gives them
     QTest::addColumn<QString>("last");
-    QTest::newRow("analyze") << QStringList{} << summary(1, 0, 2);
-    QTest::newRow("dry run")
-        << QStringList{u"--dry-run"_qs}
-        << QStringLiteral("変わるページ: 1 件、変わらないページ: 0 件、失敗したページ: 2 件");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("a folder") << QByteArrayList{"u"} << summary(3, 0, 0) << false;
+    QTest::newRow("replacing") << QByteArrayList{"--set", "ChkAnlyzeOutDir=1", "u"} << summary(3, 0, 0) << true;
+    QTest::newRow("named directly") << QByteArrayList{"u/bad\xff.html", "u/dir\xff/in.html"} << summary(2, 0, 0) << false;
+    QTest::newRow("dry run") << QByteArrayList{"--dry-run", "u"}
+                             << QStringLiteral("変わるページ: 3 件、変わらないページ: 0 件、失敗したページ: 0 件") << false;
 }
 
-// A page named with bytes that are not UTF-8, and one in such a folder, are said in the log with
-// those bytes escaped and fail the command; before, the run counted one page written and ended 0.
+// Pages named with bytes that are not UTF-8, or in such a folder, are processed as any other,
+// their output under the same bytes, and shown with those bytes escaped; before, they failed.
 void TestAnalyzeCommand::namesNotUtf8()
 {
-    QFETCH(QStringList, options);
+    QFETCH(QByteArrayList, args);
     QFETCH(QString, last);
+    QFETCH(bool, replacing);
+    const bool dryRun = args.contains("--dry-run");
     const QByteArray root = QFile::encodeName(m_dir->filePath(u"u"_qs));
-    // Qt cannot remove what it cannot name.
-    const auto removeOddNames = qScopeGuard([&] {
-        ::unlink(QByteArray(root + "/bad\xff.html").constData());
-        ::unlink(QByteArray(root + "/dir\xff/in.html").constData());
-        ::rmdir(QByteArray(root + "/dir\xff").constData());
-    });
+    // Qt cannot remove what it cannot name; rm takes the bytes.
+    const auto removeOddNames = qScopeGuard([&] { QProcess::execute(u"rm"_qs, {u"-rf"_qs, m_dir->filePath(u"u"_qs)}); });
     QVERIFY(::mkdir(root.constData(), 0700) == 0);
     QVERIFY(::mkdir(QByteArray(root + "/dir\xff").constData(), 0700) == 0);
     fixtures::write(m_dir->filePath(u"u/a.gif"_qs), fixtures::gif(32, 16));
     for (const QByteArray &page : {QByteArray("/ok.html"), QByteArray("/bad\xff.html"), QByteArray("/dir\xff/in.html")}) {
+        const QByteArray text = page.contains("dir") ? QByteArray("<img src=\"../a.gif\">") : Tag;
         const int fd = ::open(QByteArray(root + page).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, Tag.constData(), size_t(Tag.size())), ssize_t(Tag.size()));
+        QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
         ::close(fd);
     }
-    const Result result = runCli(options + QStringList{u"u"_qs}, m_dir->path());
-    QCOMPARE(result.status, 1);
-    QVERIFY2(result.log.contains(u": u/bad\\xFF.html"), qPrintable(result.log));
-    QVERIFY2(result.log.contains(u": u/dir\\xFF/in.html"), qPrintable(result.log));
-    QVERIFY2(result.lastLine().startsWith(last), qPrintable(result.lastLine()));
+    // The shell hands the bytes on as they are; QProcess would turn them into UTF-8.
+    QProcess cli;
+    QString script = u"cd \"$1\" && exec \"$0\" analyze"_qs;
+    for (const QByteArray &arg : args) {
+        QString octal;
+        for (const char c : arg)
+            octal += u'\\' + QString::number(static_cast<unsigned char>(c), 8).rightJustified(3, u'0');
+        script += u" \"$(printf '"_qs + octal + u"')\""_qs;
+    }
+    cli.setStandardInputFile(QProcess::nullDevice());
+    cli.start(u"/bin/sh"_qs, {u"-c"_qs, script, QStringLiteral(SORVANE_CLI), m_dir->path()});
+    QVERIFY(cli.waitForFinished(20000));
+    const QString log = QString::fromUtf8(cli.readAllStandardError());
+    const QByteArray out = cli.readAllStandardOutput();
+    QCOMPARE(cli.exitCode(), dryRun ? 1 : 0);
+    QVERIFY2(log.contains(u"File: bad\\xFF.html"), qPrintable(log));
+    QVERIFY2(log.contains(u"u/dir\\xFF\n"), qPrintable(log));
+    QVERIFY2(log.trimmed().split(u'\n').last().startsWith(last), qPrintable(log));
+    const auto bytesAt = [&](const QByteArray &path) {
+        QFile file;
+        const int fd = ::open(QByteArray(root + path).constData(), O_RDONLY);
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("(none)");
+        return file.readAll();
+    };
+    if (dryRun) {
+        // The diff names the page by its own bytes, quoted as git quotes them.
+        QVERIFY2(out.contains("--- \"a/u/bad\\377.html\"\n+++ \"b/u/bad\\377.html\"\n"), out.constData());
+        QVERIFY2(out.contains("--- \"a/u/dir\\377/in.html\"\n"), out.constData());
+        QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), QByteArray("(none)"));
+        return;
+    }
+    const QByteArray rewritten = bytesAt(replacing ? "/bad\xff.html" : "/SorvaneOut/bad\xff.html");
+    QVERIFY2(rewritten.contains("WIDTH=\"32\""), rewritten.constData());
+    const QByteArray inFolder = bytesAt(replacing ? "/dir\xff/in.html" : "/dir\xff/SorvaneOut/in.html");
+    QVERIFY2(inFolder.contains("WIDTH=\"32\""), inFolder.constData());
+    if (replacing) {
+        QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), Tag);
+        QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("<img src=\"../a.gif\">"));
+    } else {
+        QCOMPARE(bytesAt("/bad\xff.html"), Tag);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAnalyzeCommand)

@@ -1,6 +1,7 @@
 // Pages and folders as a user names them, turned into the folders of pages the runs cover.
 #include "common/ImageFixtures.h"
 #include "analyze/PageTree.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -152,22 +153,22 @@ void TestPageTree::notes()
 void TestPageTree::namesNotUtf8_data()
 {
     QTest::addColumn<QByteArrayList>("files"); // raw bytes below "s"
-    QTest::addColumn<QStringList>("shown");    // what notes.notUtf8 holds, below "s"
-    QTest::newRow("a page") << QByteArrayList{"ok.html", "bad\xff.html"} << QStringList{u"bad\\xFF.html"_qs};
+    QTest::addColumn<QStringList>("folders");  // described, names shown with odd bytes escaped
+    QTest::newRow("a page") << QByteArrayList{"ok.html", "bad\xff.html"} << QStringList{u"s: bad\\xFF.html ok.html"_qs};
     QTest::newRow("a page in a folder") << QByteArrayList{"ok.html", "dir\xff/in.html", "dir\xff/sub/b.htm"}
-                                        << QStringList{u"dir\\xFF/in.html"_qs, u"dir\\xFF/sub/b.htm"_qs};
+                                        << QStringList{u"s: ok.html"_qs, u"s/dir\\xFF: in.html"_qs, u"s/dir\\xFF/sub: b.htm"_qs};
     QTest::newRow("Latin-1 among UTF-8") << QByteArrayList{"ok.html", "caf\xe9-\xe5\x86\x99.html"}
-                                         << QStringList{u"caf\\xE9-写.html"_qs};
-    QTest::newRow("not a page") << QByteArrayList{"ok.html", "bad\xff.txt"} << QStringList{};
-    QTest::newRow("an output folder") << QByteArrayList{"ok.html", "SorvaneOut/bad\xff.html"} << QStringList{};
+                                         << QStringList{u"s: caf\\xE9-写.html ok.html"_qs};
+    QTest::newRow("not a page") << QByteArrayList{"ok.html", "bad\xff.txt"} << QStringList{u"s: ok.html"_qs};
+    QTest::newRow("an output folder") << QByteArrayList{"ok.html", "SorvaneOut/bad\xff.html"} << QStringList{u"s: ok.html"_qs};
+    QTest::newRow("an output folder below an odd one")
+        << QByteArrayList{"dir\xff/in.html", "dir\xff/SorvaneOut/in.html"} << QStringList{u"s/dir\\xFF: in.html"_qs};
 }
 
-// Names that are not UTF-8 never drop out unseen: each page among them, or below such a folder,
-// is noted with its odd bytes escaped; the other pages are collected as ever.
+// Names that are not UTF-8 are collected as the bytes they are, each page like any other.
 void TestPageTree::namesNotUtf8()
 {
     QFETCH(QByteArrayList, files);
-    QFETCH(QStringList, shown);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (const QByteArray &file : files) {
@@ -189,13 +190,18 @@ void TestPageTree::namesNotUtf8()
                 ::rmdir(path.left(slash).constData());
         }
     });
-    PageTreeNotes notes;
-    const QList<PageFolder> folders = collectPages({dir.filePath(u"s"_qs)}, u"SorvaneOut"_qs, &notes);
-    QStringList expected;
-    for (const QString &name : shown)
-        expected.append(dir.filePath(u"s/"_qs + name));
-    QCOMPARE(notes.notUtf8, expected);
-    QCOMPARE(described(folders, dir.path()), QStringList{u"s: ok.html"_qs});
+    const QList<PageFolder> folders = collectPages({dir.filePath(u"s"_qs)}, u"SorvaneOut"_qs);
+    QStringList shown;
+    for (const QString &line : described(folders, dir.path()))
+        shown.append(shownName(line));
+    QTEST(shown, "folders");
+    // Each name gives back the file it was read from.
+    for (const PageFolder &folder : folders) {
+        for (const QString &page : folder.pages) {
+            struct stat st;
+            QVERIFY2(::stat(nativeName(folder.folder + u'/' + page).constData(), &st) == 0, qPrintable(shownName(page)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPageTree)
