@@ -1,5 +1,7 @@
 # Debian packages the build, the tests and the program need.
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
+# lrelease for the Qt texts the program ships; a real X server and window manager for the window tests.
+SORVANE_PACKAGES+=(qt6-l10n-tools xvfb openbox x11-utils xdotool)
 # clang and its libFuzzer runtime, for the sanitizer build and the fuzz targets.
 SORVANE_PACKAGES+=(clang libclang-rt-14-dev)
 # Building the Debian package and checking it.

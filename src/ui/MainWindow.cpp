@@ -5,6 +5,7 @@
 #include "CheckFindingsView.h"
 #include "FilePanel.h"
 #include "MainMenu.h"
+#include "ModalDialogs.h"
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
 #include "WindowPages.h"
@@ -20,6 +21,7 @@
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
@@ -64,6 +66,8 @@ MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString pr
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(layoutFont(9));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        keepModalDialogsOnScreen(*app);
     buildWindow();
     new OptionBinding(this, m_options, this);
     OptionBinding::mirror(this, m_interlocks);
