@@ -255,8 +255,8 @@ void WindowPages::buildCommonPage()
     QGroupBox *quote = frame(page, "Frame9", QStringLiteral("Width, Heightの値に...."), 4200, 720, 2655, 555);
     row(frameLayout(quote), {newCheck(quote, "ChkDQwh", QStringLiteral("ﾀﾞﾌﾞﾙｸｫｰﾃｰｼｮﾝをつける"))});
 
-    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1320,
-                           6732, 552);
+    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1308,
+                           6732, 512);
     QRadioButton *alts[] = {newOption(alt, "OptAlt", 0, QStringLiteral("つけない")),
                             newOption(alt, "OptAlt", 1, QStringLiteral("ファイル名")),
                             newOption(alt, "OptAlt", 2, QStringLiteral("\"Image\"")),
@@ -264,7 +264,7 @@ void WindowPages::buildCommonPage()
     groupButtons(alt, "OptAlt", {alts[0], alts[1], alts[2], alts[3]});
     row(frameLayout(alt), {alts[0], alts[1], alts[2], alts[3], newEdit(alt, "TxtAlt", 6)}, false);
 
-    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 1920, 6732, 552);
+    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 1856, 6732, 512);
     QRadioButton *aligns[] = {newOption(align, "OptAlign", 0, QStringLiteral("つけない")),
                               newOption(align, "OptAlign", 1, QStringLiteral("上(Top)")),
                               newOption(align, "OptAlign", 2, QStringLiteral("真ん中(Middle)")),
@@ -275,13 +275,13 @@ void WindowPages::buildCommonPage()
         false);
     // The options added since sit in frames of their own; the frames above them and below the
     // heading are as high as one row needs, and the page note stands beside the heading.
-    QGroupBox *formats = frame(page, "FrmFormats", QStringLiteral("画像の種類"), 120, 2520, 6732, 432);
+    QGroupBox *formats = frame(page, "FrmFormats", QStringLiteral("画像の種類"), 120, 2404, 6732, 512);
     row(frameLayout(formats), {newCheck(formats, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う"))});
 
-    heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3060);
-    placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 3090);
+    heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3000);
+    placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 3030);
 
-    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3300, 6732, 690);
+    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3220, 6732, 750);
     QVBoxLayout *forceRows = frameLayout(force);
     row(forceRows, {newCheck(force, "ChkSizeForce", QStringLiteral("する(必ずタグ情報が更新されます)")),
                     newCheck(force, "ChkSizeRefresh", QStringLiteral("画像と合わないサイズだけ更新する"))});
@@ -290,8 +290,8 @@ void WindowPages::buildCommonPage()
     buildSiteRow(page);
 
     QGroupBox *out = frame(page, "Frame4",
-                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4500,
-                           6732, 492);
+                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4550,
+                           6732, 512);
     out->setProperty(GroupIndexProperty, 1);
     row(frameLayout(out),
         {newEdit(out, "TxtSorvaneOut", 10),
@@ -302,7 +302,7 @@ void WindowPages::buildCommonPage()
 // Whole sites: the pages of the subfolders too, and the folder that "/" paths start from.
 void WindowPages::buildSiteRow(QWidget *page)
 {
-    QGroupBox *site = frame(page, "FrmSite", QStringLiteral("サイト全体"), 120, 4020, 6732, 450);
+    QGroupBox *site = frame(page, "FrmSite", QStringLiteral("サイト全体"), 120, 4000, 6732, 520);
     auto *layout = new QHBoxLayout;
     frameLayout(site)->addLayout(layout);
     layout->setSpacing(4);
