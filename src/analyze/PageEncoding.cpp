@@ -1,5 +1,7 @@
 #include "PageEncoding.h"
 
+#include "AnalysisMessages.h"
+
 #include "RewriteImgTags.h"
 
 #include <QList>
@@ -228,12 +230,10 @@ QString readBackProblem(const QByteArray &written, const PageText &page)
     // A browser reads a <meta> only in the first 1024 bytes; what it does without one is its own
     // guess, so the page must keep it there.
     if (page.source == EncodingSource::Meta && again.source != EncodingSource::Meta) {
-        return u"書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード "
-            + encoding + u" として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。";
+        return AnalysisMessages::metaMovedPastHead(encoding);
     }
     if (again.encoding != page.encoding) {
-        return u"書き換えると文字コード " + encoding + u" のページが " + QString::fromLatin1(again.encoding)
-            + u" と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。";
+        return AnalysisMessages::encodingWouldChange(encoding, QString::fromLatin1(again.encoding));
     }
     return {};
 }
@@ -257,7 +257,7 @@ PageText decodePage(const QByteArray &bytes)
     page.source = detected.source;
     QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid()) {
-        page.error = u"文字コード " + QString::fromLatin1(page.encoding) + u" を扱えないため、書き込みませんでした。";
+        page.error = AnalysisMessages::encodingUnsupported(QString::fromLatin1(page.encoding));
         return page;
     }
     page.text = decoder.decode(bytes);
@@ -279,8 +279,7 @@ PageText decodePage(const QByteArray &bytes)
         if (!ending.isEmpty())
             tail = lineBreak; // the file's own, at its end
         if (decodeError || !encodesBackTo(page.encoding, text, tail, bytes)) {
-            page.error = u"文字コード " + QString::fromLatin1(page.encoding)
-                + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+            page.error = AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding));
         }
         return page;
     }
@@ -290,8 +289,7 @@ PageText decodePage(const QByteArray &bytes)
     if (ending.isEmpty())
         expected += QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     if (decodeError || encoder.hasError() || written != expected) {
-        page.error = u"文字コード " + QString::fromLatin1(page.encoding)
-            + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+        page.error = AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding));
     }
     return page;
 }

@@ -305,6 +305,7 @@ QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
         finding.page = path;
         finding.line = finding.column = 1;
         finding.message = AnalysisMessages::pageNotChecked(why);
+        finding.pageUnread = true;
         return QList<SizeFinding>{finding};
     };
     QFile file(path);

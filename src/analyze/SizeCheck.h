@@ -29,6 +29,7 @@ struct SizeFinding {
     int imageHeight = 0;
     QString tagWidth; // as written; null when the tag has none
     QString tagHeight;
+    bool pageUnread = false; // the page itself could not be read (kind Skipped)
 };
 
 // "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size", "skipped".
