@@ -9,6 +9,7 @@
 #include "analyze/SizeCheck.h"
 
 #include "core/ImageProbe.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +79,8 @@ QString severity(bool fails)
 QJsonObject toJson(const SizeFinding &f, bool fails)
 {
     return {
-        {u"path"_qs, f.page},
+        // A name that is not UTF-8 as the text lines show it: JSON holds text only.
+        {u"path"_qs, shownName(f.page)},
         {u"line"_qs, f.line},
         {u"column"_qs, f.column},
         {u"kind"_qs, kindName(f.kind)},

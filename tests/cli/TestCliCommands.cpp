@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run {
@@ -71,6 +74,7 @@ private slots:
     void checkFindings_data();
     void checkFindings();
     void checkAsJson();
+    void checkNamesNotUtf8();
     void failOn_data();
     void failOn();
     void checkFromStandardInput();
@@ -394,6 +398,28 @@ void TestCliCommands::dryRunWithNothingToChange()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray());
     QVERIFY(!QFileInfo::exists(site(u"SorvaneOut/sized.html"_qs)));
+}
+
+// A page whose name is not UTF-8 is checked like any other, named with its odd byte escaped in
+// the lines and in the JSON; before, it was counted as not checked.
+void TestCliCommands::checkNamesNotUtf8()
+{
+    const QByteArray odd = QFile::encodeName(m_dir->filePath(u"odd"_qs));
+    const auto removeOddNames = qScopeGuard([&] { QProcess::execute(u"rm"_qs, {u"-rf"_qs, m_dir->filePath(u"odd"_qs)}); });
+    fixtures::write(m_dir->filePath(u"odd/a.gif"_qs), fixtures::gif(32, 16));
+    const int fd = ::open(QByteArray(odd + "/bad\xff.html").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "<img src=\"a.gif\">\n", 18), ssize_t(18));
+    ::close(fd);
+    const Run lines = runCli({u"check"_qs, u"odd"_qs}, m_dir->path());
+    QCOMPARE(lines.status, 1);
+    QVERIFY2(lines.out.contains("odd/bad\\xFF.html:1:1: missing-size:"), lines.out.constData());
+    QVERIFY2(QByteArray(lines.out + lines.err.toUtf8()).contains("1 ページ"), lines.out.constData());
+    const Run json = runCli({u"check"_qs, u"--format=json"_qs, u"odd"_qs}, m_dir->path());
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(document[u"findings"_qs][0][u"path"_qs].toString(), u"odd/bad\\xFF.html"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestCliCommands)
