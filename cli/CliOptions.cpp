@@ -1,4 +1,5 @@
 #include "CliOptions.h"
+#include "Terminal.h"
 
 #include "analyze/AnalysisOutput.h"
 #include "core/FileErrors.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace sorvane::cli {
 

@@ -44,7 +44,7 @@ int probe(int count, char **args)
             return 0;
         }
         if ((*it)[0] == '-' && (*it)[1] != '\0')
-            return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromLocal8Bit(*it));
+            return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromUtf8(*it));
     }
     return probeCommand(int(files.size()), files.data());
 }
@@ -65,6 +65,7 @@ const Command Commands[] = {
 
 int main(int argc, char *argv[])
 {
+    setUpPlatform(argc, argv);
     const char *command = argc >= 2 ? argv[1] : "";
     // The probe needs no application object; sparing it keeps a run over many files quick.
     if (std::strcmp(command, "probe") == 0) {
@@ -101,7 +102,7 @@ int main(int argc, char *argv[])
         return known.run(rest);
     }
     if (*command)
-        printError(u"不明なコマンドです: " + QString::fromLocal8Bit(command));
+        printError(u"不明なコマンドです: " + QString::fromUtf8(command));
     printError(CliTexts::usage().trimmed());
     return 2;
 }

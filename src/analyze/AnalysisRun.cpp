@@ -8,6 +8,7 @@
 #include "RewriteImgTags.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
 #include "core/ProgramWords.h"
@@ -19,9 +20,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 
@@ -190,10 +188,10 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     qsizetype copyIndex = -1;
     if (replacing) {
         // The copy is the page as the first run found it: a later run never writes over it.
-        struct stat st;
-        const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+        const PathStat target = statPath(targetPath, false);
+        const bool exists = target.kind != FileKind::Missing;
         const std::optional<FileStamp> stamp = stampOf(pagePath);
-        if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
+        if (target.kind == FileKind::Regular && !(stamp && isNotOlder(target.modified, stamp->modified))) {
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
         } else if (outcome.copyError) {

@@ -1,12 +1,12 @@
 #include "PagePipeline.h"
 
+#include "core/FileSystem.h"
 #include "core/ImageProbe.h"
 
 #include <QFile>
 #include <QThreadPool>
 
 #include <chrono>
-#include <sys/stat.h>
 
 namespace sorvane {
 
@@ -19,8 +19,8 @@ constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 
 qint64 sizeOf(const QString &path)
 {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    const PathStat found = statPath(path, true);
+    return found.kind == FileKind::Regular ? found.size : 0;
 }
 
 } // namespace

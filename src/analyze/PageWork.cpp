@@ -4,49 +4,17 @@
 #include "AnalysisRun.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/TextFile.h"
 
 #include <QFile>
 #include <QStringEncoder>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 
 namespace {
-
-// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, PageWork::FileIdentity &identity)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = lastFileError(path);
-        return std::nullopt;
-    }
-    struct stat st;
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    if (error) {
-        failure = {path, error};
-        ::close(fd);
-        return std::nullopt;
-    }
-    identity = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {path, EIO};
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
-        failure = {path, EIO};
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 QString withSplices(const QString &text, const QList<TagSplice> &splices)
 {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace sorvane::windows {
+
+// The form of a path that the wide file calls take at any length: absolute, "\" between folders,
+// "\\?\" before a drive letter and "\\?\UNC\" before a network path. A path of that form already
+// is given back as it is.
+std::wstring extendedPath(const QString &path);
+
+// The errno that FileError words for a Windows error code.
+int errnoOf(unsigned long windowsError);
+// The same for GetLastError().
+int lastErrno();
+
+} // namespace sorvane::windows
