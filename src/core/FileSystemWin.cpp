@@ -47,7 +47,7 @@ int errnoOf(unsigned long windowsError)
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case 1295: // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack
         return EDQUOT;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
@@ -187,8 +187,6 @@ std::optional<QByteArray> readRegularFile(const QString &path, FileError &failur
     const timespec modified = timeOf(info.ftLastWriteTime);
     identity = {info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow, size,
                 qint64(modified.tv_sec), qint64(modified.tv_nsec)};
-    if (size > qint64(QByteArray::max_size()))
-        return fail(EFBIG);
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
