@@ -65,15 +65,15 @@ const Command Commands[] = {
 
 int main(int argc, char *argv[])
 {
-    setUpPlatform(argc, argv);
-    const char *command = argc >= 2 ? argv[1] : "";
+    char **words = commandWords(argc, argv);
+    const char *command = argc >= 2 ? words[1] : "";
     // The probe needs no application object; sparing it keeps a run over many files quick.
     if (std::strcmp(command, "probe") == 0) {
-        if (asksForHelp(argc - 2, argv + 2)) {
+        if (asksForHelp(argc - 2, words + 2)) {
             printOut(CliTexts::probeUsage());
             return 0;
         }
-        return probe(argc - 2, argv + 2);
+        return probe(argc - 2, words + 2);
     }
     if (isHelp(command)) {
         printOut(CliTexts::usage());
@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
     for (const Command &known : Commands) {
         if (std::strcmp(command, known.name) != 0)
             continue;
-        if (asksForHelp(argc - 2, argv + 2)) {
+        if (asksForHelp(argc - 2, words + 2)) {
             printOut(known.usage());
             return 0;
         }

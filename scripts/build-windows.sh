@@ -71,8 +71,29 @@ if [ ! -f "$prefix/.complete" ]; then
     fi
     stage_done
 fi
+if [ ! -f "$prefix/.complete" ] && ! ls -d "$src"/icu-*/ >/dev/null 2>&1; then
+    (cd "$src" && apt-get source icu)
+fi
 qtbase_src=$(ls -d "$src"/qt6-base-*/ 2>/dev/null | head -n1)
 translations_src=$(ls -d "$src"/qt6-translations-*/ 2>/dev/null | head -n1 || true)
+
+# --- ICU for MinGW ----------------------------------------------------------------------------
+# Qt converts Shift_JIS, EUC-JP and ISO-2022-JP through ICU only; without it a Japanese page
+# could not be read. ICU's cross build needs a build for this machine first, for its tools.
+icu_src=$(ls -d "$src"/icu-*/ 2>/dev/null | head -n1)
+if [ ! -f "$prefix/.complete" ] && [ ! -f "$prefix/.icu-complete" ]; then
+    stage "ICU for MinGW (a build for this machine, then the cross build)"
+    rm -rf "$cache/build-icu-host" "$cache/build-icu"
+    mkdir -p "$cache/build-icu-host" "$cache/build-icu"
+    (cd "$cache/build-icu-host" && "$icu_src/source/configure" --disable-tests --disable-samples \
+         --disable-extras >/dev/null && make -j"$jobs" >/dev/null)
+    (cd "$cache/build-icu" && "$icu_src/source/configure" --host=x86_64-w64-mingw32 \
+         --with-cross-build="$cache/build-icu-host" --prefix="$prefix" --disable-tests --disable-samples \
+         --disable-extras CC=x86_64-w64-mingw32-gcc-posix CXX=x86_64-w64-mingw32-g++-posix >/dev/null &&
+     make -j"$jobs" >/dev/null && make install >/dev/null)
+    touch "$prefix/.icu-complete"
+    stage_done
+fi
 
 # --- Qt Base for MinGW ------------------------------------------------------------------------
 if [ ! -f "$prefix/.complete" ]; then
@@ -95,7 +116,8 @@ if [ ! -f "$prefix/.complete" ]; then
         -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
         -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
         -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
-        -DFEATURE_gif=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON
+        -DFEATURE_gif=ON -DFEATURE_jpeg=ON -DFEATURE_png=ON \
+        -DFEATURE_icu=ON -DICU_ROOT="$prefix"
     cmake --build "$qt_build" --parallel "$jobs"
     cmake --install "$qt_build"
     stage_done

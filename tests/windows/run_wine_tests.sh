@@ -17,8 +17,9 @@ site=${3:-}
 work=${SORVANE_WINE_WORK:-/tmp/windows/wine-tests}
 export WINEPREFIX=${SORVANE_WINEPREFIX:-/tmp/windows/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Japanese Windows: code page 932 for the programs that still ask for one.
-export LANG=ja_JP.UTF-8
+# Wine reads the command line in the locale's character set: UTF-8. Its Windows then has a
+# Western code page, which the program must not depend on for Japanese names.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 display=${SORVANE_WINE_DISPLAY:-:47}
 
 rm -rf "$work"
@@ -47,8 +48,11 @@ Windows Registry Editor Version 5.00
 "MS Shell Dlg 2"="Noto Sans CJK JP"
 "Tahoma"="Noto Sans CJK JP"
 REG
-wine regedit /S "$(winepath -w "$work/fonts.reg")" >/dev/null 2>&1
-wineserver -p 60
+# A .reg file of version 5 is UTF-16 with its byte-order mark.
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/fonts.reg"; } > "$work/fonts-utf16.reg"
+wine regedit /S "$(winepath -w "$work/fonts-utf16.reg")" >/dev/null 2>&1
+# One Wine server for every run of the table, not one started per command.
+wineserver -p 60 || true
 
 winpath() { winepath -w "$1" 2>/dev/null; }
 
@@ -73,7 +77,8 @@ tree() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha1sum); }
 
 # row NAME STATUS FOLDER LOOK_IN PATTERN -- ARGS...
 # Runs ARGS in a copy of fixture/FOLDER with each build. "@DIR@" in an argument is the copy's own
-# absolute path (Z:\... under Wine). LOOK_IN is "out" or a file in the copy that must hold PATTERN.
+# absolute path (Z:\... under Wine, where "/" in such an argument is "\"). LOOK_IN is "out" or a
+# file in the copy that must hold PATTERN.
 row() {
     local name=$1 status=$2 folder=$3 look=$4 pattern=$5
     shift 6
@@ -84,7 +89,12 @@ row() {
     local linux_args=() wine_args=() arg
     for arg in "$@"; do
         linux_args+=("${arg//@DIR@/$dir/linux}")
-        wine_args+=("${arg//@DIR@/$(winpath "$dir/wine")}")
+        if [[ $arg == *@DIR@* ]]; then
+            arg=${arg//\//\\}
+            wine_args+=("${arg//@DIR@/$(winpath "$dir/wine")}")
+        else
+            wine_args+=("$arg")
+        fi
     done
     local linux_status=0 wine_status=0
     (cd "$dir/linux" && "$linux_cli" "${linux_args[@]}" >../linux.out 2>../linux.err) || linux_status=$?
@@ -98,7 +108,11 @@ row() {
         problems+=("$look lacks: $pattern")
     fi
     # Paths that the row put in differ by their spelling only.
-    sed -e "s|$(winpath "$dir/wine" | sed 's/[\\]/\\\\/g')|@DIR@|g" "$dir/wine.out" > "$dir/wine.cmp"
+    local wine_dir
+    wine_dir=$(winpath "$dir/wine" | sed 's/[\\]/\\\\/g')
+    sed -e "s|$wine_dir|@DIR@|g" "$dir/wine.out" > "$dir/wine.cmp"
+    # Windows shows its paths with "\"; no fixture has one otherwise.
+    sed -i 's|\\|/|g' "$dir/wine.cmp"
     sed -e "s|$dir/linux|@DIR@|g" "$dir/linux.out" > "$dir/linux.cmp"
     cmp -s "$dir/wine.cmp" "$dir/linux.cmp" || problems+=("stdout differs from the Linux build's")
     [ "$(tree "$dir/wine")" = "$(tree "$dir/linux")" ] || problems+=("the files left differ from the Linux build's")
@@ -109,13 +123,13 @@ row() {
         failed=$((failed + 1))
         echo "FAIL  $name: ${problems[*]}"
         echo "      wine stderr: $(head -c 600 "$dir/wine.err")"
-        diff <(tree "$dir/linux") <(tree "$dir/wine") | head -10 | sed 's/^/      /'
+        diff <(tree "$dir/linux") <(tree "$dir/wine") | head -10 | sed 's/^/      /' || true
     fi
 }
 
 row "probe: GIF, JPEG, PNG, a missing file" 0 site out $'GIF\t32\t16\ta.gif' -- probe a.gif b.jpg sub/c.png none.gif
 row "probe: a Japanese file name" 0 日本語 out $'GIF\t32\t16\t画像.gif' -- probe 画像.gif
-row "probe: a path with a drive letter" 0 site out $'JPEG\t64\t48\t' -- probe '@DIR@\b.jpg'
+row "probe: a path with a drive letter" 0 site out $'JPG\t64\t48\t' -- probe '@DIR@/b.jpg'
 row "output: the page on stdout" 0 site out 'WIDTH="64" HEIGHT="48"' -- output a.gif b.jpg
 row "output: into a file beside the images" 0 site out.html 'WIDTH="32"' -- output --set TxtOutHTML=out.html a.gif
 row "analyze: into the output folder" 0 site SorvaneOut/p.html 'WIDTH="32" HEIGHT="16"' -- analyze --yes p.html sized.html
@@ -124,7 +138,7 @@ row "analyze: a folder and the one below it" 0 site sub/SorvaneOut/q.htm 'WIDTH=
 row "analyze: a Shift_JIS page keeps its bytes" 0 sjis SorvaneOut/p.html 'WIDTH="32" HEIGHT="16"' -- analyze --yes p.html
 row "analyze: a Japanese page and image name" 0 日本語 SorvaneOut/ページ.html 'WIDTH="32"' -- analyze --yes ページ.html
 row "analyze: a folder given with its drive letter" 0 site SorvaneOut/p.html 'WIDTH="32"' -- analyze --yes '@DIR@'
-row "analyze: a drive-letter path, replacing" 0 site sub/q.htm 'WIDTH="32"' -- analyze --yes --set ChkAnlyzeOutDir=1 '@DIR@\sub\q.htm'
+row "analyze: a drive-letter path, replacing" 0 site sub/q.htm 'WIDTH="32"' -- analyze --yes --set ChkAnlyzeOutDir=1 '@DIR@/sub/q.htm'
 row "check: findings, nothing written" 1 site out 'missing-size' -- check .
 row "check: a Shift_JIS page" 1 sjis out 'missing-size' -- check p.html
 row "usage error" 2 site '' '' -- analyze --fast
