@@ -25,6 +25,8 @@ if [ -z "$host_qt_version" ]; then
 fi
 prefix=$cache/qt-$host_qt_version-mingw-x64
 build_dir=${SORVANE_WINDOWS_BUILD_DIR:-$root/build-windows}
+# The toolchain file looks for libraries here as well (ICU for Qt, Qt for Sorvane).
+export SORVANE_QT_MINGW_PREFIX=$prefix
 jobs=${SORVANE_JOBS:-$(nproc)}
 
 stage_start=0
@@ -102,7 +104,7 @@ if [ ! -f "$prefix/.complete" ]; then
     mkdir -p "$qt_build"
     # Debian drops the tablet header (wintab) from its source, hence no tablet events; Sorvane
     # has no use for them. OpenGL stays on: the Windows platform plugin of 6.4 needs it to build.
-    cmake -S "$qtbase_src" -B "$qt_build" -G Ninja \
+    cmake -S "$qtbase_src" -B "$qt_build" -G Ninja -U 'ICU_*' \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -148,7 +150,6 @@ fi
 
 # --- Sorvane for Windows ----------------------------------------------------------------------
 stage "Sorvane for Windows"
-export SORVANE_QT_MINGW_PREFIX=$prefix
 cmake -S "$root" -B "$build_dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DSORVANE_WERROR=ON \

@@ -213,6 +213,9 @@ void WindowPages::buildFilePage()
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // It shows no text, so it fits any width; Windows' style still asks room for a percentage,
+    // which would widen the whole window.
+    bar->setMinimumWidth(1);
     m_layout.place(bar, 120, 540, 1692, 192);
     m_controls.process = process;
     m_controls.progress = bar;

@@ -142,3 +142,81 @@ row "analyze: a drive-letter path, replacing" 0 site sub/q.htm 'WIDTH="32"' -- a
 row "check: findings, nothing written" 1 site out 'missing-size' -- check .
 row "check: a Shift_JIS page" 1 sjis out 'missing-size' -- check p.html
 row "usage error" 2 site '' '' -- analyze --fast
+
+# --- One real site, rewritten by both builds ----------------------------------------------------
+if [ -n "$site" ]; then
+    mkdir -p "$work/site"
+    # Links are copied as the files they point to: Wine shows them as such to the program.
+    cp -rL "$site" "$work/site/original"
+    for placement in 0 1; do
+        linux=$work/site/linux-$placement
+        wine=$work/site/wine-$placement
+        cp -r "$work/site/original" "$linux"
+        cp -r "$work/site/original" "$wine"
+        linux_status=0 wine_status=0
+        (cd "$linux" && "$linux_cli" analyze --yes --set ChkAnlyzeOutDir=$placement . \
+             >/dev/null 2>"$linux.err") || linux_status=$?
+        (cd "$wine" && wine "$package/sorvane-cli.exe" analyze --yes --set ChkAnlyzeOutDir=$placement . \
+             >/dev/null 2>"$wine.err") || wine_status=$?
+        name="a real site, $(basename "$site"), $([ $placement = 0 ] && echo "into the output folders" || echo "replacing the pages")"
+        files=$(cd "$linux" && find . -type f | wc -l)
+        changed=$(diff -rq "$work/site/original" "$linux" | grep -c '^Files' || true)
+        added=$(diff -rq "$work/site/original" "$linux" | grep -c '^Only in' || true)
+        if [ "$linux_status" -ne "$wine_status" ]; then
+            failed=$((failed + 1))
+            echo "FAIL  $name: status $linux_status on Linux, $wine_status under Wine"
+        elif [ "$(tree "$linux")" != "$(tree "$wine")" ]; then
+            failed=$((failed + 1))
+            echo "FAIL  $name: the files differ:"
+            diff <(tree "$linux") <(tree "$wine") | head -10 | sed 's/^/      /' || true
+        else
+            passed=$((passed + 1))
+            echo "PASS  $name: $files files byte-identical (pages changed: $changed, new files or folders: $added), status $wine_status"
+        fi
+    done
+fi
+
+# --- The window ---------------------------------------------------------------------------------
+# Run from a copy: the program writes its settings file beside itself when it ends.
+cp -r "$package" "$work/app"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
+    kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+sleep 1
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm_pid=$!
+(cd "$work/app" && DISPLAY=$display wine sorvane.exe >"$work/window.log" 2>&1) &
+window=
+for _ in $(seq 1 60); do
+    window=$(DISPLAY=$display xdotool search --onlyvisible --name '^Sorvane' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+done
+if [ -z "$window" ]; then
+    failed=$((failed + 1))
+    echo "FAIL  the window: none appeared within 30 s"
+else
+    sleep 3
+    DISPLAY=$display import -window root "$work/window.png"
+    title=$(DISPLAY=$display xdotool getwindowname "$window")
+    DISPLAY=$display xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
+    for _ in $(seq 1 40); do
+        [ -f "$work/app/Sorvane.ini" ] && break
+        sleep 0.5
+    done
+    if [ -f "$work/app/Sorvane.ini" ]; then
+        passed=$((passed + 1))
+        echo "PASS  the window: \"$title\" shown (screenshot $work/window.png), Sorvane.ini written beside the .exe on closing"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  the window: \"$title\" shown (screenshot $work/window.png), but no Sorvane.ini beside the .exe after closing"
+    fi
+fi
+
+echo "Wine tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
