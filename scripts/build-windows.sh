@@ -175,6 +175,7 @@ cp "$prefix/translations/qtbase_ja.qm" "$package/translations/"
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' > "$package/qt.conf"
 
 # Every DLL the programs and plugins import that is not the system's: Qt's and MinGW's runtime.
+icu_major=$(sed -n 's/^#define U_ICU_VERSION_MAJOR_NUM \([0-9]*\)/\1/p' "$prefix/include/unicode/uvernum.h")
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 dll_dirs=("$prefix/bin" "$gcc_dir" /usr/x86_64-w64-mingw32/lib)
 declare -A copied=()
@@ -196,7 +197,8 @@ while [ ${#queue[@]} -gt 0 ]; do
         done
     done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
 done
-for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll; do
+for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll \
+               "icuuc$icu_major.dll" "icuin$icu_major.dll" "icudt$icu_major.dll"; do
     [ -f "$package/$runtime" ] || { echo "missing from the package: $runtime" >&2; exit 1; }
 done
 x86_64-w64-mingw32-strip --strip-unneeded "$package"/*.exe "$package"/*.dll "$package"/*/*.dll

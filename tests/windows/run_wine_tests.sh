@@ -22,6 +22,18 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 display=${SORVANE_WINE_DISPLAY:-:47}
 
+missing=()
+for tool in wine:wine wine64:wine64 Xvfb:xvfb openbox:openbox xdotool:xdotool import:imagemagick convert:imagemagick; do
+    command -v "${tool%%:*}" >/dev/null || [ -x "/usr/lib/wine/${tool%%:*}" ] || missing+=("${tool#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "As root, run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+fi
+
 rm -rf "$work"
 mkdir -p "$work"
 if [ ! -d "$WINEPREFIX/drive_c" ]; then
