@@ -9,7 +9,6 @@
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
 
-#include <QStringDecoder>
 
 namespace sorvane::cli {
 
@@ -24,7 +23,8 @@ public:
         QString path = page.path;
         if (path.startsWith(u"./"))
             path.remove(0, 2);
-        const QByteArray diff = pageDiff(path, page.page.text, endingOf(page), page.page.lineBreak, page.splices);
+        // The diff shows exactly what the run would write, an added last line break too.
+        const QByteArray diff = pageDiff(page, path);
         if (diff.isEmpty()) {
             ++unchanged;
             return;
@@ -35,14 +35,6 @@ public:
 
     int changed = 0;
     int unchanged = 0;
-
-private:
-    // The line break the file ends with, which reading the page took off; none when it has none.
-    static QString endingOf(const DryRunPage &page)
-    {
-        QStringDecoder decoder(page.page.encoding.constData());
-        return trailingLineBreak(decoder.decode(page.original.right(16)));
-    }
 };
 
 } // namespace
@@ -69,13 +61,18 @@ int analyzeCommand(const QStringList &args)
         host.appendLog(AnalysisMessages::folderUnreadable(folder));
     for (const QString &folder : notes.withoutPages)
         host.appendLog(AnalysisMessages::folderWithoutPages(folder));
+    for (const QString &page : notes.tooLong)
+        host.appendLog(AnalysisMessages::pathTooLong(page));
+    for (const QString &page : notes.notUtf8)
+        host.appendLog(AnalysisMessages::nameNotUtf8(page));
     // Every folder is done whatever became of the one before; the status tells of any failure.
     DiffPrinter diffs;
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
                                                          parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
                                                          parsed->jobs.value_or(0));
-    const AnalysisTally &tally = outcome.tally;
+    AnalysisTally tally = outcome.tally;
+    tally.failed += int(notes.tooLong.size() + notes.notUtf8.size());
     if (parsed->dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
         return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;

@@ -36,6 +36,10 @@ QStringList pagesToCheck(const QStringList &files, const QString &outputFolderNa
         passedOver += AnalysisMessages::folderUnreadable(folder);
     for (const QString &folder : notes.withoutPages)
         passedOver += AnalysisMessages::folderWithoutPages(folder);
+    for (const QString &page : notes.tooLong)
+        passedOver += AnalysisMessages::pathTooLong(page);
+    for (const QString &page : notes.notUtf8)
+        passedOver += AnalysisMessages::nameNotUtf8(page);
     if (!passedOver.isEmpty())
         printError(passedOver.remove(u'\r').trimmed());
     QStringList pages;

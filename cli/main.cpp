@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Terminal.h"
 #include "core/QtJapanese.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 
@@ -29,20 +30,29 @@ bool asksForHelp(int count, char **args)
     return false;
 }
 
-// The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
-// word that looks like another option is a mistake, not a file to report as missing.
-int probe(int count, char **args)
+// The version, and the file the window keeps its settings in (the command line reads a settings
+// file only when --settings names one).
+int printVersion(int argc, char **argv)
 {
-    std::vector<char *> files(args, args + count);
+    QCoreApplication app(argc, argv);
+    printOut(CliTexts::version() + u"sorvane の設定ファイル: "
+             + sorvane::settingsFilePath(QCoreApplication::applicationDirPath()) + u'\n');
+    return 0;
+}
+
+// The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
+// word that looks like another option is a mistake, not a file to report as missing. The files
+// are taken from the words (UTF-8 on every system); Qt, for --version, gets argv as it came.
+int probe(int argc, char **argv, char **words)
+{
+    std::vector<char *> files(words + 2, words + argc);
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (std::strcmp(*it, "--") == 0) {
             files.erase(it);
             break;
         }
-        if (std::strcmp(*it, "--version") == 0) {
-            printOut(CliTexts::version());
-            return 0;
-        }
+        if (std::strcmp(*it, "--version") == 0)
+            return printVersion(argc, argv);
         if ((*it)[0] == '-' && (*it)[1] != '\0')
             return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromUtf8(*it));
     }
@@ -73,16 +83,14 @@ int main(int argc, char *argv[])
             printOut(CliTexts::probeUsage());
             return 0;
         }
-        return probe(argc - 2, words + 2);
+        return probe(argc, argv, words);
     }
     if (isHelp(command)) {
         printOut(CliTexts::usage());
         return 0;
     }
-    if (std::strcmp(command, "--version") == 0) {
-        printOut(CliTexts::version());
-        return 0;
-    }
+    if (std::strcmp(command, "--version") == 0)
+        return printVersion(argc, argv);
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
     if (!isatty(STDERR_FILENO))

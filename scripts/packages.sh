@@ -2,6 +2,8 @@
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
 # clang and its libFuzzer runtime, for the sanitizer build and the fuzz targets.
 SORVANE_PACKAGES+=(clang libclang-rt-14-dev)
+# Building the Debian package and checking it.
+SORVANE_PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream)
 
 ensure_packages() {
     local missing=()

@@ -8,6 +8,8 @@ ensure_packages
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure
+# The Debian package, unpacked and run; lintian, the desktop entry and the AppStream data checked.
+./scripts/check_package.sh build
 
 # With clang: both programs and the fuzz targets with the sanitizers, each target run for
 # a short while from its seeds. Any crash, hang or broken property fails the script.

@@ -49,6 +49,12 @@ inline QString copyKept(const QString &path)
 {
     return u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: " + path + u"\r\n";
 }
+inline QString sameOutputTwice(const QString &path)
+{
+    return u"このコマンドで別のページをすでに書いたファイルのため、このページは書きませんでした"
+           u"（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: "
+        + path + u"\r\n";
+}
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
@@ -70,7 +76,6 @@ inline QString noSiteRootFolder(const QString &root) { return u"サイトのル�
 inline QString schemeUrl(const QString &scheme) { return scheme + u": の URL です"; }
 inline QString otherHostUrl() { return QStringLiteral("「//」で始まり、ほかのホストを指します"); }
 inline QString remoteBase() { return QStringLiteral("<base href> がほかの場所の URL を指します"); }
-inline QString aboveTop() { return QStringLiteral("「..」でファイルシステムのいちばん上より上を指します"); }
 inline QString outsideSiteRoot() { return QStringLiteral("サイトのルートフォルダの外を指します"); }
 inline QString linkOutsideSiteRoot() { return QStringLiteral("リンクでサイトのルートフォルダの外を指します"); }
 inline QString keptAsWritten()
@@ -122,10 +127,6 @@ inline QString outsideSiteRootRefused()
 {
     return QStringLiteral("画像のパスがサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません。\r\n");
 }
-inline QString aboveTopRefused()
-{
-    return QStringLiteral("画像のパスが「..」でファイルシステムのいちばん上より上を指すため、探すのを断りました。サイズは書き込みません。\r\n");
-}
 // The path is where the links lead.
 inline QString linkOutsideSiteRootRefused(const QString &path)
 {
@@ -139,6 +140,18 @@ inline QString siteRootMissing(const QString &root)
 inline QString outputFolderSkipped(const QString &folder)
 {
     return u"解析の出力先フォルダのため、中のページは解析しませんでした: " + folder + u"\r\n";
+}
+inline QString pathTooLong(const QString &path)
+{
+    return u"パスが長すぎて（このシステムで開けるのは 4,095 バイトまで）、ページかその出力を開けないため、"
+           u"解析しませんでした。浅いフォルダに移してください: "
+        + path + u"\r\n";
+}
+inline QString nameNotUtf8(const QString &path)
+{
+    return u"ページかフォルダの名前に UTF-8 でないバイト（\\x で示したもの）があり、開けないため、"
+           u"解析しませんでした。名前を UTF-8 に直してください（convmv など）: "
+        + path + u"\r\n";
 }
 inline QString folderUnreadable(const QString &folder)
 {
@@ -179,6 +192,13 @@ inline QString subFoldersQuestion(int pages, int folders)
     return QStringLiteral("サブフォルダを含めて、%1 個のフォルダに %2 件のページが見つかりました。すべて解析しますか？")
         .arg(folders)
         .arg(pages);
+}
+
+// In the replacing mode, before many pages are replaced or in the preview of the changes.
+inline QString replacingNote(const QString &outDir)
+{
+    return u"置き換えモードです: ページは書き換えたものに置き換わり、元のページは各フォルダの「" + outDir
+        + u"」に移します。";
 }
 
 // The last line of a command-line run.

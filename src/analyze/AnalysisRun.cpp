@@ -67,6 +67,7 @@ bool AnalysisRun::run()
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
+    m_canonicalOutput = m_dryRun ? QString() : QFileInfo(*outputFolder).canonicalFilePath();
     std::unique_ptr<StagedPages> ownStaged;
     m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
@@ -183,6 +184,17 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
         return;
     case PageOutcome::State::Ready:
         break;
+    }
+
+    // Output folders named "../out" from two folders are one: the second page there would write
+    // over the first (or, replacing, keep the first page's copy as its own original).
+    if (!m_staged->claimTarget(m_canonicalOutput, name)) {
+        m_host.appendLog(AnalysisMessages::sameOutputTwice(targetPath));
+        ++m_tally.failed;
+        removeTemporaryFile(outcome.pageTemporary);
+        if (!outcome.copyTemporary.isEmpty())
+            removeTemporaryFile(outcome.copyTemporary);
+        return;
     }
 
     qsizetype copyIndex = -1;

@@ -41,6 +41,9 @@ struct DryRunPage {
     const PageText &page;
     const QString &rewritten;
     const QList<TagSplice> &splices;
+    // Replacing, a page with no tag to change is left as it is, line break or none; into the
+    // output folder it is written all the same, with the line break a page without one gets.
+    bool leftAlone = false;
 };
 
 // Where a run that writes nothing hands each page it would place.
@@ -96,6 +99,7 @@ private:
     StagedPages *m_staged = nullptr;
     StagedPages *m_sharedStaging = nullptr;
     bool m_commitAtEnd = true;
+    QString m_canonicalOutput; // the output folder as the file system finds it, links followed
     DryRunSink m_dryRun;
     ImageSizes *m_sizes = nullptr;
     bool m_everyEntryIsPage = false;

@@ -66,6 +66,8 @@ int CheckRun::run()
         for (SizeFinding &finding : findings) {
             finding.page = pages.at(done);
             m_host.appendLog(findingLine(finding) + u"\r\n");
+            if (m_sink)
+                m_sink(finding);
             ++counts[size_t(finding.kind)];
             ++found;
         }

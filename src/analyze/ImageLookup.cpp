@@ -94,8 +94,9 @@ ImageLookup::Place ImageLookup::locate(const SrcPath &src) const
     return resolve(m_base.path, src);
 }
 
-// The segments of the path taken one by one from `start`, as a URL's path is resolved, except
-// that a ".." that would climb above the floor is refused rather than ignored.
+// The segments of the path taken one by one from `start`, as a URL's path is resolved: a ".."
+// at the floor (the site root, which is the URL's root, or the top of the file system) stays
+// there, as a ".." at a URL's root does.
 ImageLookup::Place ImageLookup::resolve(const QString &start, const SrcPath &src) const
 {
     using O = Place::Outcome;
@@ -106,9 +107,8 @@ ImageLookup::Place ImageLookup::resolve(const QString &start, const SrcPath &src
         if (segment == u".")
             continue;
         if (segment == u"..") {
-            if (path == floor || !isAtOrBelow(path, floor))
-                return {floor == topOf(start) ? O::AboveTop : O::OutsideRoot, {}, {}};
-            path = QFileInfo(path).path();
+            if (path != floor && isAtOrBelow(path, floor))
+                path = QFileInfo(path).path();
             continue;
         }
         path = path.endsWith(u'/') ? QString(path + segment) : QString(path + u'/' + segment);

@@ -9,8 +9,8 @@ struct SrcPath;
 
 // Where the image a tag names lies on disk, as a browser showing the page from its folder would
 // find it: relative paths below the page's folder, paths from the root below the site root, both
-// after the page's <base href>. A path never leaves the site root; without one it may not climb
-// above the top of the file system. One object serves one run; each page starts it afresh.
+// after the page's <base href>. A ".." never climbs above the site root, or without one above
+// the top of the file system: there it stays, as at a URL's root. One object serves one run; each page starts it afresh.
 class ImageLookup
 {
 public:
@@ -22,7 +22,6 @@ public:
             Scheme,          // a URL with a scheme (`detail`), never looked up
             OtherHost,       // "//host...", never looked up
             RemoteBase,      // the page's <base href> is such a URL
-            AboveTop,        // ".." climbs above the top of the file system
             OutsideRoot,     // the path leaves the site root
         };
         Outcome outcome = Outcome::File;

@@ -34,6 +34,11 @@ bool isImgOpener(QStringView t, qsizetype at)
     return endsTagName(t[at + 4]);
 }
 
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 bool isBaseOpener(QStringView t, qsizetype at)
 {
     return at + 5 < t.size() && t.sliced(at + 1, 4).compare(u"base", Qt::CaseInsensitive) == 0
@@ -138,13 +143,17 @@ public:
         }
     }
 
-    // Past the end tag of an element whose content is not markup; -1 when `at` opens no such
-    // element or it is never closed.
+    // Past the end tag of an element whose content is text to the tokenizer (RCDATA, RAWTEXT,
+    // script data: HTML, "parsing HTML fragments" lists them), the page's end when it has none;
+    // -1 when `at` opens no such element. Only "</name" followed by a blank, "/" or ">" closes it,
+    // and "<plaintext>" is never closed. "<noscript>" is not among them: a browser shows its
+    // content when scripts do not run, as for a page read from disk they may not.
     qsizetype rawTextEnd(qsizetype at)
     {
-        static constexpr std::array<QLatin1StringView, 5> Names = {
+        static constexpr std::array<QLatin1StringView, 9> Names = {
             QLatin1StringView("script"), QLatin1StringView("style"), QLatin1StringView("textarea"),
-            QLatin1StringView("title"), QLatin1StringView("xmp")};
+            QLatin1StringView("title"), QLatin1StringView("xmp"), QLatin1StringView("iframe"),
+            QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("plaintext")};
         const QStringView t = m_page;
         for (const QLatin1StringView name : Names) {
             const qsizetype after = at + 1 + name.size();
@@ -152,9 +161,15 @@ public:
                 continue;
             if (!endsTagName(t[after]))
                 continue;
+            if (name == QLatin1StringView("plaintext"))
+                return t.size();
             const QString endTag = u"</" + name;
-            const qsizetype close = this->endTag(endTag, after);
-            return close < 0 ? -1 : close + 2 + name.size();
+            qsizetype close = this->endTag(endTag, after);
+            while (close >= 0 && close + endTag.size() < t.size() && !endsTagName(t[close + endTag.size()]))
+                close = this->endTag(endTag, close + 1);
+            if (close < 0 || close + endTag.size() >= t.size())
+                return t.size();
+            return close + endTag.size();
         }
         return -1;
     }
@@ -220,28 +235,46 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
         m_lookahead->readAttributes(from, gt, tag.attributes);
         scan = {gt, true};
     }
-    const bool inComment = at < m_commentEnd;
-    // A tag in a comment that would run past the comment's end is no tag: rebuilt, it would
-    // carry the markup after the comment into its attributes. Its quote is as good as open, so
-    // the comment's later tags are left as they are, as they were when that quote found no end.
-    if (inComment && scan.end >= m_commentClose) {
-        m_openQuoteCommentEnd = m_commentEnd;
-        m_at = at + 4;
-        return false;
-    }
     tag.kind = kind;
     tag.start = at;
     tag.end = scan.end;
     tag.openQuote = scan.openQuote;
-    // Outside a comment, a browser reads the rest of the page as the open value. Within one, the
-    // later tags of that comment are left as well: new quotes in them would pair with the open one.
-    tag.afterOpenQuote = m_openQuoteSeen || (inComment && m_openQuoteCommentEnd == m_commentEnd);
-    if (scan.openQuote && !inComment)
+    // A browser reads the rest of the page as the open value.
+    tag.afterOpenQuote = m_openQuoteSeen;
+    if (scan.openQuote)
         m_openQuoteSeen = true;
-    else if (scan.openQuote)
-        m_openQuoteCommentEnd = m_commentEnd;
     m_at = scan.end + 1;
     return true;
+}
+
+// Where the markup that `at` opens as a comment ends (HTML tokenizer, the comment states):
+// "<!-->" and "<!--->" are whole comments, any other runs to "-->" or "--!>"; "<!" and "<?" not
+// followed by "--", and "</" by no letter, open a bogus comment, which ends at the first ">"
+// (a DOCTYPE ends there too). The page's end for one never closed; -1 when `at` opens none.
+qsizetype ImgTagScanner::commentEnd(qsizetype at) const
+{
+    const QStringView rest = m_page.sliced(at);
+    const auto endOrPage = [&](qsizetype found, qsizetype length) {
+        return found < 0 ? m_page.size() : found + length;
+    };
+    if (rest.startsWith(u"<!--")) {
+        if (rest.sliced(4).startsWith(u'>'))
+            return at + 5;
+        if (rest.sliced(4).startsWith(u"->"))
+            return at + 6;
+        const qsizetype dashes = m_page.indexOf(u"-->", at + 4);
+        const qsizetype bang = m_page.indexOf(u"--!>", at + 4);
+        if (bang >= 0 && (dashes < 0 || bang < dashes))
+            return bang + 4;
+        return endOrPage(dashes, 3);
+    }
+    const bool bogus = rest.startsWith(u"<!") || rest.startsWith(u"<?")
+        || (rest.startsWith(u"</") && !(rest.size() > 2 && isAsciiLetter(rest[2])));
+    if (!bogus)
+        return -1;
+    if (rest.startsWith(u"</>"))
+        return at + 3;
+    return endOrPage(m_page.indexOf(u'>', at + 2), 1);
 }
 
 bool ImgTagScanner::next(ScannedTag &tag)
@@ -253,27 +286,41 @@ bool ImgTagScanner::next(ScannedTag &tag)
                 return true;
             continue;
         }
-        if (at >= m_commentEnd && m_page.sliced(at).startsWith(u"<!--")) {
-            const qsizetype close = m_page.indexOf(u"-->", at + 4);
-            m_commentEnd = close < 0 ? m_page.size() : close + 3;
-            m_commentClose = close < 0 ? m_page.size() : close;
-            m_at = at + 4;
+        // A comment's content is text, whatever tags it spells.
+        if (const qsizetype end = commentEnd(at); end >= 0) {
+            m_at = end;
             continue;
         }
-        if (at >= m_commentEnd) {
-            if (m_report == Report::ImgAndBase && isBaseOpener(m_page, at)) {
-                if (readTag(at, ScannedTag::Kind::Base, tag))
-                    return true;
-                continue;
-            }
-            if (const qsizetype end = m_lookahead->rawTextEnd(at); end > 0) {
-                m_at = end;
-                continue;
-            }
+        if (m_report == Report::ImgAndBase && isBaseOpener(m_page, at)) {
+            if (readTag(at, ScannedTag::Kind::Base, tag))
+                return true;
+            continue;
         }
-        m_at = at + 1;
+        if (const qsizetype end = m_lookahead->rawTextEnd(at); end > 0) {
+            m_at = end;
+            continue;
+        }
+        m_at = skipOtherTag(at);
     }
     return false;
+}
+
+// Past any other start or end tag, read as the tokenizer reads it, so that a "<!--" or "<img"
+// inside one of its quoted values is no markup. A tag whose quote never closes is passed over
+// a character at a time, as before there was this rule: its value would swallow the rest of the
+// page, and the tags after it are left to the check of their own.
+qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < m_page.size() && m_page[i] == u'/')
+        ++i;
+    if (i >= m_page.size() || !isAsciiLetter(m_page[i]))
+        return at + 1;
+    while (i < m_page.size() && !endsTagName(m_page[i]))
+        ++i;
+    QList<TagAttribute> attributes;
+    const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
+    return scan.end < 0 ? at + 1 : scan.end + 1;
 }
 
 void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit)

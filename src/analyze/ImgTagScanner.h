@@ -43,9 +43,10 @@ struct ScannedTag {
 
 // The one reader of tags in a page. Finds the IMG tags (openers "<IMG", "<img" and "<Img", as
 // pages have always been read) with the spans of their attributes, and, when asked, the BASE
-// tags too, all in page order. Skips the content of raw-text elements (a script writing IMG tags
-// is not markup); within a comment only IMG tags count, and one that would run past the
-// comment's end is text. Holds no rule about what a tag should become.
+// tags too, all in page order. What a browser's tokenizer reads as text holds no tag: comments
+// (bogus ones too), and the content of the elements read as text (a script writing IMG tags, a
+// textarea showing one); other tags are read whole, so a value of theirs spells none either.
+// Holds no rule about what a tag should become.
 class ImgTagScanner
 {
 public:
@@ -63,15 +64,14 @@ private:
     class Lookahead;
 
     bool readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag);
+    qsizetype commentEnd(qsizetype at) const;
+    qsizetype skipOtherTag(qsizetype at);
 
     QStringView m_page;
     Report m_report;
     std::unique_ptr<Lookahead> m_lookahead;
     qsizetype m_at = 0;
-    qsizetype m_commentEnd = 0;   // within a comment only IMG tags count, as they always have
-    qsizetype m_commentClose = 0; // where its "-->" stands; the page's end when it has none
     bool m_openQuoteSeen = false;
-    qsizetype m_openQuoteCommentEnd = -1; // the comment in which a tag's quote never closed
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

@@ -1,6 +1,10 @@
 #include "PageDiff.h"
 
+#include "AnalysisRun.h"
+#include "PageEncoding.h"
 #include "RewriteImgTags.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <vector>
@@ -64,6 +68,47 @@ QString range(qsizetype start, qsizetype count)
 
 } // namespace
 
+QByteArray diffHeaderPath(const QByteArray &path)
+{
+    // Invalid bytes come back from the round trip as U+FFFD, three other bytes.
+    const bool validUtf8 = QString::fromUtf8(path).toUtf8() == path;
+    bool plain = true;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7f || c == '"' || c == '\\')
+            plain = false;
+    }
+    if (plain && validUtf8)
+        return path;
+    QByteArray out = "\"";
+    // Bytes of valid UTF-8 stay as they are, as git writes them with core.quotePath off; a name
+    // that is not UTF-8 has every byte past ASCII in octal, as git writes every name.
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\a': out += "\\a"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\v': out += "\\v"; continue;
+        case '\f': out += "\\f"; continue;
+        case '\r': out += "\\r"; continue;
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        default: break;
+        }
+        if (b < 0x20 || b == 0x7f || (b >= 0x80 && !validUtf8)) {
+            out += '\\';
+            out += char('0' + (b >> 6));
+            out += char('0' + ((b >> 3) & 7));
+            out += char('0' + (b & 7));
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 QByteArray pageDiff(const QString &path, const QString &before, const QString &ending, const QString &lineBreak,
                     const QList<TagSplice> &splices)
 {
@@ -72,7 +117,8 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         if (QStringView(before).sliced(splice.sourceStart, splice.sourceLength) != splice.newTag)
             changing.push_back(&splice);
     }
-    if (changing.empty())
+    // A page without its last line break gets one when written, whatever else changes.
+    if (changing.empty() && !ending.isEmpty())
         return {};
 
     const QString old = before + ending;
@@ -97,8 +143,11 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         changes.push_back(std::move(change));
     }
     // A written page always ends with a line break.
-    if (ending.isEmpty()) {
-        if (Change &last = changes.back(); last.last >= lineCount - 2) {
+    if (ending.isEmpty() && lineCount == 0) {
+        changes.push_back({0, -1, lineBreak});
+    } else if (ending.isEmpty()) {
+        if (!changes.empty() && changes.back().last >= lineCount - 2) {
+            Change &last = changes.back();
             last.replacement += QStringView(old).sliced(lineEnd(last.last)) + lineBreak;
             last.last = lineCount - 1;
         } else {
@@ -106,7 +155,7 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         }
     }
 
-    QByteArray out = "--- a/" + path.toUtf8() + "\n+++ b/" + path.toUtf8() + '\n';
+    QByteArray out = "--- " + diffHeaderPath("a/" + path.toUtf8()) + "\n+++ " + diffHeaderPath("b/" + path.toUtf8()) + '\n';
     const auto oldLine = [&](qsizetype line) { return QStringView(old).sliced(starts[size_t(line)], lineEnd(line) - starts[size_t(line)]); };
     qsizetype shift = 0; // new line number minus old line number before the hunk
     for (size_t i = 0; i < changes.size();) {
@@ -137,6 +186,16 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
         i = j;
     }
     return out;
+}
+
+QByteArray pageDiff(const DryRunPage &page, const QString &path)
+{
+    if (page.leftAlone)
+        return {};
+    // The line break the file ends with, which reading the page took off; none when it has none.
+    QStringDecoder decoder(page.page.encoding.constData());
+    const QString ending = trailingLineBreak(decoder.decode(page.original.right(16)));
+    return pageDiff(path, page.page.text, ending, page.page.lineBreak, page.splices);
 }
 
 } // namespace sorvane

@@ -7,14 +7,24 @@
 namespace sorvane {
 
 struct TagSplice;
+struct DryRunPage;
 
-// A unified diff ("--- a/PATH", "+++ b/PATH", hunks with three lines of context) between a page
+// A unified diff ("--- a/PATH", "+++ b/PATH", each quoted by diffHeaderPath, hunks with three lines of context) between a page
 // and the page with the splices made, in UTF-8 with each line's own end kept, as diff and patch
 // read lines: up to and including each line feed. `before` is the page text the splices index
 // (the text of a page as read, without its last line break), `ending` the line break the page
 // file ends with (empty when it ends without one), `lineBreak` the one a written page ends with.
-// Empty when the splices change nothing.
+// Empty when the page would be written as it is: the splices change nothing and it ends with a
+// line break.
+// A path as a `---`/`+++` line carries it ("a/site/p.html"): as it is, or, when it holds a control
+// character, a double quote, a backslash or bytes that are not UTF-8, in double quotes with C
+// escapes (\n, \t, \", \\, octal for the rest) as git writes it and patch reads it, so that no
+// name can end the header line and start lines of its own.
+QByteArray diffHeaderPath(const QByteArray &path);
+
 QByteArray pageDiff(const QString &path, const QString &before, const QString &ending, const QString &lineBreak,
                     const QList<TagSplice> &splices);
+// The diff of a page a dry run handed over, named `path` in its header lines.
+QByteArray pageDiff(const DryRunPage &page, const QString &path);
 
 } // namespace sorvane

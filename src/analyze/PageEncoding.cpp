@@ -6,6 +6,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <iterator>
+
 namespace sorvane {
 
 namespace {
@@ -58,27 +61,37 @@ QByteArray byteOrderMarkEncoding(const QByteArray &bytes)
     return {};
 }
 
+struct EncodingLabel {
+    const char *label;
+    const char *encoding;
+};
+
+// The Encoding standard's labels: a browser takes no other, so neither does the page reader.
+constexpr EncodingLabel EncodingLabels[] = {
+#include "EncodingLabelTable.inc"
+};
+
 // The encoding a charset label names, in the spelling the converters know; nothing for a label
-// that names none.
+// the Encoding standard does not know, which a browser ignores as if it were not there.
 QByteArray encodingForLabel(const QByteArray &label)
 {
-    const QByteArray l = label.toLower();
-    if (l == "shift_jis" || l == "shift-jis" || l == "sjis" || l == "x-sjis" || l == "ms_kanji"
-        || l == "csshiftjis" || l == "windows-31j" || l == "cp932" || l == "ms932")
-        return QByteArrayLiteral("Shift_JIS");
-    if (l == "euc-jp" || l == "x-euc-jp" || l == "cseucpkdfmtjapanese")
-        return QByteArrayLiteral("EUC-JP");
-    if (l == "iso-2022-jp" || l == "csiso2022jp")
-        return QByteArrayLiteral("ISO-2022-JP");
+    const QByteArray l = label.trimmed().toLower();
+    const auto found = std::lower_bound(std::begin(EncodingLabels), std::end(EncodingLabels), l,
+                                        [](const EncodingLabel &e, const QByteArray &key) { return key > e.label; });
+    if (found == std::end(EncodingLabels) || l != found->label)
+        return {};
+    const QByteArray encoding(found->encoding);
     // A page whose <meta> can be read as ASCII is not UTF-16, whatever it claims.
-    if (l == "utf-8" || l == "utf8" || l.startsWith("utf-16") || l == "unicode-1-1-utf-8")
+    if (encoding == "UTF-8" || encoding.startsWith("UTF-16"))
         return QByteArrayLiteral("UTF-8");
-    // Pages that claim ASCII often hold other bytes; Latin-1 reads every byte and writes it back.
-    if (l == "us-ascii" || l == "ascii" || l == "iso-8859-1" || l == "iso_8859-1" || l == "latin1" || l == "l1")
+    // Pages that claim ASCII or Latin-1 often hold other bytes; Latin-1 reads every byte and
+    // writes it back, where windows-1252 has a few it cannot.
+    if (encoding == "windows-1252" || encoding == "x-user-defined")
         return QByteArrayLiteral("ISO-8859-1");
-    if (!l.isEmpty() && QStringDecoder(l.constData()).isValid())
-        return label;
-    return {};
+    // The encodings that decode a whole page to one replacement character leave nothing to read.
+    if (encoding == "replacement" || !QStringDecoder(encoding.constData()).isValid())
+        return {};
+    return encoding;
 }
 
 QByteArray metaCharset(const QByteArray &bytes)
@@ -104,7 +117,6 @@ QByteArray metaCharset(const QByteArray &bytes)
         while (e < tag.size() && !isAsciiSpace(tag.at(e)) && tag.at(e) != '"' && tag.at(e) != '\''
                && tag.at(e) != ';' && tag.at(e) != '/')
             ++e;
-        // The label is read from the original bytes: the converters want its own spelling.
         const QByteArray encoding = encodingForLabel(bytes.mid(at - 5 + c, e - c));
         if (!encoding.isEmpty())
             return encoding;

@@ -22,6 +22,12 @@ struct PageTreeNotes {
     QStringList outputFolders; // output folders named as folders of pages
     QStringList withoutPages;  // folders named that hold no page at all
     QStringList unreadable;    // folders whose list of files could not be read
+    // Pages whose path, or their output's, is longer than the system opens (PATH_MAX): each one
+    // is a page that fails, not one passed over in silence.
+    QStringList tooLong;
+    // Pages whose names, or their folders' names, are bytes that are not UTF-8, which the program
+    // cannot open by name yet: shown with those bytes escaped ("bad\\xFF.html"), each a failure.
+    QStringList notUtf8;
 };
 
 // Turns pages and folders, as a user names them, into page folders.
@@ -33,6 +39,8 @@ struct PageTreeNotes {
 // analyses the first one's output; links to folders are not followed otherwise. A named output
 // folder is skipped too, and noted in `notes` when it is given, as is a named folder that holds
 // no page.
+// A page whose path or whose output's path would be too long for the system to open, and every
+// page below a folder too deep to be listed by its path, goes to `notes.tooLong` instead.
 // Anything else named (a page, or a path that is not there) is a page in its folder, whatever its
 // name, and the run decides about it as it does about a selected file.
 //

@@ -207,7 +207,8 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
             m_log.appendLog(AnalysisMessages::notWritten(problem));
             return outcome;
         }
-        (*m_job.dryRun)({JoinPath(name, m_job.folder), bytes, page, rewritten, splices});
+        (*m_job.dryRun)({JoinPath(name, m_job.folder), bytes, page, rewritten, splices,
+                         m_job.replacing && changesNothing(page.text, splices)});
         outcome.state = PageOutcome::State::DryRun;
         return outcome;
     }

@@ -214,8 +214,6 @@ QString whyNotLookedUp(const ImageLookup::Place &place)
         return AnalysisMessages::otherHostUrl();
     case O::RemoteBase:
         return AnalysisMessages::remoteBase();
-    case O::AboveTop:
-        return AnalysisMessages::aboveTop();
     case O::OutsideRoot:
         return AnalysisMessages::outsideSiteRoot();
     case O::File:
@@ -224,15 +222,11 @@ QString whyNotLookedUp(const ImageLookup::Place &place)
     return AnalysisMessages::linkOutsideSiteRoot();
 }
 
-// The SRC the rewrite reads: exactly "SRC", else "src", else "Src", as pages have always been read.
+// The SRC the rewrite reads: the first attribute of that name in any case, as a browser reads it.
 template <typename Tag>
 const TagAttribute *srcOf(const Tag &tag)
 {
-    for (const QStringView name : {u"SRC", u"src", u"Src"}) {
-        if (const TagAttribute *src = tag.exact(name))
-            return src;
-    }
-    return nullptr;
+    return tag.anyCase(u"SRC");
 }
 
 } // namespace
@@ -335,9 +329,6 @@ std::optional<ProbeResult> RewriteImgTags::lookUp(const SrcPath &image, const Im
     case O::RemoteBase:
         m_host.appendLog(AnalysisMessages::baseNotLookedUp());
         return std::nullopt;
-    case O::AboveTop:
-        m_host.appendLog(AnalysisMessages::aboveTopRefused());
-        return std::nullopt;
     case O::OutsideRoot:
         m_host.appendLog(AnalysisMessages::outsideSiteRootRefused());
         return std::nullopt;
@@ -346,7 +337,8 @@ std::optional<ProbeResult> RewriteImgTags::lookUp(const SrcPath &image, const Im
     case O::File:
         break;
     }
-    if (!image.findable)
+    // A path ending in "/" names a folder: a browser asks for that and shows no image.
+    if (!image.findable || image.namesFolder())
         return ProbeResult{ImageKind::Unknown, 0, 0};
     const QString resolved = m_sizes->resolve(place.path);
     if (resolved.isEmpty())
@@ -482,22 +474,18 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
                 m_options.setAltAttr(*m_fileNameAlt);
             placed.newAlt = *m_fileNameAlt;
         } else {
-            placed.newAlt = m_options.altAttr();
+            placed.newAlt = quotedAttrForTag(m_options.altAttr());
         }
     }
-    placed.newBorder = force || !placed.border ? m_options.borderAttr() : QString();
-    placed.newAlign = force || !placed.align ? m_alignAttr : QString();
+    placed.newBorder = force || !placed.border ? quotedAttrForTag(m_options.borderAttr()) : QString();
+    placed.newAlign = force || !placed.align ? quotedAttrForTag(m_alignAttr) : QString();
     return placed;
 }
 
 // SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
 QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Placed &placed) const
 {
-    const TagAttribute *src = tag.exact(u"SRC");
-    if (!src)
-        src = tag.exact(u"src");
-    if (!src)
-        src = tag.exact(u"Src");
+    const TagAttribute *src = srcOf(tag);
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     // In force mode every copy goes: a browser takes the first, and the next would take its place.
     std::vector<const TagAttribute *> found{placed.alt, placed.border, placed.align};
@@ -539,9 +527,6 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
 bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                                   const Placed &placed) const
 {
-    // Attributes moved next to the '>' can spell a "-->" that would end the comment the tag is in.
-    if (newTag.contains(u"-->") && !tag.scanned.text(tag.page).contains(u"-->"))
-        return false;
     ImgTagScanner scanner(newTag);
     ScannedTag again;
     if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote
@@ -574,11 +559,7 @@ bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const
 void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
 {
     const QStringView tagText = tag.text();
-    const TagAttribute *src = tag.exact(u"SRC");
-    if (!src)
-        src = tag.exact(u"src");
-    if (!src)
-        src = tag.exact(u"Src");
+    const TagAttribute *src = srcOf(tag);
     if (!src) {
         output += tagText;
         return;

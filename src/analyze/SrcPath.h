@@ -8,8 +8,10 @@
 namespace sorvane {
 
 // Where the image a SRC value names is looked up: the folder part (relative to the page's
-// folder, possibly empty) and the file name. Character references and %XX escapes are decoded;
-// a query or fragment is no part of the file.
+// folder, possibly empty) and the file name, read as a browser reads the attribute and the URL
+// in it: character references decoded, blanks at either end and tabs and line breaks within
+// dropped, %XX escapes decoded (a "%" without two hex digits stays one); a query or fragment is
+// no part of the file.
 struct SrcPath {
     enum class Problem { Absolute, Unusable };
     // Where the path leads: below the page's folder, below the site's root ("/img/a.gif"), or to
@@ -29,11 +31,15 @@ struct SrcPath {
     Reach reach = Reach::Relative;
     QString scheme; // Scheme: the scheme as written, without its colon
 
+    // A path that ends in "/", "." or "..": it names a folder, never an image.
+    bool namesFolder() const;
+
     static std::variant<SrcPath, Problem> fromSrc(QStringView src, RootPaths rootPaths = RootPaths::Absolute);
 };
 
-// The text an attribute value stands for: the named references of the five markup characters
-// and numeric references are decoded, anything else is left as written.
+// The text an attribute value stands for, as a browser's tokenizer reads it: every named
+// reference of HTML (a legacy one without ";" unless "=" or a letter or digit follows it) and
+// numeric references, with or without ";".
 QString decodeCharacterReferences(QStringView value);
 
 } // namespace sorvane

@@ -36,6 +36,15 @@ void StagedPages::addPage(const QString &temporary, const QString &target, qsize
     m_copyOfPage.append(copyIndex);
 }
 
+bool StagedPages::claimTarget(const QString &canonicalFolder, const QString &name)
+{
+    const QString key = canonicalFolder + u'/' + name;
+    if (m_claimed.contains(key))
+        return false;
+    m_claimed.insert(key);
+    return true;
+}
+
 bool StagedPages::isEmpty() const
 {
     return m_copies->size() == 0 && m_pages->size() == 0;

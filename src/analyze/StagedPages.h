@@ -3,6 +3,7 @@
 #include "core/FileWriter.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -29,6 +30,11 @@ public:
     // Takes a new page; with a copy index, it is placed only when that copy is.
     void addPage(const QString &temporary, const QString &target, qsizetype copyIndex);
 
+    // Takes a file the command is to write (a page's output, or its copy in the replacing
+    // mode), by its folder's real path and its name; false when the command has taken it
+    // already, for another page whose output would land on the same file.
+    bool claimTarget(const QString &canonicalFolder, const QString &name);
+
     bool isEmpty() const;
     // Enough that a run pays for a few flushes, few enough that a run killed midway leaves few
     // temporaries behind.
@@ -43,6 +49,7 @@ private:
     std::unique_ptr<StagedWrites> m_pages;
     // For each staged page, its copy's index among the staged copies, or -1.
     QList<qsizetype> m_copyOfPage;
+    QSet<QString> m_claimed;
 };
 
 // A page that could not be written: a message, the log line, and one more failure.

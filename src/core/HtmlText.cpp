@@ -35,6 +35,20 @@ QString fileNameAltAttr(const QString &fileName)
     return u" ALT=\"" + htmlEscaped(fileName) + u'"';
 }
 
+QString quotedAttrForTag(const QString &fragment)
+{
+    const qsizetype open = fragment.indexOf(u"=\"");
+    if (open < 0 || fragment.size() < open + 3 || !fragment.endsWith(u'"'))
+        return fragment;
+    const qsizetype valueStart = open + 2;
+    const qsizetype valueEnd = fragment.size() - 1;
+    QString value = fragment.mid(valueStart, valueEnd - valueStart);
+    if (!value.contains(u'"'))
+        return fragment;
+    value.replace(QChar(u'"'), QStringLiteral("&quot;"));
+    return fragment.left(valueStart) + value + u'"';
+}
+
 namespace {
 
 bool needsPercentEncoding(char32_t c)

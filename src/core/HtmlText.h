@@ -13,6 +13,11 @@ QString htmlEscaped(const QString &text);
 // write when OptAlt asks for the file name.
 QString fileNameAltAttr(const QString &fileName);
 
+// An attribute fragment of the options', ` NAME="value"`, as it goes into a tag: a double quote
+// typed into the value would end it early, so it becomes &quot;. Anything else is as typed, and
+// a fragment of another shape is returned as it is.
+QString quotedAttrForTag(const QString &fragment);
+
 // A file name as it may stand in the path of a URL (SRC, HREF), before it is HTML-escaped: the
 // characters a URL gives a meaning to (% # ? \) and control characters are percent-encoded as
 // UTF-8; spaces and non-ASCII letters stay as they are, as pages written by hand have them.

@@ -253,7 +253,7 @@ bool OutputRun::fixTagSettings()
     m_tags = TagSettings{};
     m_tags.imageDirPrefix = m_options.text(Option::TextImgDir);
     m_tags.quotedSizes = m_options.isChecked(Option::ChkDQwh);
-    m_tags.alignAttr = m_options.alignAttr();
+    m_tags.alignAttr = quotedAttrForTag(m_options.alignAttr());
     m_tags.absoluteSize = m_options.isChecked(Option::ChkAbsSize);
     if (!m_tags.absoluteSize)
         return true;
@@ -296,7 +296,8 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind k
         page += CellStart(d, *m_table);
     if (plainLink)
         page += LinkOpenLine(m_options.text(Option::TextLinkDir), LinkTarget(name, kind, m_linkExtension)) + indent;
-    page += ImgTagLine(name, size.width, size.height, m_tags, m_options.altAttr(), m_options.borderAttr(),
+    page += ImgTagLine(name, size.width, size.height, m_tags, quotedAttrForTag(m_options.altAttr()),
+                       quotedAttrForTag(m_options.borderAttr()),
                        m_options.afterTagText());
     if (m_viewerOn)
         page += indent + ViewerButton(LinkTarget(name, kind, m_linkExtension), m_options.text(Option::TxtJavaButton));

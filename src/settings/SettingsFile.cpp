@@ -1,9 +1,14 @@
 #include "SettingsFile.h"
 
 #include "core/FileErrors.h"
+#include "core/Paths.h"
+#include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QList>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -183,6 +188,12 @@ QString decodeLocalText(const QByteArray &bytes)
     return decodeLine(bytes, isValidUtf8(bytes));
 }
 
+QString settingsFileTooLarge(qint64 size)
+{
+    return QStringLiteral("%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。")
+        .arg(QLocale::c().toString(size), QLocale::c().toString(MaxSettingsFileBytes));
+}
+
 Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode, SavedOptions &record)
 {
     // A named pipe or a device would hold the program on its first read.
@@ -191,6 +202,9 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unexpected(file.errorString());
+    // Lines are read whole, so a huge file, sparse or not, would be held in memory several times.
+    if (file.size() > MaxSettingsFileBytes)
+        return Unexpected(settingsFileTooLarge(file.size()));
     const QList<QByteArray> raw = readLines(file);
     file.close();
 
@@ -210,6 +224,23 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
         return Unexpected(QStringLiteral("%1行しかありません。").arg(lines.size()));
     return SettingsFileStrings{lineText(lines.at(0)), lineText(lines.at(1)), lineText(lines.at(2)),
                                lineText(lines.at(3)), lineText(lines.at(4)), lineText(lines.at(5))};
+}
+
+QString settingsFilePath(const SettingsPlace &place)
+{
+    if (place.programDirWritable)
+        return JoinPath(ProgramWords::SettingsFileName, place.programDir);
+    // The base directory specification says a relative value is to be ignored.
+    const QString config = !place.xdgConfigHome.isEmpty() && QDir::isAbsolutePath(place.xdgConfigHome)
+        ? place.xdgConfigHome
+        : JoinPath(QStringLiteral(".config"), place.homeDir);
+    return JoinPath(ProgramWords::SettingsFileName, JoinPath(QStringLiteral("sorvane"), config));
+}
+
+QString settingsFilePath(const QString &programDir)
+{
+    return settingsFilePath({programDir, QFileInfo(programDir).isWritable(), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                             QDir::homePath()});
 }
 
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record)

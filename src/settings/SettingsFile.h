@@ -17,6 +17,11 @@ namespace sorvane {
 // read its file, the added options keeping their initial values.
 inline constexpr int RequiredSettingsLines = LastBasicSettingsLine;
 inline constexpr int SettingsFileLines = FirstSettingsLine - 1 + SavedOptionCount;
+// A settings file is a few KB; anything larger is no settings file and is not read at all.
+inline constexpr qint64 MaxSettingsFileBytes = 1024 * 1024;
+
+// Why a file of `size` bytes is not read as a settings file.
+QString settingsFileTooLarge(qint64 size);
 
 // Lines 1 to 6 of the settings file, as read; start-up checks them and assigns them.
 struct SettingsFileStrings {
@@ -39,6 +44,21 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
 // Writes the seven strings and the record (all SettingsFileLines lines), UTF-8 without a byte-order mark, CR LF after every
 // line. The whole file is replaced or, on a failure, left as it was; the error is the reason.
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record);
+
+// What decides where the settings file lives.
+struct SettingsPlace {
+    QString programDir;
+    bool programDirWritable = false;
+    QString xdgConfigHome; // $XDG_CONFIG_HOME as set; empty or relative means unset
+    QString homeDir;
+};
+
+// The file beside the program while its folder can be written, as the program always kept it;
+// else, as in an installed package, $XDG_CONFIG_HOME/sorvane/Sorvane.ini (~/.config/... when that
+// is unset). Reading and writing both use this one file, so a setting saved is the setting read.
+QString settingsFilePath(const SettingsPlace &place);
+// The same, for this program's folder on this machine and the user running it.
+QString settingsFilePath(const QString &programDir);
 
 // One line of the file: how a value is written and how a line is read.
 QString settingsLine(const SavedValue &value);

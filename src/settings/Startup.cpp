@@ -184,6 +184,7 @@ private:
     Status readSettings()
     {
         if (!QFileInfo::exists(m_strings.SettingsPath)) {
+            makeConfigFolder();
             takeProgramFolderStrings(m_programDir, m_strings);
             return {};
         }
@@ -193,6 +194,17 @@ private:
             return Unexpected(lines.error());
         takeFileStrings(*lines, m_programDir, m_strings);
         return {};
+    }
+
+    // A first run that keeps its file in the user's configuration folder makes the folder the save
+    // needs, for this user only. Should that fail, the save says why.
+    void makeConfigFolder() const
+    {
+        const QString folder = QFileInfo(m_strings.SettingsPath).absolutePath();
+        if (QFileInfo(folder) == QFileInfo(m_programDir) || QFileInfo::exists(folder))
+            return;
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     const QString &m_programDir;
@@ -209,7 +221,7 @@ StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSe
 {
     HostSteps window(host, programDir);
     return StartupSequence(programDir, options, strings, record, window)
-        .run(JoinPath(SettingsFileName, programDir));
+        .run(settingsFilePath(programDir));
 }
 
 void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &options, ProgramStrings &strings)
@@ -257,6 +269,8 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     QFile probe(path);
     if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
         return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
+    if (probe.size() > MaxSettingsFileBytes)
+        return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
 
     const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);

@@ -48,10 +48,11 @@ struct StartupOutcome {
     Stage failedAt = Stage::Done;
 };
 
-// The window's load: program-wide strings from their defaults and the settings file, the file
-// panel in the start folder with the start pattern, the analysis output controls, the read-me in
-// the log, and, unless the settings mode is exactly "Default", the saved options put back into
-// the controls. Any failure on the way runs StartupRecovery instead of the remaining steps.
+// The window's load: program-wide strings from their defaults and the settings file (the one
+// settingsFilePath(programDir) names, which shut-down writes), the file panel in the start folder
+// with the start pattern, the analysis output controls, the read-me in the log, and, unless the
+// settings mode is exactly "Default", the saved options put back into the controls. Any failure
+// on the way runs StartupRecovery instead of the remaining steps.
 // The process's current folder follows the start folder, except when the start folder or the
 // program's folder is a network path; the folder list then stays where it stands.
 //

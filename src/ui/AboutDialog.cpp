@@ -39,7 +39,7 @@ void placeCentred(QWidget *widget, const QRect &box)
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget *parent)
+AboutDialog::AboutDialog(QWidget *parent, const QString &settingsPath)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -71,6 +71,16 @@ AboutDialog::AboutDialog(QWidget *parent)
     image->setPixmap(programIcon().pixmap(32, 32));
     image->setGeometry(tw(1440), tw(900), 32, 32);
 
+    // Beside the program or in the user's configuration folder: an installed copy keeps it apart.
+    auto *settings = new QLabel(this);
+    settings->setObjectName(QStringLiteral("LblSettingsFile"));
+    settings->setTextFormat(Qt::PlainText);
+    settings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    settings->setText(u"設定ファイル:\n" + settingsPath);
+    settings->setVisible(!settingsPath.isEmpty());
+    settings->move(tw(240), tw(1380));
+    settings->adjustSize();
+
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("CmdOK"));
     ok->setDefault(true);
@@ -79,7 +89,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     QRect used = box(0, 0, 3312, 2556);
-    for (const QWidget *child : std::initializer_list<const QWidget *>{name, version, ok})
+    for (const QWidget *child : std::initializer_list<const QWidget *>{name, version, settings, ok})
         used = used.united(child->geometry().adjusted(0, 0, tw(120), tw(120)));
     setFixedSize(std::max(used.width(), tw(3312)), std::max(used.height(), tw(2556)));
     centreOnScreen(this);

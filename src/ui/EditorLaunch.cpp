@@ -7,18 +7,43 @@
 
 namespace sorvane {
 
-std::optional<EditorCommand> editorCommand(const QString &editorPath, const QString &folder,
-                                           const QString &outputName)
+namespace {
+
+const QString FileMark = QStringLiteral("{file}");
+const QString LineMark = QStringLiteral("{line}");
+
+} // namespace
+
+std::optional<EditorCommand> editorCommandFor(const QString &editorPath, const QString &file, int line)
 {
     QStringList words = QProcess::splitCommand(editorPath);
     if (words.isEmpty())
         return std::nullopt;
     EditorCommand command;
     command.program = words.takeFirst();
-    command.arguments = words;
-    if (!outputName.isEmpty())
-        command.arguments.append(JoinPath(outputName, folder));
+    bool fileNamed = false;
+    // Each word stays one argument: a file name with spaces or quotes never becomes two, and no
+    // shell reads it.
+    for (QString word : std::as_const(words)) {
+        // The line first: a file whose name holds "{line}" keeps its name.
+        word.replace(LineMark, QString::number(std::max(1, line)));
+        if (word.contains(FileMark)) {
+            fileNamed = true;
+            if (file.isEmpty())
+                continue;
+            word.replace(FileMark, file);
+        }
+        command.arguments.append(word);
+    }
+    if (!fileNamed && !file.isEmpty())
+        command.arguments.append(file);
     return command;
+}
+
+std::optional<EditorCommand> editorCommand(const QString &editorPath, const QString &folder,
+                                           const QString &outputName, int line)
+{
+    return editorCommandFor(editorPath, outputName.isEmpty() ? QString() : JoinPath(outputName, folder), line);
 }
 
 ProgramStarter detachedStarter()

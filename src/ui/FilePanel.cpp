@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,25 @@ public:
     }
 };
 
+// A pattern in the combo box's list that has a name shows it before the pattern; the box itself
+// keeps the pattern, which is what the file list and the double click go by.
+constexpr int PatternNameRole = Qt::UserRole + 2;
+
+class PatternDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QString name = index.data(PatternNameRole).toString();
+        if (!name.isEmpty())
+            option->text = name + u" (" + option->text + u')';
+    }
+};
+
 QString cleanFolder(const QString &path)
 {
     return QDir::cleanPath(QDir(path).absolutePath());
@@ -81,6 +101,11 @@ FilePanel::FilePanel(TwipsLayout &layout, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmFileSelect"));
     buildControls(layout);
+    // A list with no current entry (an empty file list, a folder list not yet clicked) draws no
+    // focus of its own: its frame shows that Tab has reached it.
+    const QString focusFrame = QStringLiteral("QListView:focus { border: 2px solid palette(highlight); }");
+    m_dirList->setStyleSheet(focusFrame);
+    m_fileList->setStyleSheet(focusFrame);
     fillDrives();
     // A folder list shows the process's current folder until someone moves it, so the browser
     // is usable even when start-up falls back before it reaches the start folder.
@@ -120,6 +145,15 @@ void FilePanel::buildControls(TwipsLayout &layout)
     for (const char *pattern : OtherPatterns)
         m_cmbFileName->addItem(QString::fromLatin1(pattern));
     m_cmbFileName->addItem(ProgramWords::AllImagesFilter);
+    const int allImages = m_cmbFileName->count() - 1;
+    m_cmbFileName->setItemData(allImages, QStringLiteral("すべての画像"), PatternNameRole);
+    m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像 (") + ProgramWords::AllImagesFilter + u')'),
+                               Qt::AccessibleTextRole);
+    m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像: ") + ProgramWords::AllImagesFilter), Qt::ToolTipRole);
+    m_cmbFileName->setItemDelegate(new PatternDelegate(m_cmbFileName));
+    // A long pattern shows its start, where its first kinds are, not its end.
+    connect(m_cmbFileName, &QComboBox::currentIndexChanged, this,
+            [this] { m_cmbFileName->lineEdit()->setCursorPosition(0); });
     m_cmbFileName->setCurrentIndex(1);
     lblFileAttr->setBuddy(m_cmbFileName);
     m_cmbFileName->installEventFilter(this);
@@ -253,7 +287,27 @@ bool FilePanel::listFiles(const QString &path)
     const QStringList names = dir.entryList();
     m_filePath = path;
     m_files->setStringList(names);
+    watchFolder(path);
     return true;
+}
+
+// Folders and files made or deleted by other programs show up without a click.
+void FilePanel::watchFolder(const QString &path)
+{
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        m_changeSettle = new QTimer(this);
+        m_changeSettle->setSingleShot(true);
+        m_changeSettle->setInterval(150);
+        connect(m_changeSettle, &QTimer::timeout, this, &FilePanel::refresh);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_changeSettle, qOverload<>(&QTimer::start));
+    }
+    const QString clean = cleanFolder(path);
+    if (m_watcher->directories() == QStringList{clean})
+        return;
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_watcher->addPath(clean);
 }
 
 void FilePanel::showFolders()

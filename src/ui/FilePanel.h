@@ -9,6 +9,8 @@
 #include <QStringList>
 
 class QComboBox;
+class QFileSystemWatcher;
+class QTimer;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -70,6 +72,7 @@ private:
     void fillDrives();
     void showDrive(const QString &path);
     bool listFiles(const QString &path);
+    void watchFolder(const QString &path);
     void showFolders();
     void onFolderActivated(QListWidgetItem *item);
     void onDriveActivated(int index);
@@ -82,6 +85,8 @@ private:
     QListView *m_fileList = nullptr;
     QStringListModel *m_files = nullptr;
     QPushButton *m_selectAll = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    QTimer *m_changeSettle = nullptr; // a burst of changes lists the folder once
 
     QString m_folderPath;
     QString m_filePath;

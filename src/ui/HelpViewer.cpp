@@ -84,6 +84,8 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_search->setPlaceholderText(QStringLiteral("キーワードの一部を入力"));
     m_keywordList = new QListWidget;
     m_keywordList->setObjectName(QStringLiteral("HelpKeywords"));
+    // Rows of Latin, kana and kanji alike: one height, whatever font each falls back to.
+    m_keywordList->setUniformItemSizes(true);
     auto *searchPage = new QWidget;
     auto *searchLayout = new QVBoxLayout(searchPage);
     auto *searchLabel = new QLabel(QStringLiteral("探したい語句(&W):"));

@@ -130,8 +130,11 @@ void MainMenu::build()
     connect(output, &QAction::triggered, this, [this] { m_host.runOutput(); });
     QAction *analysis = addItem(action, actionItem, 1, QStringLiteral("HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
-    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr);
+    // Ctrl+T: no key the menus have always had, and no access key of the window's.
+    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
+    QAction *preview = addItem(action, actionItem, 3, QStringLiteral("変更の確認(&V)..."), nullptr);
+    connect(preview, &QAction::triggered, this, [this] { m_host.previewAnalysis(); });
 
     QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));
@@ -175,7 +178,10 @@ void MainMenu::saveHtml()
     const QString path = pickSavePath(MenuTexts::htmlSaveFilter());
     if (path.isEmpty())
         return;
-    const QString text = crLfText(*m_host.htmlBox());
+    // An analysed page is saved with its own line ends (an LF page stays LF); anything else CR LF.
+    const QString ownBreak = m_host.htmlPageLineBreak();
+    const QString lineBreak = ownBreak.isEmpty() ? QStringLiteral("\r\n") : ownBreak;
+    const QString text = boxText(m_host.htmlBox()).replace(u'\n', lineBreak);
     // A page says in its <meta> how it is to be read, and an analysed page was read in its own
     // encoding: writing either as UTF-8 would turn its Japanese into mojibake.
     QString head = text.left(MetaSearchLength);
@@ -191,7 +197,8 @@ void MainMenu::saveHtml()
     QStringEncoder encoder(encoding.constData());
     const bool fits = encoder.isValid() && (void(QByteArray(encoder.encode(text))), !encoder.hasError());
     const SaveOutcome outcome =
-        SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"));
+        SaveTextFile(path, text, QStringLiteral("Check"), m_host.prompter(), fits ? encoding : QByteArrayLiteral("UTF-8"),
+                     lineBreak);
     if (!fits && outcome == SaveOutcome::Written)
         m_host.prompter().ask({MenuTexts::savedAsUtf8(QString::fromLatin1(encoding)), {}, Buttons::Ok,
                                Icon::Information, Answer::Ok});
@@ -273,6 +280,18 @@ void MainMenu::startEditor()
             {MenuTexts::editorFailed(command->program, started.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
 }
 
+void MainMenu::openInEditor(const QString &path, int line)
+{
+    const std::optional<EditorCommand> command = editorCommandFor(m_host.strings().EditorPath, path, line);
+    if (!command) {
+        m_host.prompter().ask({MenuTexts::editorNotSet(), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+        return;
+    }
+    if (const Status started = m_starter(command->program, command->arguments); started.failed())
+        m_host.prompter().ask(
+            {MenuTexts::editorFailed(command->program, started.error()), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+}
+
 void MainMenu::pickSiteRoot()
 {
     OptionSet &options = m_host.options();
@@ -331,7 +350,7 @@ void MainMenu::showReadMe()
 
 void MainMenu::showAbout()
 {
-    AboutDialog dialog(m_host.window());
+    AboutDialog dialog(m_host.window(), m_host.strings().SettingsPath);
     dialog.exec();
 }
 

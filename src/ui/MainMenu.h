@@ -44,6 +44,8 @@ public slots:
     void paste();
     void copyAll();
     void startEditor();
+    // The editor on one page, at `line` where EditorPath has a "{line}".
+    void openInEditor(const QString &path, int line);
     void showEnvSetup();
     // The folder chooser beside TxtSiteRoot.
     void pickSiteRoot();

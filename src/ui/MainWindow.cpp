@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
+#include "ChangePreview.h"
+#include "CheckFindingsView.h"
 #include "FilePanel.h"
 #include "MainMenu.h"
 #include "OptionBinding.h"
@@ -13,6 +15,7 @@
 #include "analyze/PageFolderRuns.h"
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
+#include "analyze/SizeCheck.h"
 #include "core/ImageProbe.h"
 #include "generate/OutputRun.h"
 #include "settings/ProgramStrings.h"
@@ -111,6 +114,8 @@ void MainWindow::connectCommands()
     connect(m_controls.showInfo, &QPushButton::clicked, this, &MainWindow::runOutput);
     connect(m_controls.analyzeHtml, &QPushButton::clicked, this, &MainWindow::runAnalysis);
     connect(m_files, &FilePanel::fileDoubleClicked, this, &MainWindow::runFileDoubleClick);
+    connect(m_controls.checkHtml, &QPushButton::clicked, this, &MainWindow::runCheck);
+    connect(m_controls.previewChanges, &QPushButton::clicked, this, &MainWindow::previewAnalysis);
     connect(m_files, &FilePanel::folderChanged, this,
             [this](const QString &path) { m_strings.CurrentDir = listedFolder(path); });
 }
@@ -122,6 +127,7 @@ void MainWindow::buildMenu()
     connect(m_controls.selectAllText, &QPushButton::clicked, m_menu, &MainMenu::copyAll);
     connect(m_controls.bootEditor, &QPushButton::clicked, m_menu, &MainMenu::startEditor);
     connect(m_controls.siteRoot, &QPushButton::clicked, m_menu, &MainMenu::pickSiteRoot);
+    connect(m_controls.findings, &CheckFindingsView::openRequested, m_menu, &MainMenu::openInEditor);
     setWindowIcon(programIcon());
     fixSize();
 }
@@ -162,7 +168,7 @@ void MainWindow::runOutput()
         const int shown = m_host->resultSets();
         OutputRun(m_options, *m_host).run();
         if (m_host->resultSets() != shown)
-            m_htmlPageEncoding.clear();
+            takeShownPage(QString());
     });
 }
 
@@ -175,46 +181,91 @@ void MainWindow::runAnalysis()
         AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
-            m_htmlPageEncoding = analysedPageEncoding();
+            takeShownPage(analysedPagePath());
     });
 }
 
 void MainWindow::runCheck()
 {
-    runJob([this] { CheckRun(m_options, *m_host, m_strings.AnalysisOutDir).run(); });
+    runJob([this] {
+        m_controls.findings->begin(m_files->filePath());
+        CheckRun check(m_options, *m_host, m_strings.AnalysisOutDir);
+        check.setFindingSink([this](const SizeFinding &finding) { m_controls.findings->add(finding); });
+        check.run();
+    });
+}
+
+void MainWindow::previewAnalysis()
+{
+    bool run = false;
+    runJob([this, &run] {
+        ChangePreview preview(m_options, *m_host, m_strings, subFolderPages());
+        run = preview.collect() && preview.ask(this);
+    });
+    if (run)
+        runAnalysis();
 }
 
 // With ChkSubFolders and no page selected, every page below the shown folder, after one
 // question; false when that is not the case, or nothing was found, and the selection is analysed.
-bool MainWindow::analyseSubFolders()
+QList<PageFolder> MainWindow::subFolderPages(PageTreeNotes *notes) const
 {
     if (!m_options.isChecked(Option::ChkSubFolders))
-        return false;
+        return {};
     for (int i = 0; i < m_files->entryCount(); ++i) {
         const QString name = m_files->entryName(i);
         if (m_files->isSelected(i) && (name.contains(u".htm") || isPageName(name)))
-            return false;
+            return {};
     }
-    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir);
+    const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir, notes);
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
         pages += folder.pages.size();
-    if (pages == 0)
+    return pages == 0 ? QList<PageFolder>() : folders;
+}
+
+bool MainWindow::analyseSubFolders()
+{
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = subFolderPages(&notes);
+    if (folders.isEmpty())
         return false;
-    const Prompt question{AnalysisMessages::subFoldersQuestion(int(pages), int(folders.size())), {}, Buttons::YesNo,
-                          Icon::Question, Answer::Yes};
+    qsizetype pages = 0;
+    for (const PageFolder &folder : folders)
+        pages += folder.pages.size();
+    QString text = AnalysisMessages::subFoldersQuestion(int(pages), int(folders.size()));
+    // Replacing pages all over a site deserves saying so, and where the originals are kept.
+    if (ProgramWords::isReplaceInPlace(m_strings.ReplaceInPlace))
+        text += u"\r\n\r\n" + AnalysisMessages::replacingNote(m_strings.AnalysisOutDir);
+    const Prompt question{text, {}, Buttons::YesNo, Icon::Question, Answer::Yes};
     if (m_prompter->ask(question) != Answer::Yes)
         return true;
     const int shown = m_host->resultSets();
     analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
-    if (m_host->resultSets() != shown) {
-        QFile page(JoinPath(folders.first().pages.first(), folders.first().folder));
-        m_htmlPageEncoding = page.open(QIODevice::ReadOnly) ? detectPageEncoding(page.readAll()) : QByteArray();
-    }
+    // The pages the folders hold that no run could open are said after the runs' logs.
+    for (const QString &page : notes.tooLong)
+        m_host->appendLog(AnalysisMessages::pathTooLong(page));
+    for (const QString &page : notes.notUtf8)
+        m_host->appendLog(AnalysisMessages::nameNotUtf8(page));
+    if (m_host->resultSets() != shown)
+        takeShownPage(JoinPath(folders.first().pages.first(), folders.first().folder));
     return true;
 }
 
-QByteArray MainWindow::analysedPageEncoding() const
+void MainWindow::takeShownPage(const QString &path)
+{
+    QFile page(path);
+    if (path.isEmpty() || !page.open(QIODevice::ReadOnly)) {
+        m_htmlPageEncoding.clear();
+        m_htmlPageLineBreak.clear();
+        return;
+    }
+    const QByteArray bytes = page.readAll();
+    m_htmlPageEncoding = detectPageEncoding(bytes);
+    m_htmlPageLineBreak = decodePage(bytes).lineBreak;
+}
+
+QString MainWindow::analysedPagePath() const
 {
     // The run shows the page only when it analysed just one; the page in the folder, rewritten
     // or not, is in the encoding it was read in.
@@ -226,10 +277,7 @@ QByteArray MainWindow::analysedPageEncoding() const
             return {};
         page = m_files->entryName(i);
     }
-    QFile file(JoinPath(page, m_files->filePath()));
-    if (page.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return detectPageEncoding(file.readAll());
+    return page.isEmpty() ? QString() : JoinPath(page, m_files->filePath());
 }
 
 void MainWindow::runFileDoubleClick()

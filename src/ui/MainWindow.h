@@ -4,6 +4,7 @@
 #include "MessageBoxPrompter.h"
 #include "TwipsLayout.h"
 #include "WindowPages.h"
+#include "analyze/PageTree.h"
 #include "core/Interlocks.h"
 #include "core/OptionSet.h"
 #include "settings/SavedOptions.h"
@@ -55,12 +56,14 @@ public:
     void runOutput() override;
     void runAnalysis() override;
     void runCheck() override;
+    void previewAnalysis() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
     QString programDir() const override { return m_programDir; }
     Status saveSettingsNow() override;
     QByteArray htmlPageEncoding() const override { return m_htmlPageEncoding; }
+    QString htmlPageLineBreak() const override { return m_htmlPageLineBreak; }
     // MenuHost and StartupHost
     QString shownFolder() const override;
     void applyStartFilter(const QString &pattern) override;
@@ -82,8 +85,11 @@ private:
     void buildMenu();
     void runFileDoubleClick();
     void centre();
-    QByteArray analysedPageEncoding() const;
+    QString analysedPagePath() const;
+    // The page TextHTML shows: its encoding and line ends are kept when it is saved.
+    void takeShownPage(const QString &path);
     bool analyseSubFolders();
+    QList<PageFolder> subFolderPages(PageTreeNotes *notes = nullptr) const;
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
@@ -102,6 +108,7 @@ private:
     Prompter *m_prompter;
     std::unique_ptr<WindowJobHost> m_host;
     QByteArray m_htmlPageEncoding;
+    QString m_htmlPageLineBreak;
     bool m_jobRunning = false;
     bool m_closeWhenIdle = false;
     bool m_shutDownDone = false;

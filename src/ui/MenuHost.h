@@ -31,6 +31,7 @@ public:
     virtual void runOutput() = 0;   // as the click of CmdShowInfo
     virtual void runAnalysis() = 0; // as the click of CmdAnlyzeHTML
     virtual void runCheck() = 0;    // the size check over the selected pages; writes nothing
+    virtual void previewAnalysis() {} // what the analysis would change, before it writes anything
     virtual void shutDown() = 0;    // the window's closing steps, then the program ends
 
     virtual QString shownFolder() const = 0; // the folder the folder list shows
@@ -44,6 +45,8 @@ public:
     // The encoding of the page whose analysis put the text into TextHTML; empty when the text
     // did not come from a page.
     virtual QByteArray htmlPageEncoding() const { return {}; }
+    // The line break of that page; empty for the CR LF the program's own texts have.
+    virtual QString htmlPageLineBreak() const { return {}; }
 
     // Takes the option snapshot and writes the settings file now; a failure carries the message to show.
     virtual Status saveSettingsNow() = 0;

@@ -1,5 +1,6 @@
 #include "WindowPages.h"
 
+#include "CheckFindingsView.h"
 #include "FilePanel.h"
 #include "MenuTexts.h"
 #include "OptionBinding.h"
@@ -204,6 +205,15 @@ void WindowPages::buildFilePage()
     QPushButton *analyze = newButton(analysis, "CmdAnlyzeHTML", QStringLiteral("HTML解析(&K)"));
     m_layout.place(analyze, 240, 300, 1452, 492);
     m_controls.analyzeHtml = analyze;
+
+    // Before writing anything: what the pages lack, and what the analysis would change.
+    QGroupBox *before = frame(page, "FrmCheck", QStringLiteral("解析の前に"), 4920, 2700, 1932, 1260);
+    m_controls.checkHtml = newButton(before, "CmdCheckHTML", QStringLiteral("HTML検査(&T)"));
+    m_controls.checkHtml->setToolTip(QStringLiteral("サイズのない・合わない IMG タグを一覧にします。何も書き込みません (Ctrl+T)"));
+    m_layout.place(m_controls.checkHtml, 240, 300, 1452, 420);
+    m_controls.previewChanges = newButton(before, "CmdPreviewHTML", QStringLiteral("変更の確認(&V)"));
+    m_controls.previewChanges->setToolTip(QStringLiteral("HTML解析で変わる所を、書き込む前に見せます"));
+    m_layout.place(m_controls.previewChanges, 240, 780, 1452, 420);
 
     QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
     QLabel *process = newLabel(meter, "LblProcess", QString());
@@ -470,6 +480,7 @@ void WindowPages::buildLogPage()
     QWidget *page = newPage(QStringLiteral("ログ"));
     m_controls.log = newTextBox(page, "TextLog", false);
     placeOnPage(m_controls.log, 120, 420, 6732, 4572);
+    m_controls.findings = new CheckFindingsView(*m_controls.log, page);
 }
 
 } // namespace sorvane

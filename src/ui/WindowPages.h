@@ -36,6 +36,10 @@ struct WindowControls {
     QPlainTextEdit *log = nullptr;        // TextLog
     QProgressBar *progress = nullptr;     // PrBar
     QLabel *process = nullptr;            // LblProcess
+    // Added beside the analysis: the check, the preview of its changes, the check's findings.
+    QPushButton *checkHtml = nullptr;     // CmdCheckHTML
+    QPushButton *previewChanges = nullptr; // CmdPreviewHTML
+    class CheckFindingsView *findings = nullptr;
 };
 
 // Builds the six tab pages of SSTab1 with every control, caption and object name; where each

@@ -67,6 +67,10 @@ private slots:
     void folderTreeIsEachFolderSelected();
     void failedPlacingInOneFolderOfSeveral_data();
     void failedPlacingInOneFolderOfSeveral();
+    void namesNotUtf8_data();
+    void namesNotUtf8();
+    void twoPagesToOneOutput_data();
+    void twoPagesToOneOutput();
 
 private:
     QString site(const QString &name = {}) const { return m_dir->filePath(u"site/"_qs + name); }
@@ -334,6 +338,91 @@ void TestAnalyzeCommand::failedPlacingInOneFolderOfSeveral()
                 QCOMPARE(fixtures::read(m_dir->filePath(output)), original);
         }
     }
+}
+
+
+void TestAnalyzeCommand::twoPagesToOneOutput_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("normal mode, one folder run") << QStringList{} << QStringList{u"s"_qs};
+    QTest::newRow("normal mode, pages named") << QStringList{} << QStringList{u"s/a/index.html"_qs, u"s/b/index.html"_qs};
+    QTest::newRow("normal mode, on one thread")
+        << QStringList{u"--jobs"_qs, u"1"_qs} << QStringList{u"s/a"_qs, u"s/b"_qs};
+    QTest::newRow("replacing mode") << QStringList{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs} << QStringList{u"s"_qs};
+}
+
+// "../out" from two folders is one folder: the first page's output (or copy) stays, the second
+// page is refused and counted as failed, and nothing of it is lost.
+void TestAnalyzeCommand::twoPagesToOneOutput()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, pages);
+    const bool replacing = options.contains(u"ChkAnlyzeOutDir=1"_qs);
+    const QByteArray first = "<p>a</p>" + Tag + "\n";
+    const QByteArray second = "<p>b</p>" + Tag + "\n";
+    for (const QString &folder : {u"s/a"_qs, u"s/b"_qs})
+        fixtures::write(m_dir->filePath(folder + u"/a.gif"), fixtures::gif(32, 16));
+    fixtures::write(m_dir->filePath(u"s/a/index.html"_qs), first);
+    fixtures::write(m_dir->filePath(u"s/b/index.html"_qs), second);
+
+    const Result result = runCli(options + QStringList{u"--set"_qs, u"TxtSorvaneOut=../out"_qs} + pages, m_dir->path());
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.lastLine(), summary(1, 0, 1));
+    QVERIFY2(result.log.contains(u"このコマンドで別のページをすでに書いたファイルのため"), qPrintable(result.log));
+    const auto contents = [&](const QString &name) {
+        QFile file(m_dir->filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray out = contents(u"s/out/index.html"_qs);
+    if (replacing) {
+        QCOMPARE(out, first);                              // the first page's original
+        QCOMPARE(contents(u"s/b/index.html"_qs), second);  // the second page, not replaced
+        QVERIFY(contents(u"s/a/index.html"_qs) != first);
+    } else {
+        QVERIFY2(out.startsWith("<p>a</p><IMG"), out.constData());
+    }
+    QDirIterator left(m_dir->filePath(u"s"_qs), {u".sv-*"_qs}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+}
+
+void TestAnalyzeCommand::namesNotUtf8_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("analyze") << QStringList{} << summary(1, 0, 2);
+    QTest::newRow("dry run")
+        << QStringList{u"--dry-run"_qs}
+        << QStringLiteral("変わるページ: 1 件、変わらないページ: 0 件、失敗したページ: 2 件");
+}
+
+// A page named with bytes that are not UTF-8, and one in such a folder, are said in the log with
+// those bytes escaped and fail the command; before, the run counted one page written and ended 0.
+void TestAnalyzeCommand::namesNotUtf8()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, last);
+    const QByteArray root = QFile::encodeName(m_dir->filePath(u"u"_qs));
+    // Qt cannot remove what it cannot name.
+    const auto removeOddNames = qScopeGuard([&] {
+        ::unlink(QByteArray(root + "/bad\xff.html").constData());
+        ::unlink(QByteArray(root + "/dir\xff/in.html").constData());
+        ::rmdir(QByteArray(root + "/dir\xff").constData());
+    });
+    QVERIFY(::mkdir(root.constData(), 0700) == 0);
+    QVERIFY(::mkdir(QByteArray(root + "/dir\xff").constData(), 0700) == 0);
+    fixtures::write(m_dir->filePath(u"u/a.gif"_qs), fixtures::gif(32, 16));
+    for (const QByteArray &page : {QByteArray("/ok.html"), QByteArray("/bad\xff.html"), QByteArray("/dir\xff/in.html")}) {
+        const int fd = ::open(QByteArray(root + page).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, Tag.constData(), size_t(Tag.size())), ssize_t(Tag.size()));
+        ::close(fd);
+    }
+    const Result result = runCli(options + QStringList{u"u"_qs}, m_dir->path());
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.log.contains(u": u/bad\\xFF.html"), qPrintable(result.log));
+    QVERIFY2(result.log.contains(u": u/dir\\xFF/in.html"), qPrintable(result.log));
+    QVERIFY2(result.lastLine().startsWith(last), qPrintable(result.lastLine()));
 }
 
 QTEST_GUILESS_MAIN(TestAnalyzeCommand)

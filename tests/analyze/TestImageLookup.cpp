@@ -1,5 +1,5 @@
 // Where the rewrite looks for a tag's image: below a site root, after a <base href>, never for a
-// URL, never outside the root or above the top of the file system.
+// URL, never outside the root; a ".." at the root stays there, as at a URL's root.
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
 #include "analyze/AnalysisMessages.h"
@@ -87,7 +87,6 @@ void TestImageLookup::lookup_data()
     const QString absolute = line(AnalysisMessages::absolutePath());
     const QString notFound = line(AnalysisMessages::imageNotFound());
     const QString outside = line(AnalysisMessages::outsideSiteRootRefused());
-    const QString aboveTop = line(AnalysisMessages::aboveTopRefused());
     const QString base = line(AnalysisMessages::baseNotLookedUp());
     const auto row = [](const char *name, const QString &root, const QString &page, const QStringList &tags,
                         const QStringList &lines = {}) { QTest::newRow(name) << root << page << tags << lines; };
@@ -140,17 +139,22 @@ void TestImageLookup::lookup_data()
     // Dots and links.
     row("dots that stay below the root", u"root"_qs, u"<img src=\"../../img/b.gif\"><img src=\"/img/../a.gif\">"_qs,
         {u"10x20"_qs, u"32x16"_qs});
-    row("dots above the root from the root", u"root"_qs, u"<img src=\"/../outside/o.gif\">"_qs, {u"none"_qs},
-        {outside});
-    row("dots above the root from the page", u"root"_qs, u"<img src=\"../../../outside/o.gif\">"_qs, {u"none"_qs},
-        {outside});
-    row("escaped dots above the root", u"root"_qs, u"<img src=\"/%2E%2E/outside/o.gif\">"_qs, {u"none"_qs}, {outside});
+    // A ".." at the root stays there, as at a URL's root; the image is then looked up below it.
+    row("dots above the root from the root", u"root"_qs, u"<img src=\"/../img/b.gif\"><img src=\"/../outside/o.gif\">"_qs,
+        {u"10x20"_qs, u"none"_qs}, {notFound});
+    row("dots above the root from the page", u"root"_qs,
+        u"<img src=\"../../../img/b.gif\"><img src=\"../../../outside/o.gif\">"_qs, {u"10x20"_qs, u"none"_qs},
+        {notFound});
+    row("escaped dots above the root", u"root"_qs,
+        u"<img src=\"/%2e%2e/img/b.gif\"><img src=\"/.%2E/img/b.gif\"><img src=\"/%2E%2E/outside/o.gif\">"_qs,
+        {u"10x20"_qs, u"10x20"_qs, u"none"_qs}, {notFound});
     row("dots above the root through the base", u"root"_qs,
-        u"<base href=\"../../../outside/\"><img src=\"o.gif\">"_qs, {u"none"_qs}, {outside});
+        u"<base href=\"../../../img/\"><img src=\"b.gif\"><img src=\"../../outside/o.gif\">"_qs,
+        {u"10x20"_qs, u"none"_qs}, {notFound});
     row("without a root, dots may leave the page's folder", QString(), u"<img src=\"../../../outside/o.gif\">"_qs,
         {u"5x6"_qs});
-    row("without a root, dots above the top", QString(),
-        u"<img src=\"../../../../../../../../../../../../../../../../../../../../a.gif\">"_qs, {u"none"_qs}, {aboveTop});
+    row("without a root, dots above the top stay at the top", QString(),
+        u"<img src=\"../../../../../../../../../../../../../../../../../../../../a.gif\">"_qs, {u"none"_qs}, {notFound});
     row("a link out of the root", u"root"_qs, u"<img src=\"/link-out.gif\">"_qs, {u"none"_qs},
         {line(AnalysisMessages::linkOutsideSiteRootRefused(u"%OUTSIDE%/o.gif"_qs))});
     row("a link out of the root, no root", QString(), u"<img src=\"../../link-out.gif\">"_qs, {u"5x6"_qs});

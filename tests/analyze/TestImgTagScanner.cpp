@@ -85,14 +85,46 @@ void TestImgTagScanner::tags_data()
     row("tags after a quote never closed are read as its value", u"<img src=\"a.gif> <img src=b>"_qs,
         {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
     row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
-        {u"5-16: open alt"_qs, u"22-32: src=b"_qs});
+        {u"22-32: src=b"_qs});
     row("tags written by a script are left to it",
         u"<script>document.write(\"<img src='a.gif'>\");</script><img src=b>"_qs, {u"53-63: src=b"_qs});
     row("a tag in a comment that runs past its end is text",
         u"<!-- <img src=\"a.gif\" alt=\"x> -->\n<p class=\"c\"><img src=y>"_qs, {u"47-57: src=y"_qs});
-    row("a tag in a comment never closed is read", u"<!-- <img src=a>"_qs, {u"5-15: src=a"_qs});
-    row("tags in a comment are read, other elements not", u"<!-- <img src=a> <script> --><img src=b>"_qs,
-        {u"5-15: src=a"_qs, u"29-39: src=b"_qs});
+
+    // Comments as the tokenizer ends them: their content is no markup.
+    row("a tag in a comment", u"<!-- <img src=\"logo.gif\"> --><img src=b>"_qs, {u"29-39: src=b"_qs});
+    row("a comment never closed runs to the end", u"<!-- <img src=a>"_qs, {});
+    row("elements in a comment do not count either", u"<!-- <img src=a> <script> --><img src=b>"_qs,
+        {u"29-39: src=b"_qs});
+    row("empty comment <!-->", u"<!--><img src=a>"_qs, {u"5-15: src=a"_qs});
+    row("empty comment <!--->", u"<!---><img src=a>"_qs, {u"6-16: src=a"_qs});
+    row("comment closed by --!>", u"<!-- x --!><img src=a>"_qs, {u"11-21: src=a"_qs});
+    row("-- inside a comment does not close it", u"<!-- a -- <img src=x> -- b --><img src=a>"_qs,
+        {u"30-40: src=a"_qs});
+    row("comment closed by --->", u"<!-- <img src=x> ---><img src=a>"_qs, {u"21-31: src=a"_qs});
+    row("bogus comment <!x>", u"<!x <img src=x><img src=a>"_qs, {u"15-25: src=a"_qs});
+    row("bogus comment <?x> ends at the first bracket", u"<?php echo '<img src=x>' ?><img src=a>"_qs, {u"27-37: src=a"_qs});
+    row("bogus comment </ and no letter", u"</ <img src=x><img src=a>"_qs, {u"14-24: src=a"_qs});
+    row("doctype", u"<!DOCTYPE html><img src=a>"_qs, {u"15-25: src=a"_qs});
+    row("a comment opener in another tag's value is no comment", u"<p title=\"<!--\"><img src=a> -->"_qs,
+        {u"16-26: src=a"_qs});
+    row("an IMG in another tag's value is no tag", u"<a title='<img src=x>'><img src=a>"_qs, {u"23-33: src=a"_qs});
+    row("template and noscript content stays in", u"<template><img src=a></template><noscript><img src=b></noscript>"_qs,
+        {u"10-20: src=a"_qs, u"42-52: src=b"_qs});
+
+    // Elements whose content is text, up to their own end tag or the page's end.
+    row("textarea/ is not self-closing", u"<textarea/><img src=x></textarea><img src=a>"_qs, {u"33-43: src=a"_qs});
+    row("textarea never closed runs to the end", u"<textarea><img src=x>"_qs, {});
+    row("title", u"<title><img src=x></title><img src=a>"_qs, {u"26-36: src=a"_qs});
+    row("script", u"<SCRIPT>'<img src=x>'</script ><img src=a>"_qs, {u"31-41: src=a"_qs});
+    row("style", u"<style><img src=x></style><img src=a>"_qs, {u"26-36: src=a"_qs});
+    row("xmp", u"<xmp><img src=x></xmp><img src=a>"_qs, {u"22-32: src=a"_qs});
+    row("iframe", u"<iframe><img src=x></iframe><img src=a>"_qs, {u"28-38: src=a"_qs});
+    row("noembed", u"<noembed><img src=x></noembed><img src=a>"_qs, {u"30-40: src=a"_qs});
+    row("noframes", u"<noframes><img src=x></noframes><img src=a>"_qs, {u"32-42: src=a"_qs});
+    row("plaintext is never closed", u"<plaintext><img src=x></plaintext><img src=a>"_qs, {});
+    row("a longer end tag does not close", u"<textarea><img src=x></textareax><img src=y></textarea><img src=a>"_qs,
+        {u"55-65: src=a"_qs});
 
     // Base tags, when asked for, in page order with the IMG tags
     row("base tags are not reported unless asked", u"<base href=\"x/\"><img src=a>"_qs, {u"16-26: src=a"_qs});

@@ -20,6 +20,8 @@ private slots:
     void appliesWithPatch_data();
     void appliesWithPatch();
     void nothingChangedIsNoDiff();
+    void headerPaths_data();
+    void headerPaths();
 
 private:
     QTemporaryDir m_dir;
@@ -41,6 +43,11 @@ void TestPageDiff::appliesWithPatch_data()
     QTest::newRow("CR LF lines keep their CR") << u"<p>\r\n<img src=\"a.gif\">\r\n</p>\r\n"_qs << true;
     QTest::newRow("first and last line") << u"<img src=\"a.gif\">\n<p>\n<img src=\"a.gif\" width=\"1\">\n"_qs << true;
     QTest::newRow("no line break at the end") << u"<p>\n<img src=\"a.gif\">\n</p>"_qs << true;
+    // Written, a page without its last line break gets one: the diff shows it as the run writes it.
+    QTest::newRow("nothing to change but the last line break") << u"<p>\nx</p>"_qs << true;
+    QTest::newRow("a sized tag and no last line break")
+        << u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs << true;
+    QTest::newRow("an empty page") << QString() << true;
     QTest::newRow("tag on the last line without a break") << u"<p>\n<img src=\"a.gif\">"_qs << true;
     QTest::newRow("no break at the end, change far from it") << u"<img src=\"a.gif\">\n"_qs + far + u"</p>"_qs << true;
     QTest::newRow("two tags on one line") << u"<p><img src=\"a.gif\"> and <img src=\"a.gif\"></p>\n"_qs << true;
@@ -100,8 +107,32 @@ void TestPageDiff::nothingChangedIsNoDiff()
     const QString page = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">"_qs;
     QCOMPARE(rewrite(page, m_dir.path(), {}), page);
     QVERIFY(!rewrite.splices().isEmpty());
-    QCOMPARE(pageDiff(u"p.html"_qs, page, QString(), u"\n"_qs, rewrite.splices()), QByteArray());
+    QCOMPARE(pageDiff(u"p.html"_qs, page, u"\n"_qs, u"\n"_qs, rewrite.splices()), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestPageDiff)
+void TestPageDiff::headerPaths_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("plain") << QByteArray("a/site/p.html") << QByteArray("a/site/p.html");
+    QTest::newRow("blanks and UTF-8 stay") << QByteArray("a/my pages/写真.html") << QByteArray("a/my pages/写真.html");
+    QTest::newRow("a line break that would start header lines")
+        << QByteArray("a/evil\n+++ b/victim.txt\n@@ -1 +1 @@\n-keep\n+PWNED\n--- a/z/p.html")
+        << QByteArray("\"a/evil\\n+++ b/victim.txt\\n@@ -1 +1 @@\\n-keep\\n+PWNED\\n--- a/z/p.html\"");
+    QTest::newRow("tab and carriage return") << QByteArray("a/t\tr\r.html") << QByteArray("\"a/t\\tr\\r.html\"");
+    QTest::newRow("quote and backslash") << QByteArray("a/q\"b\\.html") << QByteArray("\"a/q\\\"b\\\\.html\"");
+    QTest::newRow("other control characters in octal") << QByteArray("a/\x01\x7f.html") << QByteArray("\"a/\\001\\177.html\"");
+    QTest::newRow("not UTF-8: every byte past ASCII in octal")
+        << QByteArray("a/bad\xff/\xe5\x86\x99.html") << QByteArray("\"a/bad\\377/\\345\\206\\231.html\"");
+}
+
+void TestPageDiff::headerPaths()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, header);
+    QCOMPARE(diffHeaderPath(path), header);
+    QVERIFY(!diffHeaderPath(path).contains('\n'));
+}
+
 #include "TestPageDiff.moc"

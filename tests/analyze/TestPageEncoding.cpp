@@ -49,6 +49,19 @@ void TestPageEncoding::detect_data()
             << QByteArray("UTF-8");
     QTest::newRow("ASCII label reads every byte") << QByteArray("<meta charset=US-ASCII>\xE9") << QByteArray("ISO-8859-1");
     QTest::newRow("unknown label is passed over") << "<meta charset=\"no-such\">" + EucHiragana << QByteArray("EUC-JP");
+    // Labels a browser does not know are ignored, as if the <meta> said nothing.
+    QTest::newRow("EBCDIC label unknown to browsers") << "<meta charset=\"ibm037\"><p>" + EucHiragana
+            << QByteArray("EUC-JP");
+    QTest::newRow("cp933 unknown to browsers") << QByteArray("<meta charset=cp933><img src=a.gif>") << QByteArray("UTF-8");
+    QTest::newRow("cp932 unknown to browsers") << "<meta charset=cp932><p>" + EucHiragana << QByteArray("EUC-JP");
+    QTest::newRow("unknown label, then a known one") << "<meta charset=ibm037><meta charset=euc-jp><p>" + SjisHiragana
+            << QByteArray("EUC-JP");
+    QTest::newRow("label with blanks around it") << "<meta charset=\" Shift_JIS \"><p>" + EucHiragana
+            << QByteArray("Shift_JIS");
+    QTest::newRow("windows-1252 label") << QByteArray("<meta charset=windows-1252>\xE9") << QByteArray("ISO-8859-1");
+    QTest::newRow("Encoding-standard label in another spelling") << QByteArray("<meta charset=csisolatin2>\xE9")
+            << QByteArray("ISO-8859-2");
+    QTest::newRow("replacement label") << "<meta charset=iso-2022-kr><p>" + EucHiragana << QByteArray("EUC-JP");
     QTest::newRow("ISO-2022-JP escapes") << "<p>" + JisNihongo + "</p>" << QByteArray("ISO-2022-JP");
     QTest::newRow("plain ASCII") << QByteArray("<p>abc</p>") << QByteArray("UTF-8");
     QTest::newRow("valid UTF-8") << QString(u"<p>日本語</p>"_qs).toUtf8() << QByteArray("UTF-8");

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace sorvane;
@@ -31,6 +33,8 @@ private slots:
     void collect_data();
     void collect();
     void notes();
+    void namesNotUtf8_data();
+    void namesNotUtf8();
 };
 
 void TestPageTree::collect_data()
@@ -143,6 +147,55 @@ void TestPageTree::notes()
     QVERIFY(folders.first().found);
     QCOMPARE(folders.last().folder, dir.filePath(u"t"_qs));
     QVERIFY(!folders.last().found);
+}
+
+void TestPageTree::namesNotUtf8_data()
+{
+    QTest::addColumn<QByteArrayList>("files"); // raw bytes below "s"
+    QTest::addColumn<QStringList>("shown");    // what notes.notUtf8 holds, below "s"
+    QTest::newRow("a page") << QByteArrayList{"ok.html", "bad\xff.html"} << QStringList{u"bad\\xFF.html"_qs};
+    QTest::newRow("a page in a folder") << QByteArrayList{"ok.html", "dir\xff/in.html", "dir\xff/sub/b.htm"}
+                                        << QStringList{u"dir\\xFF/in.html"_qs, u"dir\\xFF/sub/b.htm"_qs};
+    QTest::newRow("Latin-1 among UTF-8") << QByteArrayList{"ok.html", "caf\xe9-\xe5\x86\x99.html"}
+                                         << QStringList{u"caf\\xE9-写.html"_qs};
+    QTest::newRow("not a page") << QByteArrayList{"ok.html", "bad\xff.txt"} << QStringList{};
+    QTest::newRow("an output folder") << QByteArrayList{"ok.html", "SorvaneOut/bad\xff.html"} << QStringList{};
+}
+
+// Names that are not UTF-8 never drop out unseen: each page among them, or below such a folder,
+// is noted with its odd bytes escaped; the other pages are collected as ever.
+void TestPageTree::namesNotUtf8()
+{
+    QFETCH(QByteArrayList, files);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QByteArray &file : files) {
+        const QByteArray path = QFile::encodeName(dir.path()) + "/s/" + file;
+        // By bytes: Qt's own file names would turn the odd bytes into U+FFFD.
+        for (qsizetype slash = path.indexOf("/s/"); slash >= 0; slash = path.indexOf('/', slash + 1))
+            ::mkdir(path.left(slash).constData(), 0700);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+        ::close(fd);
+    }
+    const auto removeOddNames = qScopeGuard([&] {
+        for (auto it = files.crbegin(); it != files.crend(); ++it) {
+            const QByteArray path = QFile::encodeName(dir.path()) + "/s/" + *it;
+            ::unlink(path.constData());
+            for (qsizetype slash = path.lastIndexOf('/'); slash > 0 && path.indexOf("/s/") < slash;
+                 slash = path.lastIndexOf('/', slash - 1))
+                ::rmdir(path.left(slash).constData());
+        }
+    });
+    PageTreeNotes notes;
+    const QList<PageFolder> folders = collectPages({dir.filePath(u"s"_qs)}, u"SorvaneOut"_qs, &notes);
+    QStringList expected;
+    for (const QString &name : shown)
+        expected.append(dir.filePath(u"s/"_qs + name));
+    QCOMPARE(notes.notUtf8, expected);
+    QCOMPARE(described(folders, dir.path()), QStringList{u"s: ok.html"_qs});
 }
 
 QTEST_APPLESS_MAIN(TestPageTree)

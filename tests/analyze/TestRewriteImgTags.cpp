@@ -53,6 +53,8 @@ private slots:
     void initTestCase();
     void rewrite_data();
     void rewrite();
+    void quotesInTheOptionsTexts_data();
+    void quotesInTheOptionsTexts();
     void secondRunChangesNothing_data();
     void secondRunChangesNothing();
     void queryMode_data();
@@ -90,6 +92,8 @@ void TestRewriteImgTags::initTestCase()
     fixtures::write(m_site + u"/pics/w.WEBP", fixtures::webpExtended(300, 200));
     fixtures::write(m_site + u"/fav.ico", fixtures::ico({{32, 32}, {0, 0}}));
     fixtures::write(m_site + u"/notes.png", "plain text\r\n");
+    fixtures::write(m_site + u"/p%.gif", fixtures::gif(9, 5));
+    fixtures::write(m_site + u"/caf\u00e9.gif", fixtures::gif(6, 3));
 }
 
 QString TestRewriteImgTags::rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host,
@@ -132,11 +136,24 @@ void TestRewriteImgTags::rewrite_data()
     one("self-closing tag", u"<img src=\"a.gif\" />"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u" />");
     one("self-closing tag without a blank", u"<img src=\"a.gif\"/>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u"/>");
 
+    // Text to the tokenizer: no tag in it is rewritten or logged.
+    same("a tag in a comment", u"<!-- <img src=\"a.gif\"> -->"_qs);
+    same("a tag in a comment never closed", u"<!-- <img src=\"a.gif\">"_qs);
+    same("a tag in a bogus comment", u"<!x <img src=\"a.gif\">"_qs);
+    same("a tag after textarea/", u"<textarea/><img src=\"a.gif\"></textarea>"_qs);
+    same("a tag in a title never closed", u"<title><img src=\"a.gif\">"_qs);
+    row("a tag after a comment", u"<!-- x --><img src=\"a.gif\">"_qs, u"<!-- x --><IMG SRC=\"a.gif\""_qs + a32() + u'>',
+        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
+    row("a tag in noscript", u"<noscript><img src=\"a.gif\"></noscript>"_qs,
+        u"<noscript><IMG SRC=\"a.gif\""_qs + a32() + u"></noscript>",
+        pair(u"<img src=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>'));
+
     // SRC
     same("no SRC at all", QStringLiteral("<img alt=\"x\">"));
-    same("SRC in another case is no SRC", QStringLiteral("<img sRc=\"a.gif\">"));
-    one("SRC comes before src", u"<img src=\"none.gif\" SRC=\"a.gif\">"_qs,
-        u"<IMG SRC=\"a.gif\""_qs + a32() + u" src=\"none.gif\">");
+    one("SRC in any case", u"<img sRc=\"a.gif\">"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
+    // A browser takes the first of two attributes of one name, whatever their case.
+    one("the first src is the source", u"<img src=\"none.gif\" SRC=\"a.gif\">"_qs,
+        u"<IMG SRC=\"none.gif\" ALT=\"none.gif\" BORDER=\"0\" SRC=\"a.gif\">"_qs, plain, NotFound);
     one("empty SRC is kept as it is", u"<img src=\"\" alt=\"x\">"_qs, u"<img src=\"\" alt=\"x\">"_qs);
     one("absolute path is kept as it is", u"<img src=\"/a.gif\">"_qs, u"<img src=\"/a.gif\">"_qs, plain, Absolute);
     one("SRC value NULL is kept as it is", u"<img src=\"./NULL\">"_qs, u"<img src=\"./NULL\">"_qs);
@@ -151,12 +168,26 @@ void TestRewriteImgTags::rewrite_data()
         u"<IMG SRC=\"photo.bin\" WIDTH=\"300\" HEIGHT=\"200\" ALT=\"photo.bin\" BORDER=\"0\">"_qs);
     one("an escaped control character names no file", u"<img src=\"a.gif%00.jpg\">"_qs,
         u"<IMG SRC=\"a.gif%00.jpg\" ALT=\"a.gif%00.jpg\" BORDER=\"0\">"_qs, plain, NotFound);
-    one("a control character by reference names no file", u"<img src=\"a.gif&#9;\">"_qs,
-        u"<IMG SRC=\"a.gif&#9;\" ALT=\"a.gif%09\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("a control character by reference names no file", u"<img src=\"a&#1;.gif\">"_qs,
+        u"<IMG SRC=\"a&#1;.gif\" ALT=\"a%01.gif\" BORDER=\"0\">"_qs, plain, NotFound);
     one("query, fragment and escapes are not part of the file", u"<img src=\"my%20pic.gif?v=2#top\">"_qs,
         u"<IMG SRC=\"my%20pic.gif?v=2#top\" WIDTH=\"7\" HEIGHT=\"8\" ALT=\"my pic.gif\" BORDER=\"0\">"_qs);
     one("character reference in SRC, escaped again in ALT", u"<img src=\"R&amp;D.gif\">"_qs,
         u"<IMG SRC=\"R&amp;D.gif\" WIDTH=\"3\" HEIGHT=\"4\" ALT=\"R&amp;D.gif\" BORDER=\"0\">"_qs);
+    // The URL in SRC as a browser reads it.
+    one("blanks around SRC are dropped", u"<img src=\" a.gif\">"_qs, u"<IMG SRC=\" a.gif\""_qs + a32() + u'>');
+    one("a tab before and a blank after", u"<img src=\"\tpics/b.gif \">"_qs,
+        u"<IMG SRC=\"\tpics/b.gif \" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\">"_qs);
+    one("a line break within", u"<img src=\"pics/\nb.gif\">"_qs,
+        u"<IMG SRC=\"pics/\nb.gif\" WIDTH=\"10\" HEIGHT=\"20\" ALT=\"b.gif\" BORDER=\"0\">"_qs);
+    one("a percent that is no escape", u"<img src=\"p%.gif\">"_qs,
+        u"<IMG SRC=\"p%.gif\" WIDTH=\"9\" HEIGHT=\"5\" ALT=\"p%.gif\" BORDER=\"0\">"_qs);
+    one("a trailing slash names a folder", u"<img src=\"a.gif/\">"_qs,
+        u"<IMG SRC=\"a.gif/\" ALT=\"\" BORDER=\"0\">"_qs, plain, NotFound);
+    one("a named reference, ALT from the decoded name", u"<img src=\"caf&eacute;.gif\">"_qs,
+        u"<IMG SRC=\"caf&eacute;.gif\" WIDTH=\"6\" HEIGHT=\"3\" ALT=\"caf\u00e9.gif\" BORDER=\"0\">"_qs);
+    one("a numeric reference without semicolon", u"<img src=\"a&#46gif\">"_qs,
+        u"<IMG SRC=\"a&#46gif\""_qs + u" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">");
     one("unquoted SRC", u"<img src=a.gif>"_qs, u"<IMG SRC=\"a.gif\""_qs + a32() + u'>');
     one("quote inside a single-quoted SRC", u"<img src='no\"ne.gif'>"_qs,
         u"<IMG SRC=\"no&quot;ne.gif\" ALT=\"no&quot;ne.gif\" BORDER=\"0\">"_qs, plain, NotFound);
@@ -210,6 +241,7 @@ void TestRewriteImgTags::rewrite_data()
     one("single-quoted and unquoted values", u"<img src='a.gif' alt='it is' border=1>"_qs,
         u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" alt='it is' border=1>"_qs);
     one("a tag that would read another way rebuilt is left", u"<img x src=a.gif =\"y\">"_qs, u"<img x src=a.gif =\"y\">"_qs);
+
     row("quote never closed leaves the tag", u"<img src=\"a.gif alt=x> rest"_qs, u"<img src=\"a.gif alt=x> rest"_qs,
         pair(u"<img src=\"a.gif alt=x>"_qs, u"<img src=\"a.gif alt=x>"_qs));
     row("quotes pairing up across tags leave each tag", u"<img src=\"a.gif\" alt=\"x> t <img src=\"a.gif\" alt=\"y> u"_qs,
@@ -233,6 +265,38 @@ void TestRewriteImgTags::rewrite()
     QVERIFY(host.scripted().asked().isEmpty());
 
     // The job's own output is left as it is by a second run.
+    RecordingJobHost again;
+    QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
+}
+
+void TestRewriteImgTags::quotesInTheOptionsTexts_data()
+{
+    QTest::addColumn<QString>("alt");
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("a quote in the ALT text") << u"a\"b"_qs << u"0"_qs << u" ALT=\"a&quot;b\" BORDER=\"0\""_qs;
+    QTest::newRow("only quotes") << u"\"\""_qs << u"0"_qs << u" ALT=\"&quot;&quot;\" BORDER=\"0\""_qs;
+    QTest::newRow("a quote in the BORDER text") << u"x"_qs << u"1\""_qs << u" ALT=\"x\" BORDER=\"1&quot;\""_qs;
+    QTest::newRow("an entity stays as typed") << u"&amp;"_qs << u"0"_qs << u" ALT=\"&amp;\" BORDER=\"0\""_qs;
+}
+
+// A double quote typed into a text would end the value early, and the new tag would read another
+// way: every tag would be left as it was. It goes in as &quot;.
+void TestRewriteImgTags::quotesInTheOptionsTexts()
+{
+    QFETCH(QString, alt);
+    QFETCH(QString, border);
+    QFETCH(QString, added);
+    OptionSet options;
+    options.setText(Option::TxtAlt, alt);
+    options.setValue(Option::OptAlt, 3);
+    options.setText(Option::TxtBorder, border);
+    options.setValue(Option::OptBorder, 1);
+    const QString tag = u"<img src=\"a.gif\">"_qs;
+    const QString expected = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\""_qs + added + u'>';
+    RecordingJobHost host;
+    QCOMPARE(rewritePage(tag, options, host, options.alignAttr()), expected);
+    QCOMPARE(host.log(), pair(tag, expected));
     RecordingJobHost again;
     QCOMPARE(rewritePage(expected, options, again, options.alignAttr()), expected);
 }

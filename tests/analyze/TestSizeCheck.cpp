@@ -104,6 +104,11 @@ void TestSizeCheck::findings_data()
     row("columns count characters", u"日本語<img src=\"a.gif\">"_qs, {u"1:4 missing-size"_qs});
     row("a character beyond 16 bits is one column", u"\U0001F600<img src=\"a.gif\">"_qs, {u"1:2 missing-size"_qs});
     row("byte-order mark is no column", u"\uFEFF<img src=\"a.gif\">"_qs, {u"1:1 missing-size"_qs});
+    // What the tokenizer reads as text holds no tag to report.
+    row("a tag in a comment", u"<!-- <img src=\"logo.gif\"> -->\n<img src=\"a.gif\">"_qs, {u"2:1 missing-size"_qs});
+    row("a tag after textarea/", u"<textarea/>\n<img src=\"none.gif\">\n</textarea><img src=\"a.gif\">"_qs,
+        {u"3:12 missing-size"_qs});
+    row("a tag in a textarea never closed", u"<textarea>\n<img src=\"none.gif\">"_qs, {});
 }
 
 void TestSizeCheck::findings()
@@ -186,8 +191,9 @@ void TestSizeCheck::notLookedUp_data()
         {u"1:11: skipped: 調べませんでした: \"/\" で始まるパスです (サイトのルートが設定されていません)"_qs});
     row("from the root below the site root", u"<img src=\"/pics/c.jpg\">"_qs,
         {u"1:1: missing-size: WIDTH と HEIGHT がありません (画像は 640×480)"_qs}, true);
-    row("out of the site root", u"<img src=\"../../a.gif\">"_qs,
-        {u"1:11: skipped: 調べませんでした: サイトのルートフォルダの外を指します"_qs}, true);
+    // A ".." at the site root stays there, as at a URL's root.
+    row("dots above the site root stay at it", u"<img src=\"../../a.gif\">"_qs,
+        {u"1:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)"_qs}, true);
     row("a base elsewhere", u"<base href=\"https://example.org/\"><img src=\"a.gif\">"_qs,
         {u"1:45: skipped: 調べませんでした: <base href> がほかの場所の URL を指します"_qs});
     row("a base into a subfolder", u"<base href=\"pics/\"><img src=\"c.jpg\" width=\"64\" height=\"48\">"_qs, {});

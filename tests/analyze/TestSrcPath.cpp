@@ -47,8 +47,19 @@ void TestSrcPath::lookupPath_data()
     path("escapes are UTF-8", u"%E6%97%A5.gif"_qs, {}, u"日.gif"_qs);
     path("character references come first", u"R&amp;D.gif?x&#61;1"_qs, {}, u"R&D.gif"_qs);
     path("a reference may spell an escape", u"a&#37;41.gif"_qs, {}, u"aA.gif"_qs);
+    // As a browser reads the URL in the attribute.
+    path("blanks at either end", u" \t\n img/a.gif \r\f"_qs, u"img"_qs, u"a.gif"_qs);
+    path("tabs and line breaks within", u"im\tg/a.\r\ngif"_qs, u"img"_qs, u"a.gif"_qs);
+    path("blank by reference at the end", u"a.gif&#32;&Tab;"_qs, {}, u"a.gif"_qs);
+    path("a blank within stays", u"my pic.gif"_qs, {}, u"my pic.gif"_qs);
+    path("percent without two hex digits", u"img/p%.gif"_qs, u"img"_qs, u"p%.gif"_qs);
+    path("percent before one hex digit", u"p%4.gif%"_qs, {}, u"p%4.gif%"_qs);
+    path("percent before a hex digit and an escape", u"a%4%41.gif"_qs, {}, u"a%4A.gif"_qs);
+    path("named reference", u"caf&eacute;.gif"_qs, {}, u"café.gif"_qs);
+    path("numeric reference without semicolon", u"a&#46gif"_qs, {}, u"a.gif"_qs);
+    path("trailing slash names a folder", u"img/a.gif/"_qs, u"img/a.gif"_qs, QString());
     unfindable("escaped NUL", u"a.gif%00.jpg"_qs, {}, u"a.gif%00.jpg"_qs);
-    unfindable("tab by reference, in the folder", u"p&#9;/a%0a.gif"_qs, u"p%09"_qs, u"a%0A.gif"_qs);
+    unfindable("control by reference, in the folder", u"p&#1;/a%0a.gif"_qs, u"p%01"_qs, u"a%0A.gif"_qs);
     unfindable("C1 control and DEL", u"%C2%85a%7F.gif"_qs, {}, u"%85a%7F.gif"_qs);
     problem("slash is absolute", u"/a.gif"_qs, u"Absolute"_qs);
     problem("backslash is absolute", u"\\a.gif"_qs, u"Absolute"_qs);
@@ -74,6 +85,7 @@ void TestSrcPath::lookupPath()
     QCOMPARE(std::get<SrcPath>(path).folder, folder);
     QCOMPARE(std::get<SrcPath>(path).fileName, fileName);
     QCOMPARE(std::get<SrcPath>(path).findable, findable);
+    QCOMPARE(std::get<SrcPath>(path).namesFolder(), fileName.isEmpty() || fileName == u"." || fileName == u"..");
 }
 
 void TestSrcPath::characterReferences_data()
@@ -82,16 +94,26 @@ void TestSrcPath::characterReferences_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("no reference") << u"a.gif"_qs << u"a.gif"_qs;
-    QTest::newRow("the five named ones, any case") << u"&amp;&LT;&gt;&Quot;&apos;"_qs << u"&<>\"'"_qs;
+    // Names are case-sensitive: "&Quot;" is no reference, "&QUOT;" and "&LT;" are.
+    QTest::newRow("the five named ones") << u"&amp;&LT;&gt;&QUOT;&apos;&Quot;"_qs << u"&<>\"'&Quot;"_qs;
     QTest::newRow("decimal and hex") << u"&#26085;&#x672c;&#X41;"_qs << u"日本A"_qs;
     QTest::newRow("beyond the plane") << u"&#128512;"_qs << u"😀"_qs;
-    QTest::newRow("other names stay") << u"&nbsp;&copy"_qs << u"&nbsp;&copy"_qs;
-    QTest::newRow("no semicolon, zero, surrogate, too large stay")
-        << u"&#65 &#0; &#xD800; &#x110000;"_qs << u"&#65 &#0; &#xD800; &#x110000;"_qs;
+    QTest::newRow("every name of the table") << u"caf&eacute;&nbsp;&hellip;&NotNestedGreaterGreater;&fjlig;"_qs
+                                             << u"café\u00A0…⪢\u0338fj"_qs;
+    QTest::newRow("legacy name without its semicolon") << u"&copy 2&eacute"_qs << u"© 2é"_qs;
+    // In an attribute a legacy name followed by "=" or a letter or digit is text: "?a=1&copy=2".
+    QTest::newRow("legacy name before = or alnum stays") << u"?a&copy=2&copyx&amp1"_qs << u"?a&copy=2&copyx&amp1"_qs;
+    QTest::newRow("longest name wins") << u"&notin;&notit;&not;"_qs << u"∉&notit;¬"_qs;
+    QTest::newRow("name not in the table") << u"&foo;&eacutex;&Eacute"_qs << u"&foo;&eacutex;É"_qs;
+    QTest::newRow("numeric without semicolon") << u"a&#46gif&#x2Ez"_qs << u"a.gif.z"_qs;
+    QTest::newRow("zero, surrogate, too large give U+FFFD") << u"&#0;&#xD800;&#x110000;&#99999999999;"_qs
+                                                            << u"\uFFFD\uFFFD\uFFFD\uFFFD"_qs;
+    QTest::newRow("C1 codes as windows-1252") << u"&#x80;&#150;&#x81;"_qs << u"€–\u0081"_qs;
+    QTest::newRow("no digits") << u"&#;&#x;&#xg"_qs << u"&#;&#x;&#xg"_qs;
     QTest::newRow("lone ampersand") << u"a & b&"_qs << u"a & b&"_qs;
-    // A NUL or a blank ends a number for the converter, which then takes the later semicolon.
-    QTest::newRow("other than digits before the semicolon stays")
-        << QString(u"&#9\0&quot; &#65 ; &#x41\t;"_qs) << QString(u"&#9\0\" &#65 ; &#x41\t;"_qs);
+    // A number ends at the first character that is no digit; a semicolon after it is optional.
+    QTest::newRow("a number ends at its last digit")
+        << QString(u"&#9\0&quot; &#65 ; &#x41\t;"_qs) << QString(u"\t\0\" A ; A\t;"_qs);
 }
 
 void TestSrcPath::characterReferences()

@@ -60,11 +60,13 @@ private slots:
     void init();
     void usage_data();
     void usage();
+    void versionNamesTheSettingsFile();
     void checkFindings_data();
     void checkFindings();
     void checkAsJson();
     void dryRunWritesNothingAndPatchGivesTheRun();
     void dryRunWithNothingToChange();
+    void dryRunCountsWhatTheReplacingRunDoes();
 
 private:
     QString site(const QString &name = {}) const { return m_dir->filePath(u"site/"_qs + name); }
@@ -124,6 +126,16 @@ void TestCliCommands::usage()
     QVERIFY2(QString::fromUtf8(run.out).startsWith(outStart), run.out.constData());
     QVERIFY2(outStart.isEmpty() == run.out.isEmpty(), run.out.constData());
     QVERIFY2(run.err.contains(errHas), qPrintable(run.err));
+}
+
+void TestCliCommands::versionNamesTheSettingsFile()
+{
+    // The build's folder can be written, so the window keeps its file there.
+    const Run run = runCli({u"--version"_qs});
+    QCOMPARE(run.status, 0);
+    const QString folder = QFileInfo(QStringLiteral(SORVANE_CLI)).absolutePath();
+    QCOMPARE(QString::fromUtf8(run.out), u"sorvane-cli " SORVANE_VERSION "\nsorvane の設定ファイル: "_qs + folder
+                                             + u"/Sorvane.ini\n"_qs);
 }
 
 void TestCliCommands::checkFindings_data()
@@ -198,7 +210,9 @@ void TestCliCommands::checkAsJson()
 // gives the pages the real run writes, read the same way.
 void TestCliCommands::dryRunWritesNothingAndPatchGivesTheRun()
 {
-    const QStringList pages{u"p.html"_qs, u"sub/q.htm"_qs, u"sized.html"_qs};
+    fixtures::write(site(u"unended.html"_qs), "<p>nothing to rewrite</p>");
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(site(u"unended.html"_qs)); });
+    const QStringList pages{u"p.html"_qs, u"sub/q.htm"_qs, u"sized.html"_qs, u"unended.html"_qs};
     const QMap<QString, QByteArray> before = snapshot(site());
     const Run dry = runCli(QStringList{u"analyze"_qs, u"--dry-run"_qs} + pages, site());
     QCOMPARE(dry.status, 1);
@@ -206,7 +220,10 @@ void TestCliCommands::dryRunWritesNothingAndPatchGivesTheRun()
     QVERIFY(dry.out.startsWith("--- a/p.html\n+++ b/p.html\n@@ "));
     QVERIFY(dry.out.contains("--- a/sub/q.htm\n+++ b/sub/q.htm\n"));
     QVERIFY(!dry.out.contains("sized.html"));
-    QVERIFY2(dry.err.trimmed().endsWith(u"変わるページ: 2 件、変わらないページ: 1 件、失敗したページ: 0 件 (何も書き込んでいません)"_qs),
+    // The line break the run adds to a page without one is a change too.
+    QVERIFY(dry.out.contains("--- a/unended.html\n+++ b/unended.html\n@@ -1 +1 @@\n-<p>nothing to rewrite</p>\n"
+                             "\\ No newline at end of file\n+<p>nothing to rewrite</p>\r\n"));
+    QVERIFY2(dry.err.trimmed().endsWith(u"変わるページ: 3 件、変わらないページ: 1 件、失敗したページ: 0 件 (何も書き込んでいません)"_qs),
              qPrintable(dry.err));
 
     const QString patched = m_dir->filePath(u"patched"_qs);
@@ -232,9 +249,30 @@ void TestCliCommands::dryRunWritesNothingAndPatchGivesTheRun()
         QByteArray written = fixtures::read(site(folder + u"SorvaneOut/" + name));
         if (page.endsWith(u".htm"))
             written = QString(sjis.decode(written)).toUtf8();
-        if (page != u"sized.html")
-            QCOMPARE(fixtures::read(patched + u'/' + page), written);
+        QCOMPARE(fixtures::read(patched + u'/' + page), written);
     }
+}
+
+// Replacing, a page with no tag to change is left as it is, so the dry run shows no diff for it,
+// and both runs count the same pages.
+void TestCliCommands::dryRunCountsWhatTheReplacingRunDoes()
+{
+    fixtures::write(site(u"unended.html"_qs), "<p>nothing to rewrite</p>");
+    fixtures::write(site(u"replaced.html"_qs), "<p>\r\n<img src=\"a.gif\">\r\n</p>");
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(site(u"unended.html"_qs));
+        QFile::remove(site(u"replaced.html"_qs));
+        QFile::remove(site(u"SorvaneOut/replaced.html"_qs));
+    });
+    const QStringList args{u"--set"_qs, u"ChkAnlyzeOutDir=1"_qs, u"replaced.html"_qs, u"sized.html"_qs, u"unended.html"_qs};
+    const Run dry = runCli(QStringList{u"analyze"_qs, u"--dry-run"_qs} + args, site());
+    QVERIFY(!dry.out.contains("unended.html"));
+    QVERIFY2(dry.err.trimmed().endsWith(u"変わるページ: 1 件、変わらないページ: 2 件、失敗したページ: 0 件 (何も書き込んでいません)"_qs),
+             qPrintable(dry.err));
+    const Run real = runCli(QStringList{u"analyze"_qs} + args, site());
+    QVERIFY2(real.err.trimmed().endsWith(u"書き込んだページ: 1 件、変更のなかったページ: 2 件、失敗したページ: 0 件"_qs),
+             qPrintable(real.err));
+    QCOMPARE(fixtures::read(site(u"unended.html"_qs)), QByteArray("<p>nothing to rewrite</p>"));
 }
 
 void TestCliCommands::dryRunWithNothingToChange()

@@ -213,6 +213,12 @@ void TestOutputRun::imageBlocks_data()
                       uR"(<IMG SRC="a.gif" WIDTH=320 HEIGHT=240 ALT="Image" ALIGN="MIDDLE">&nbsp;)",
                       uR"(<IMG SRC="b.jpg" WIDTH=640 HEIGHT=480 ALT="Image" ALIGN="MIDDLE">&nbsp;)",
                       u"", u"<HR>", u"", u"</BODY>", u"</HTML>"});
+    QTest::newRow("quotes typed into the ALT and BORDER texts")
+        << textList({u"OptAlt=3", u"TxtAlt=a\"b", u"OptBorder=1", u"TxtBorder=1\""}) << false
+        << crlfLines({u"<BODY>", u"", u"", u"",
+                      uR"(<IMG SRC="./a.gif" WIDTH="320" HEIGHT="240" ALT="a&quot;b" BORDER="1&quot;">)",
+                      uR"(<IMG SRC="./b.jpg" WIDTH="640" HEIGHT="480" ALT="a&quot;b" BORDER="1&quot;">)",
+                      u"", u"", u"", u"</BODY>", u"</HTML>"});
     QTest::newRow("absolute size within a box")
         << textList({u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=50.5", u"OptAlt=0"}) << false
         << crlfLines({u"<BODY>", u"", u"", u"",

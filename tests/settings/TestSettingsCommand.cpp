@@ -4,6 +4,7 @@
 
 #include "core/JobHost.h"
 #include "generate/OutputRun.h"
+#include "settings/SettingsFile.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ private slots:
     void samePageAsTheProgram();
     void setsComeAfterTheFile();
     void refusesAFileItCannotOpen();
+    void refusesAnOversizedFile();
     void setsTheAddedOptions_data();
     void setsTheAddedOptions();
 
@@ -146,6 +148,23 @@ void TestSettingsCommand::refusesAFileItCannotOpen()
                  2);
         QVERIFY2(QString::fromUtf8(err).startsWith(u"設定ファイルを開けません: " + path), err.constData());
     }
+}
+
+// A file far larger than any settings file is refused before anything of it is read.
+void TestSettingsCommand::refusesAnOversizedFile()
+{
+    const QString path = dir("prog/huge.ini");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(4) << 30)); // sparse: no disk, and no line break anywhere
+    }
+    QByteArray err;
+    QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("--settings"), path, QStringLiteral("pics/a.gif")},
+                    nullptr, &err),
+             2);
+    QCOMPARE(QString::fromUtf8(err).section(u'\n', 0, 0),
+             u"設定ファイルを開けません: " + path + u" (" + settingsFileTooLarge(qint64(4) << 30) + u')');
 }
 
 void TestSettingsCommand::setsTheAddedOptions_data()

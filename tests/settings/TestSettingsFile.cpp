@@ -56,6 +56,8 @@ private slots:
     void shortFile_data();
     void shortFile();
     void linesAfterTheLastAreIgnored();
+    void sizeLimit_data();
+    void sizeLimit();
     void addedOptions_data();
     void addedOptions();
     void olderBuildDropsTheAddedLines();
@@ -265,6 +267,41 @@ void TestSettingsFile::linesAfterTheLastAreIgnored()
     QVERIFY2(read.ok(), qPrintable(read.error()));
     QVERIFY(WriteSettingsFile(path("Sorvane.ini"), stringsFrom(*read, mode), record).ok());
     QCOMPARE(lines(fixture::contents(path("Sorvane.ini"))), file);
+}
+
+void TestSettingsFile::sizeLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("exactly 1 MB is read") << qint64(MaxSettingsFileBytes) << true;
+    QTest::newRow("one byte over is refused") << qint64(MaxSettingsFileBytes + 1) << false;
+    QTest::newRow("4 GB, sparse, is refused unread") << (qint64(4) << 30) << false;
+}
+
+// A valid file made as large as asked by blanks after its last line: past the limit it is not
+// read at all, and what the record held stays.
+void TestSettingsFile::sizeLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    const QByteArray head = crlfFile(fixture::savedFile());
+    {
+        QFile file(path("Sorvane.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(head), head.size());
+        QVERIFY(file.resize(size)); // the rest a hole, read as zero bytes
+    }
+    QString mode = QStringLiteral("Default");
+    SavedOptions record;
+    record[Option::TxtAlt] = SavedValue::text(QStringLiteral("from before"));
+    const auto result = ReadSettingsFile(path("Sorvane.ini"), mode, record);
+    QCOMPARE(result.ok(), read);
+    if (read)
+        return;
+    QCOMPARE(result.error(), settingsFileTooLarge(size));
+    QVERIFY(result.error().contains(u"1 MB"));
+    QCOMPARE(mode, QStringLiteral("Default"));
+    QCOMPARE(settingsLine(record[Option::TxtAlt]), QStringLiteral("\"from before\""));
 }
 
 void TestSettingsFile::addedOptions_data()

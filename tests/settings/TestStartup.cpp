@@ -2,6 +2,7 @@
 
 #include "analyze/AnalysisOutput.h"
 #include "core/ImageProbe.h"
+#include "settings/SettingsFile.h"
 #include "settings/Startup.h"
 
 #include <QDir>
@@ -50,6 +51,10 @@ private slots:
 
     void loaderTakesTheFileAsStartupDoes_data();
     void loaderTakesTheFileAsStartupDoes();
+
+    void settingsPlace_data();
+    void settingsPlace();
+    void settingsPlaceOfThisMachine();
 
 private:
     QString dir(const char *name) const { return m_dir->filePath(QString::fromUtf8(name)); }
@@ -418,6 +423,102 @@ void TestStartup::loaderTakesTheFileAsStartupDoes()
     QCOMPARE(strings.StartDir, windowStrings.StartDir);
     QCOMPARE(strings.StartDirMode, windowStrings.StartDirMode);
     QCOMPARE(strings.HelpFilePath, windowStrings.HelpFilePath);
+}
+
+// Where the file is read and written: beside the program while its folder can be written, else in
+// the user's configuration folder, whatever files are already lying in either place.
+void TestStartup::settingsPlace_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("xdgConfigHome");
+    QTest::addColumn<bool>("besideExists");
+    QTest::addColumn<bool>("xdgExists");
+    QTest::addColumn<QString>("expected"); // where the file is read and written
+    QTest::addColumn<QString>("editorRead");
+
+    const QString beside = u"{prog}/Sorvane.ini"_qs;
+    const QString xdg = u"{other}/xdg/sorvane/Sorvane.ini"_qs;
+    const QString home = u"{other}/home/.config/sorvane/Sorvane.ini"_qs;
+    const QString xdgHome = u"{other}/xdg"_qs;
+    const QString fresh = defaultEditorPath();
+    const auto row = [](const char *name, bool writable, const QString &xdgHome, bool besideExists, bool xdgExists,
+                        const QString &expected, const QString &editor) {
+        QTest::newRow(name) << writable << xdgHome << besideExists << xdgExists << expected << editor;
+    };
+    row("writable folder, first run", true, xdgHome, false, false, beside, fresh);
+    row("writable folder, its file", true, xdgHome, true, false, beside, u"beside"_qs);
+    row("writable folder wins over a file in the configuration folder", true, xdgHome, true, true, beside,
+        u"beside"_qs);
+    row("writable folder without its file: the configuration folder is not read", true, xdgHome, false, true,
+        beside, fresh);
+    row("installed: first run", false, xdgHome, false, false, xdg, fresh);
+    row("installed: the file in $XDG_CONFIG_HOME", false, xdgHome, false, true, xdg, u"xdg"_qs);
+    row("installed: a file beside the program is not the user's", false, xdgHome, true, true, xdg, u"xdg"_qs);
+    row("installed, first run beside a stray file", false, xdgHome, true, false, xdg, fresh);
+    row("installed, XDG_CONFIG_HOME unset: ~/.config", false, QString(), false, false, home, fresh);
+    row("installed, XDG_CONFIG_HOME relative: ignored", false, u"rel/xdg"_qs, false, false, home, fresh);
+}
+
+void TestStartup::settingsPlace()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, xdgConfigHome);
+    QFETCH(bool, besideExists);
+    QFETCH(bool, xdgExists);
+    QFETCH(QString, expected);
+    QFETCH(QString, editorRead);
+
+    const QString beside = expand(u"{prog}/Sorvane.ini"_qs);
+    const QString inXdg = expand(u"{other}/xdg/sorvane/Sorvane.ini"_qs);
+    const auto fileWithEditor = [](const QString &editor) {
+        QStringList lines = fixture::savedFile();
+        lines[0] = u'"' + editor + u'"';
+        return (lines.join(u"\r\n"_qs) + u"\r\n"_qs).toUtf8();
+    };
+    if (besideExists)
+        QVERIFY(fixture::put(beside, fileWithEditor(u"beside"_qs)));
+    if (xdgExists) {
+        QVERIFY(QDir().mkpath(QFileInfo(inXdg).path()));
+        QVERIFY(fixture::put(inXdg, fileWithEditor(u"xdg"_qs)));
+    }
+    const QByteArray besideBefore = fixture::contents(beside);
+    const QByteArray xdgBefore = fixture::contents(inXdg);
+
+    const QString path = settingsFilePath({dir("prog"), writable, expand(xdgConfigHome), dir("other/home")});
+    QCOMPARE(path, expand(expected));
+
+    OptionSet options;
+    ProgramStrings strings;
+    SavedOptions record;
+    QVERIFY(!loadSettings(path, dir("prog"), options, strings, record).recovered);
+    QCOMPARE(strings.EditorPath, editorRead);
+    if (!xdgExists && !writable) // a first run makes the folder the save needs, for this user only
+        QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+
+    // The place read is the place written.
+    strings.EditorPath = u"saved"_qs;
+    QVERIFY(!runShutdown(options, strings, record, {}).failed());
+    QVERIFY(fixture::contents(path).startsWith("\"saved\"\r\n"));
+    if (path != beside)
+        QCOMPARE(fixture::contents(beside), besideBefore);
+    if (path != inXdg)
+        QCOMPARE(fixture::contents(inXdg), xdgBefore);
+}
+
+// The folder's own state and the environment, as the program and "sorvane-cli --version" take them.
+void TestStartup::settingsPlaceOfThisMachine()
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir("other").toUtf8());
+    QCOMPARE(settingsFilePath(dir("prog")), dir("prog/Sorvane.ini"));
+    // A folder that is not there cannot be written either, even by root, as an installed one is.
+    QCOMPARE(settingsFilePath(dir("gone")), dir("other/sorvane/Sorvane.ini"));
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", saved);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     ok &= save(&env, folder, QStringLiteral("env-setup"));
     env.hide();
 
-    AboutDialog about;
+    AboutDialog about(nullptr, QStringLiteral("/home/user/.config/sorvane/Sorvane.ini"));
     ok &= save(&about, folder, QStringLiteral("about"));
     about.hide();
 

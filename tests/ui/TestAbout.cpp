@@ -16,6 +16,7 @@ private slots:
     void contents();
     void nothingClippedOrOutside();
     void okCloses();
+    void settingsFileShown();
 };
 
 void TestAbout::contents()
@@ -54,6 +55,23 @@ void TestAbout::okCloses()
     QTest::keyClick(&dialog, Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TestAbout::settingsFileShown()
+{
+    const QString path = u"/home/someone/.config/sorvane/とても長いフォルダの名前/Sorvane.ini"_qs;
+    AboutDialog dialog(nullptr, path);
+    auto *settings = dialog.findChild<QLabel *>(QStringLiteral("LblSettingsFile"));
+    QVERIFY(settings);
+    QCOMPARE(settings->text(), u"設定ファイル:\n"_qs + path);
+    QVERIFY(!settings->isHidden());
+    QVERIFY(dialog.rect().contains(settings->geometry()));
+    QVERIFY(settings->width() >= settings->sizeHint().width());
+    const auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("CmdOK"));
+    QVERIFY(!settings->geometry().intersects(ok->geometry()));
+
+    AboutDialog none;
+    QVERIFY(none.findChild<QLabel *>(QStringLiteral("LblSettingsFile"))->isHidden());
 }
 
 QTEST_MAIN(TestAbout)

@@ -153,7 +153,8 @@ void TestMenus::menuTree_data()
     row("menuEditItem(3)", QStringLiteral("エディタの起動"), QKeySequence(Qt::CTRL | Qt::Key_E));
     row("menuActionItem(0)", QStringLiteral("HTML 出力(&O)"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     row("menuActionItem(1)", QStringLiteral("HTML解析(&K)"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    row("menuActionItem(2)", QStringLiteral("HTML検査(&C)"));
+    row("menuActionItem(2)", QStringLiteral("HTML検査(&C)"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    row("menuActionItem(3)", QStringLiteral("変更の確認(&V)..."));
     row("menuEnv", QStringLiteral("環境設定(&S)"));
     row("menuHelpItem(0)", QStringLiteral("目次(&C)..."));
     row("menuHelpItem(1)", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));

@@ -1,0 +1,181 @@
+#include "common/ImageFixtures.h"
+#include "common/ScriptedFilePicker.h"
+#include "common/ScriptedPrompter.h"
+#include "common/WriteFile.h"
+#include "core/QtJapanese.h"
+#include "settings/ProgramStrings.h"
+#include "settings/SavedOptions.h"
+#include "ui/FilePanel.h"
+#include "ui/HelpViewer.h"
+#include "ui/MainMenu.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace sorvane;
+
+// What trying the window found: the pattern box, line ends of a saved page, the help's
+// keywords and the folder lists following the disk.
+class TestWindowDetails : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void allImagesPatternHasAName();
+    void savedPageKeepsItsLineEnds_data();
+    void savedPageKeepsItsLineEnds();
+    void helpKeywordsFindTheNewWords_data();
+    void helpKeywordsFindTheNewWords();
+    void foldersMadeOutsideShowUp();
+
+private:
+    void selectPage(const QString &name);
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_pages;
+    std::unique_ptr<ProgramStrings> m_strings;
+    std::unique_ptr<SavedOptions> m_record;
+    std::unique_ptr<MainWindow> m_window;
+    ScriptedPrompter m_prompter;
+};
+
+void TestWindowDetails::initTestCase()
+{
+    installQtJapanese(*qApp);
+}
+
+void TestWindowDetails::init()
+{
+    m_program = std::make_unique<QTemporaryDir>();
+    m_pages = std::make_unique<QTemporaryDir>();
+    writeFile(m_program->filePath(QStringLiteral("Sorvane.txt")), "read me\r\n");
+    QFile::copy(QStringLiteral(SORVANE_RESOURCES_DIR "/Sorvane.hlp"), m_program->filePath(QStringLiteral("Sorvane.hlp")));
+    writeFile(m_pages->filePath(QStringLiteral("a.gif")), fixtures::gif(81, 54));
+    m_prompter = ScriptedPrompter();
+    m_strings = std::make_unique<ProgramStrings>();
+    m_record = std::make_unique<SavedOptions>();
+    m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
+    m_window->setPrompter(&m_prompter);
+    m_window->startUp();
+    QVERIFY(m_window->filePanel().setFolder(m_pages->path()));
+}
+
+void TestWindowDetails::cleanup()
+{
+    m_window.reset();
+}
+
+void TestWindowDetails::selectPage(const QString &name)
+{
+    QListView *list = m_window->filePanel().fileList();
+    list->selectionModel()->clearSelection();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data().toString() == name)
+            list->selectionModel()->select(index, QItemSelectionModel::Select);
+    }
+}
+
+void TestWindowDetails::allImagesPatternHasAName()
+{
+    auto *combo = m_window->findChild<QComboBox *>(QStringLiteral("CmbFileName"));
+    const int last = combo->count() - 1;
+    // The list names it (as drawn and as read out); the box and the file list keep the pattern.
+    const QString named = combo->itemData(last, Qt::AccessibleTextRole).toString();
+    QVERIFY2(named.startsWith(u"すべての画像 (*.jpg;*.jpeg;*.gif;"), qPrintable(named));
+    m_window->filePanel().choosePattern(last);
+    QVERIFY(combo->currentText().startsWith(u"*.jpg;*.jpeg;*.gif;"));
+    QCOMPARE(m_window->filePanel().entryCount(), 1);
+    QCOMPARE(m_window->filePanel().entryName(0), QStringLiteral("a.gif"));
+    // Its start shows in the box, not its end.
+    QCOMPARE(combo->lineEdit()->cursorPosition(), 0);
+}
+
+void TestWindowDetails::savedPageKeepsItsLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("LF page stays LF") << QByteArray("<P>a</P>\n<IMG SRC=\"a.gif\">\n<P>b</P>\n") << QByteArray("\n");
+    QTest::newRow("CR LF page stays CR LF")
+        << QByteArray("<P>a</P>\r\n<IMG SRC=\"a.gif\">\r\n<P>b</P>\r\n") << QByteArray("\r\n");
+}
+
+void TestWindowDetails::savedPageKeepsItsLineEnds()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, lineBreak);
+    writeFile(m_pages->filePath(QStringLiteral("p.html")), page);
+    m_window->filePanel().setPattern(QStringLiteral("*.html"));
+    selectPage(QStringLiteral("p.html"));
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+    QVERIFY(m_window->htmlBox()->toPlainText().contains(u"WIDTH"));
+
+    ScriptedFilePicker picker;
+    m_window->menu().setFilePicker(&picker);
+    const QString saved = m_pages->filePath(QStringLiteral("saved.htm"));
+    picker.queue(saved);
+    m_window->menu().saveHtml();
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QByteArray expected = m_window->htmlBox()->toPlainText().toUtf8();
+    expected.replace("\n", lineBreak);
+    QCOMPARE(bytes, expected + lineBreak);
+}
+
+void TestWindowDetails::helpKeywordsFindTheNewWords_data()
+{
+    QTest::addColumn<QString>("word");
+    for (const char *word : {"元に戻す", "復元", "中止", "キャンセル", "ブラウザ", "変更の確認"})
+        QTest::newRow(word) << QString::fromUtf8(word);
+}
+
+void TestWindowDetails::helpKeywordsFindTheNewWords()
+{
+    QFETCH(QString, word);
+    m_window->menu().helpSearch();
+    HelpViewer *viewer = m_window->menu().helpViewer();
+    QVERIFY(viewer);
+    bool found = false;
+    for (const auto &entry : viewer->index().keywords)
+        found = found || entry.text.contains(word);
+    QVERIFY2(found, qPrintable(word));
+    auto *keywords = viewer->findChild<QListWidget *>(QStringLiteral("HelpKeywords"));
+    QVERIFY(keywords->uniformItemSizes());
+}
+
+void TestWindowDetails::foldersMadeOutsideShowUp()
+{
+    auto *folders = m_window->findChild<QListWidget *>(QStringLiteral("DirList"));
+    const auto shows = [folders](const QString &name) {
+        for (int row = 0; row < folders->count(); ++row) {
+            if (folders->item(row)->text().trimmed() == name)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(!shows(QStringLiteral("made")));
+    QVERIFY(QDir(m_pages->path()).mkdir(QStringLiteral("made")));
+    QTRY_VERIFY(shows(QStringLiteral("made")));
+    QVERIFY(QDir(m_pages->path()).rmdir(QStringLiteral("made")));
+    QTRY_VERIFY(!shows(QStringLiteral("made")));
+    // Files too.
+    m_window->filePanel().setPattern(QStringLiteral("*.html"));
+    writeFile(m_pages->filePath(QStringLiteral("new.html")), "<P>new</P>\n");
+    QTRY_VERIFY(m_window->filePanel().entryCount() == 1);
+}
+
+QTEST_MAIN(TestWindowDetails)
+#include "TestWindowDetails.moc"
