@@ -30,6 +30,7 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+#ifndef _WIN32
 // Whether the bytes are UTF-8 that names read by Qt keep: other bytes come back as U+FFFD.
 bool keepsItsBytes(const QByteArray &name)
 {
@@ -58,6 +59,7 @@ QString shownName(const QByteArray &name)
     }
     return out;
 }
+#endif
 
 // The walk over the named paths, gathering folders in their first order.
 class Collector

@@ -80,6 +80,11 @@ printf '<img src="../a.gif">\n<img src="c.png" width="9" height="9">\n' > "$fixt
 printf '<IMG SRC="a.gif" WIDTH="32" HEIGHT="16">\n' > "$fixture/site/sized.html"
 cp "$fixture/site/a.gif" "$fixture/sjis/"
 { printf '<meta charset="Shift_JIS">\r\n<p>'; printf '画像の大きさ、〜と①' | iconv -f UTF-8 -t CP932; printf '</p>\r\n<img src="a.gif">\r\n'; } > "$fixture/sjis/p.html"
+# Past the 260 characters of MAX_PATH, once the prefix's own path is before it.
+deep=$fixture/long/$(printf 'folder-with-a-rather-long-name-%02d/' 1 2 3 4 5 6)
+mkdir -p "$deep"
+cp "$fixture/site/a.gif" "$deep/"
+printf '<img src="a.gif">\r\n' > "$deep/p.html"
 printf '<p>日本語の名前</p>\n<img src="画像.gif">\n<img src="%%E7%%94%%BB%%E5%%83%%8F.gif">\n' > "$fixture/日本語/ページ.html"
 
 # --- The table ------------------------------------------------------------------------------------
@@ -151,6 +156,8 @@ row "analyze: a Shift_JIS page keeps its bytes" 0 sjis SorvaneOut/p.html 'WIDTH=
 row "analyze: a Japanese page and image name" 0 日本語 SorvaneOut/ページ.html 'WIDTH="32"' -- analyze --yes ページ.html
 row "analyze: a folder given with its drive letter" 0 site SorvaneOut/p.html 'WIDTH="32"' -- analyze --yes '@DIR@'
 row "analyze: a drive-letter path, replacing" 0 site sub/q.htm 'WIDTH="32"' -- analyze --yes --set ChkAnlyzeOutDir=1 '@DIR@/sub/q.htm'
+long_page=$(cd "$fixture/long" && find . -name p.html | sed 's|^\./||')
+row "analyze: a path past 260 characters, replacing" 0 long "$long_page" 'WIDTH="32"' -- analyze --yes --set ChkAnlyzeOutDir=1 "@DIR@/$long_page"
 row "check: findings, nothing written" 1 site out 'missing-size' -- check .
 row "check: a Shift_JIS page" 1 sjis out 'missing-size' -- check p.html
 row "usage error" 2 site '' '' -- analyze --fast
