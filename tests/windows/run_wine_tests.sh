@@ -221,8 +221,8 @@ if [ -z "$window" ]; then
     echo "FAIL  the window: none appeared within 30 s"
 else
     sleep 3
-    DISPLAY=$display import -window root "$work/window.png"
-    title=$(DISPLAY=$display xdotool getwindowname "$window")
+    DISPLAY=$display import -window root "$work/window.png" || true
+    title=$(DISPLAY=$display xdotool getwindowname "$window" 2>/dev/null) || title="(no title)"
     DISPLAY=$display xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
     for _ in $(seq 1 40); do
         [ -f "$work/app/Sorvane.ini" ] && break
