@@ -41,7 +41,7 @@ public:
 
 int analyzeCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true});
+    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true, .noWait = true});
     if (parsed.failed())
         return usageError(u"analyze"_qs, parsed.error());
     OptionSet options;
@@ -70,7 +70,7 @@ int analyzeCommand(const QStringList &args)
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
                                                          parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
-                                                         parsed->jobs.value_or(0));
+                                                         parsed->jobs.value_or(0), !parsed->noWait);
     AnalysisTally tally = outcome.tally;
     tally.failed += int(notes.tooLong.size() + notes.notUtf8.size());
     if (parsed->dryRun) {

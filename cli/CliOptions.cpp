@@ -90,6 +90,8 @@ Status takeOption(const QStringList &args, int &i, JobExtras extras, JobArgument
         parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
     } else if (extras.dryRun && arg == u"--dry-run") {
         parsed.dryRun = true;
+    } else if (extras.noWait && arg == u"--no-wait") {
+        parsed.noWait = true;
     } else if (isOption(arg, u"--settings")) {
         const Result<QString> value = optionValue(args, i, u"--settings");
         if (value.failed())

@@ -20,6 +20,7 @@ struct JobExtras {
     bool dryRun = false; // --dry-run
     bool format = false; // --format=text|json
     bool jobs = false;   // --jobs N
+    bool noWait = false; // --no-wait
 };
 
 // [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE..., options before, between or after
@@ -32,6 +33,7 @@ struct JobArguments {
     bool dryRun = false;
     bool json = false;
     std::optional<int> jobs; // threads for the pages; every core when not given
+    bool noWait = false;     // refuse a folder another run is writing instead of waiting for it
 };
 
 // The arguments, or the reason they are not usable.

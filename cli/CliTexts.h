@@ -21,6 +21,7 @@ inline QString probeUsage()
 {
     return QStringLiteral("使い方: sorvane-cli probe FILE...\n"
                           "画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。\n"
+                          "固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。\n"
                           "終了コード: 0 実行した / 2 使い方の誤り\n");
 }
 
@@ -39,16 +40,31 @@ inline QString analyzeUsage()
         + u"  --dry-run            何も書き込まず、変わるページごとの差分 (unified diff, UTF-8) を\n"
           u"                       標準出力に書きます\n"
           u"  --jobs N             ページを N 個のスレッドで処理します (指定がなければ全コア)\n"
+          u"  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)\n"
           u"終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /\n"
           u"            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り\n";
+}
+
+inline QString restoreUsage()
+{
+    return u"使い方: sorvane-cli restore [OPTIONS] PAGE|FOLDER...\n"
+           u"置き換え (ChkAnlyzeOutDir=1) で出力先に控えた元のページを、元の場所に戻し、戻した控えを片付けます。\n"
+           u"ページがプログラムの書き換えたままのときだけ戻します。その後に変更されたページは、質問に Yes と\n"
+           u"答えたときだけ戻します (--yes で全部 Yes、既定は No)。フォルダは、そこに記録された控えすべてです。\n"_qs
+        + commonOptions()
+        + u"  --dry-run            何も書き込まず、何をするかをログに書きます\n"
+          u"  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)\n"
+          u"終了コード: 0 記録されたページをすべて戻した / 1 戻さなかったページがある / 2 使い方の誤り\n";
 }
 
 inline QString checkUsage()
 {
     return u"使い方: sorvane-cli check [OPTIONS] PAGE|FOLDER...\n"
-           u"ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、調べなかった\n"
-           u"パスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行書きます。何も書き込みません。\n"
-           u"種類: missing-size, stale-size, missing-image, unknown-image, skipped\n"_qs
+           u"ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、固有のサイズが\n"
+           u"ない SVG、調べなかったパスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行\n"
+           u"書きます。何も書き込みません。\n"
+           u"種類: missing-size (サイズがない), stale-size (サイズが画像と合わない), missing-image (画像がない),\n"
+           u"      unknown-image (読めない画像), no-intrinsic-size (固有のサイズがない SVG), skipped (調べなかった)\n"_qs
         + commonOptions()
         + u"  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます\n"
           u"  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)\n"
@@ -63,6 +79,7 @@ inline QString usage()
                           "  output  [OPTIONS] IMAGE...    画像の HTML 出力を行い、ページを標準出力に書きます\n"
                           "  analyze [OPTIONS] PAGE|DIR... ページの IMG タグにサイズを書き込みます (HTML 解析)\n"
                           "  check   [OPTIONS] PAGE|DIR... サイズのない・合わない IMG タグを報告します。何も書き込みません\n"
+                          "  restore [OPTIONS] PAGE|DIR... 置き換えで控えた元のページを元に戻します\n"
                           "sorvane-cli COMMAND --help でコマンドごとの使い方を、--version でバージョンを表示します。\n"
                           "終了コード: 0 最後まで実行した / 1 途中で終わった (check: 見つかった) / 2 使い方の誤り\n");
 }

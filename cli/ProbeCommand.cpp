@@ -19,15 +19,20 @@ void appendNumber(std::string &out, int value)
     out.append(digits, size_t(end - digits));
 }
 
-// kind TAB width TAB height TAB file, the file exactly as it was given
+// kind TAB width TAB height TAB file, the file exactly as it was given; "-" for both sides of an
+// image without an intrinsic size, which a real 0 x 0 SVG is not
 void appendLine(std::string &out, const ProbeResult &result, const char *file)
 {
     for (QChar c : kindWord(result.kind))
         out.push_back(char(c.unicode()));
     out.push_back('\t');
-    appendNumber(out, result.width);
-    out.push_back('\t');
-    appendNumber(out, result.height);
+    if (result.noIntrinsicSize) {
+        out.append("-\t-");
+    } else {
+        appendNumber(out, result.width);
+        out.push_back('\t');
+        appendNumber(out, result.height);
+    }
     out.push_back('\t');
     out.append(file);
     out.push_back('\n');

@@ -69,6 +69,7 @@ const Command Commands[] = {
     {"output", outputCommand, CliTexts::outputUsage},
     {"analyze", analyzeCommand, CliTexts::analyzeUsage},
     {"check", checkCommand, CliTexts::checkUsage},
+    {"restore", restoreCommand, CliTexts::restoreUsage},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AnalysisMessages.h"
 #include "AnalysisRun.h"
+#include "KeptOriginals.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
 #include "core/FileSystem.h"
@@ -250,6 +251,9 @@ void PageWork::writeTemporaries(const QString &name, const QByteArray &data, con
         // The copy keeps the page's permissions and times, so it is older than the page it was
         // replaced by.
         outcome.copyError = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
+        outcome.originalSize = original.size();
+        outcome.originalHash = contentHash(original);
+        outcome.rewriteHash = contentHash(data);
     }
     outcome.pageError = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
                                            outcome.pageTemporary);

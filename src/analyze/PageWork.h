@@ -33,6 +33,11 @@ struct PageOutcome {
     std::optional<FileError> pageError;
     QString copyTemporary;
     std::optional<FileError> copyError;
+    // In the replacing mode, what the record of originals keeps: the original's size and hash,
+    // and the hash of the rewrite put over it.
+    qint64 originalSize = 0;
+    QByteArray originalHash;
+    QByteArray rewriteHash;
     std::optional<QString> fileNameAlt; // what the options' AltAttr became on the page
 };
 

@@ -30,10 +30,11 @@ bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
         || fileName.contains(u".jpg", Qt::CaseInsensitive) || fileName.contains(u".jfif", Qt::CaseInsensitive);
 }
 
-// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all.
+// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all,
+// or an SVG a browser sizes by its container.
 bool hasSize(const ProbeResult &probe)
 {
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile;
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
 }
 
 QString sizeText(const ProbeResult &probe, bool quoted)
@@ -387,6 +388,9 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     if (hasSize(probe)) {
         const bool quoted = m_options.isChecked(Option::ChkDQwh);
         size = {sizeText(probe, quoted), !quoted};
+    } else if (found && probe.noIntrinsicSize) {
+        // Any size written would pin an image that follows its container's width.
+        m_host.appendLog(AnalysisMessages::noIntrinsicSize());
     } else if (found) {
         m_host.appendLog(noSizeLine(probe));
     }
@@ -432,9 +436,10 @@ void RewriteImgTags::reportLookedUp(const Tag &tag, const QString &image, const 
     report.tagStart = tag.start();
     report.tagEnd = tag.end();
     report.at = srcOf(tag)->valueStart;
-    report.lookup = measured ? TagReport::Lookup::Measured
-        : probe.fileExists   ? TagReport::Lookup::NotAnImage
-                             : TagReport::Lookup::Missing;
+    report.lookup = measured       ? TagReport::Lookup::Measured
+        : probe.noIntrinsicSize ? TagReport::Lookup::NoIntrinsicSize
+        : probe.fileExists      ? TagReport::Lookup::NotAnImage
+                                : TagReport::Lookup::Missing;
     report.image = image;
     report.probe = probe;
     report.fit = fit;

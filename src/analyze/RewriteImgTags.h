@@ -31,7 +31,7 @@ struct TagSplice {
 // What the rewrite found for one IMG tag with a SRC: the check reports from these what the
 // analysis would do, without doing it.
 struct TagReport {
-    enum class Lookup { NotLookedUp, Missing, NotAnImage, Measured };
+    enum class Lookup { NotLookedUp, Missing, NotAnImage, NoIntrinsicSize, Measured };
 
     qsizetype tagStart = 0;
     qsizetype tagEnd = 0; // the '>'

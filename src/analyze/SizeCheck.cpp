@@ -4,17 +4,18 @@
 #include "ImageSizes.h"
 #include "RewriteImgTags.h"
 #include "PageEncoding.h"
+#include "core/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -102,6 +103,11 @@ std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
         return SizeFinding::Kind::MissingImage;
     case Lookup::NotAnImage:
         return SizeFinding::Kind::UnknownImage;
+    case Lookup::NoIntrinsicSize:
+        // A size the author wrote is theirs to choose: nothing would change it.
+        if (report.width.isNull() && report.height.isNull())
+            return SizeFinding::Kind::NoIntrinsicSize;
+        return std::nullopt;
     case Lookup::Measured:
         break;
     }
@@ -125,6 +131,8 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
         return AnalysisMessages::imageMissing(image);
     case Kind::UnknownImage:
         return AnalysisMessages::imageUnreadable(image);
+    case Kind::NoIntrinsicSize:
+        return AnalysisMessages::imageWithoutSize(image);
     case Kind::Skipped:
         break;
     }
@@ -162,6 +170,8 @@ QString kindName(SizeFinding::Kind kind)
         return QStringLiteral("missing-image");
     case SizeFinding::Kind::UnknownImage:
         return QStringLiteral("unknown-image");
+    case SizeFinding::Kind::NoIntrinsicSize:
+        return QStringLiteral("no-intrinsic-size");
     case SizeFinding::Kind::Skipped:
         break;
     }
@@ -210,15 +220,18 @@ QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &page
     return checkText(*m_rewriter, text, pageFolder, path);
 }
 
-void SizeCheck::checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take)
+qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
+                                const std::function<void(QList<SizeFinding>)> &take,
+                                const std::function<void()> &waiting, const std::function<bool()> &stop)
 {
     if (threads <= 0)
         threads = QThread::idealThreadCount();
     threads = int(std::min<qsizetype>(threads, paths.size()));
     if (threads <= 1) {
-        for (const QString &path : paths)
-            take(checkPage(path));
-        return;
+        qsizetype page = 0;
+        for (; page < paths.size() && !(stop && stop()); ++page)
+            take(checkPage(paths.at(page)));
+        return page;
     }
     std::vector<std::unique_ptr<Rewriter>> rewriters;
     for (int i = 0; i < threads; ++i)
@@ -233,13 +246,16 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
     std::map<qsizetype, QList<SizeFinding>> done;
     qsizetype nextToStart = 0;
     qsizetype nextToTake = 0;
+    bool stopping = false;
     const auto work = [&](Rewriter &rewriter) {
         while (true) {
             qsizetype page;
             {
                 std::unique_lock lock(mutex);
-                room.wait(lock, [&] { return nextToStart >= paths.size() || nextToStart - nextToTake < ahead; });
-                if (nextToStart >= paths.size())
+                room.wait(lock, [&] {
+                    return stopping || nextToStart >= paths.size() || nextToStart - nextToTake < ahead;
+                });
+                if (stopping || nextToStart >= paths.size())
                     return;
                 page = nextToStart++;
             }
@@ -249,14 +265,22 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
             ready.notify_all();
         }
     };
-    std::vector<std::thread> workers;
+    WorkerPool workers;
     for (const std::unique_ptr<Rewriter> &rewriter : rewriters)
-        workers.emplace_back(work, std::ref(*rewriter));
-    for (qsizetype page = 0; page < paths.size(); ++page) {
+        workers.start([&work, &rewriter] { work(*rewriter); });
+    constexpr auto Every = std::chrono::milliseconds(30);
+    qsizetype page = 0;
+    for (; page < paths.size() && !(stop && stop()); ++page) {
         QList<SizeFinding> findings;
         {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return done.count(page) != 0; });
+            while (!ready.wait_for(lock, Every, [&] { return done.count(page) != 0; })) {
+                if (!waiting)
+                    continue;
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
             findings = std::move(done.at(page));
             done.erase(page);
             nextToTake = page + 1;
@@ -264,8 +288,13 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
         }
         take(std::move(findings));
     }
-    for (std::thread &worker : workers)
-        worker.join();
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    room.notify_all();
+    workers.waitForAll(waiting);
+    return page;
 }
 
 QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)

@@ -16,7 +16,7 @@ class ImageSizes;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
-    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, Skipped };
+    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, NoIntrinsicSize, Skipped };
 
     QString page;   // as the caller named it
     int line = 0;   // from 1; CR LF, LF and CR each end a line
@@ -31,7 +31,7 @@ struct SizeFinding {
     QString tagHeight;
 };
 
-// "missing-size", "stale-size", "missing-image", "unknown-image", "skipped".
+// "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size", "skipped".
 QString kindName(SizeFinding::Kind kind);
 
 // path:line:column: kind: message, the form compilers and editors read.
@@ -40,7 +40,9 @@ QString findingLine(const SizeFinding &finding);
 // Reads pages and reports the IMG tags whose size the analysis would add or refresh, and the
 // images it could not size, without writing anything. It runs the analysis's own rewriter over
 // each page (the one tag reader, lookup and probe), so it reports exactly what the analysis
-// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew.
+// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew. A
+// tag without WIDTH and HEIGHT whose image is an SVG without an intrinsic size is
+// no-intrinsic-size: the analysis writes it no size, and it shows as wide as its container.
 // One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {
@@ -59,8 +61,12 @@ public:
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
     // The pages checked on `threads` threads (0: one a core), each page's findings handed to
-    // `take` on the calling thread, in page order, as soon as the pages before it are done.
-    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
+    // `take` on the calling thread, in page order, as soon as the pages before it are done. While
+    // the calling thread waits, it calls `waiting` every few dozen milliseconds; when `stop` says
+    // so, no more pages are handed on. The threads are the caller's pool's, or the check's own.
+    // Returns the number of pages handed on.
+    qsizetype checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take,
+                         const std::function<void()> &waiting = {}, const std::function<bool()> &stop = {});
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }

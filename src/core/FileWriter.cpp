@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -259,6 +260,39 @@ std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &tem
 void removeTemporaryFile(const QString &temporary)
 {
     ::unlink(nativePath(temporary).constData());
+}
+
+bool isTemporaryName(const QByteArray &fileName)
+{
+    if (fileName.size() != 10 || !fileName.startsWith(".sv-"))
+        return false;
+    // mkostemp() fills the six places from these.
+    return std::all_of(fileName.begin() + 4, fileName.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+int removeLeftTemporaries(const QString &folder)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    DIR *listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (!isTemporaryName(QByteArray(entry->d_name)))
+            continue;
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && ::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 std::optional<FileError> StagedWrites::stage(const FileWrite &write)

@@ -45,6 +45,13 @@ std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &tem
 // Removes a temporary file that is not to be placed.
 void removeTemporaryFile(const QString &temporary);
 
+// Whether a file name is one the program gives its temporaries: ".sv-" and six letters or digits.
+bool isTemporaryName(const QByteArray &fileName);
+// Removes the temporaries that a run killed midway left in the folder (plain files of that name
+// only, nothing below it); how many. Only a run that holds the folder's lock may call it: any
+// other run's temporaries there would be removed too.
+int removeLeftTemporaries(const QString &folder);
+
 // Files written beside their targets now and moved into place together later, so that a run pays
 // for a few flushes to disk instead of one per file. Files not committed are removed.
 class StagedWrites

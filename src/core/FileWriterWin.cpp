@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <io.h>
@@ -204,6 +205,37 @@ std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &tem
 void removeTemporaryFile(const QString &temporary)
 {
     DeleteFileW(extendedPath(temporary).c_str());
+}
+
+bool isTemporaryName(const QByteArray &fileName)
+{
+    if (fileName.size() != 10 || !fileName.startsWith(".sv-"))
+        return false;
+    return std::all_of(fileName.begin() + 4, fileName.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+int removeLeftTemporaries(const QString &folder)
+{
+    QString pattern = QDir::toNativeSeparators(folder);
+    if (!pattern.endsWith(u'\\'))
+        pattern += u'\\';
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(extendedPath(pattern + u".sv-*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int removed = 0;
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            || !isTemporaryName(name.toUtf8()))
+            continue;
+        if (DeleteFileW(extendedPath(pattern + name).c_str()))
+            ++removed;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return removed;
 }
 
 StagedWrites::~StagedWrites()

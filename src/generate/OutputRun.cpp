@@ -75,6 +75,9 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 
 bool OutputRun::run()
 {
+    m_imagesWritten = m_imagesSkipped = 0;
+    m_writtenFile.clear();
+    m_cancelled = false;
     m_allFormats = m_options.isChecked(Option::ChkAllFormats);
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
@@ -95,9 +98,18 @@ bool OutputRun::run()
         page += m_table->tableOpenTag;
 
     const int written = appendImages(page, candidates);
+    if (m_cancelled)
+        return false;
+    m_imagesWritten = written;
+    m_imagesSkipped = int(candidates.size()) - written;
     page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
     m_host.setResultText(page);
-    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+    if (outputPath.isEmpty())
+        return true;
+    if (!writeOutputFile(outputPath, page))
+        return false;
+    m_writtenFile = outputPath;
+    return true;
 }
 
 QString OutputRun::viewerScript() const
@@ -119,6 +131,11 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     m_host.setProgressCaption(OutputMessages::processing());
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
+        if ((m_cancelled = m_host.cancelRequested())) {
+            m_host.appendLog(OutputMessages::cancelled(i, count));
+            m_host.setProgressCaption(OutputMessages::stopped());
+            return i - skipped;
+        }
         m_host.setProgressValue(++step);
         const QString &name = candidates.at(i);
         const ProbeResult probe = probeImage(name);
@@ -283,12 +300,20 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
     if (m_options.value(Option::OptAlt) == 1)
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
+    if (probe.noIntrinsicSize) {
+        const std::optional<ImageSize> box = SizeWithoutIntrinsicSize(m_tags);
+        appendImageBlock(page, name, probe.kind, box, d);
+        m_host.appendLog(box ? OutputMessages::imageWritten(name, kindWord(probe.kind), box->width, box->height)
+                             : OutputMessages::imageWrittenWithoutSize(name, kindWord(probe.kind)));
+        return;
+    }
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
     appendImageBlock(page, name, probe.kind, size, d);
     m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
-void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d)
+void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size,
+                                 int d)
 {
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
@@ -296,9 +321,8 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind k
         page += CellStart(d, *m_table);
     if (plainLink)
         page += LinkOpenLine(m_options.text(Option::TextLinkDir), LinkTarget(name, kind, m_linkExtension)) + indent;
-    page += ImgTagLine(name, size.width, size.height, m_tags, quotedAttrForTag(m_options.altAttr()),
-                       quotedAttrForTag(m_options.borderAttr()),
-                       m_options.afterTagText());
+    page += ImgTagLine(name, size, m_tags, quotedAttrForTag(m_options.altAttr()),
+                       quotedAttrForTag(m_options.borderAttr()), m_options.afterTagText());
     if (m_viewerOn)
         page += indent + ViewerButton(LinkTarget(name, kind, m_linkExtension), m_options.text(Option::TxtJavaButton));
     if (plainLink)

@@ -207,17 +207,19 @@ void WindowPages::buildFilePage()
     m_controls.analyzeHtml = analyze;
 
     // Before writing anything: what the pages lack, and what the analysis would change.
-    QGroupBox *before = frame(page, "FrmCheck", QStringLiteral("解析の前に"), 4920, 2700, 1932, 1260);
+    QGroupBox *before = frame(page, "FrmCheck", QStringLiteral("解析の前に"), 4920, 2700, 1932, 900);
     m_controls.checkHtml = newButton(before, "CmdCheckHTML", QStringLiteral("HTML検査(&T)"));
     m_controls.checkHtml->setToolTip(QStringLiteral("サイズのない・合わない IMG タグを一覧にします。何も書き込みません (Ctrl+T)"));
-    m_layout.place(m_controls.checkHtml, 240, 300, 1452, 420);
+    m_layout.place(m_controls.checkHtml, 240, 200, 1452, 312);
     m_controls.previewChanges = newButton(before, "CmdPreviewHTML", QStringLiteral("変更の確認(&V)"));
     m_controls.previewChanges->setToolTip(QStringLiteral("HTML解析で変わる所を、書き込む前に見せます"));
-    m_layout.place(m_controls.previewChanges, 240, 780, 1452, 420);
+    m_layout.place(m_controls.previewChanges, 240, 560, 1452, 312);
 
-    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
+    // Taller than its caption and bar need: below them, the way to stop a run and to see what
+    // it made.
+    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 3660, 1932, 1272);
     QLabel *process = newLabel(meter, "LblProcess", QString());
-    m_layout.place(process, 120, 260, 1692, 240);
+    m_layout.place(process, 120, 220, 1692, 240);
     auto *bar = new QProgressBar(meter);
     bar->setObjectName(QStringLiteral("PrBar"));
     bar->setRange(0, 100);
@@ -226,9 +228,18 @@ void WindowPages::buildFilePage()
     // It shows no text, so it fits any width; Windows' style still asks room for a percentage,
     // which would widen the whole window.
     bar->setMinimumWidth(1);
-    m_layout.place(bar, 120, 540, 1692, 192);
+    m_layout.place(bar, 120, 480, 1692, 192);
+    QPushButton *stop = newButton(meter, "CmdStopRun", QStringLiteral("中止 (Esc)"));
+    m_layout.place(stop, 120, 740, 1692, 240);
+    stop->setEnabled(false);
+    QPushButton *browser = newButton(meter, "CmdOpenBrowser", QStringLiteral("ブラウザで開く(&B)"));
+    m_layout.place(browser, 120, 1010, 1692, 240);
+    browser->setEnabled(false);
     m_controls.process = process;
     m_controls.progress = bar;
+    m_controls.meter = meter;
+    m_controls.stopRun = stop;
+    m_controls.openInBrowser = browser;
 }
 
 void WindowPages::buildCommonPage()

@@ -1,5 +1,6 @@
 // sorvane-cli as a script meets it: usage and version, the check's findings and status, and the
 // dry run's diff against what the real run writes.
+#include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
 
 #include <QDirIterator>
@@ -83,6 +84,8 @@ void TestCliCommands::init()
     fixtures::write(site(u"p.html"_qs), "<p>\r\n<img src=\"a.gif\">\r\n</p>");
     fixtures::write(site(u"sub/q.htm"_qs), "<meta charset=\"Shift_JIS\">\n" + SjisProse + "<img src=\"../a.gif\" width=\"9\" height=\"9\">\n");
     fixtures::write(site(u"SorvaneOut/old.html"_qs), "<img src=\"none.gif\">\n");
+    fixtures::write(site(u"wide.svg"_qs), fixtures::svg("viewBox=\"0 0 2 1\""));
+    fixtures::write(site(u"zero.svg"_qs), fixtures::svg("width=\"0\" height=\"0\""));
 }
 
 void TestCliCommands::usage_data()
@@ -108,6 +111,8 @@ void TestCliCommands::usage_data()
     row("unknown option", {u"check"_qs, u"p.html"_qs, u"--fast"_qs}, 2, {}, u"不明な引数です: --fast"_qs);
     row("help after -- is a file", {u"check"_qs, u"--"_qs, u"--help"_qs}, 1, u"--help:1:1: skipped"_qs);
     row("probe after --", {u"probe"_qs, u"--"_qs, u"a.gif"_qs}, 0, u"GIF\t32\t16\ta.gif"_qs);
+    row("probe: no intrinsic size is - for both sides", {u"probe"_qs, u"wide.svg"_qs, u"zero.svg"_qs}, 0,
+        u"SVG\t-\t-\twide.svg\nSVG\t0\t0\tzero.svg\n"_qs);
     row("probe --version", {u"probe"_qs, u"--version"_qs}, 0, u"sorvane-cli " SORVANE_VERSION "\n"_qs);
     row("probe: an unknown option is no file", {u"probe"_qs, u"--bogus"_qs, u"a.gif"_qs}, 2, {},
         u"不明な引数です: --bogus"_qs);
@@ -144,25 +149,25 @@ void TestCliCommands::checkFindings_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
 
-    const QString none = u"missing-size 0, stale-size 0, missing-image 0, unknown-image 0, skipped 0"_qs;
+    const QString none = u"missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0"_qs;
     QTest::newRow("nothing to find") << QStringList{u"sized.html"_qs} << 0
                                      << u"1 ページ、1 個の IMG タグを調べました: "_qs + none + u'\n';
     QTest::newRow("a folder: its pages below it, the output folder left out, in tree order")
         << QStringList{u"."_qs} << 1
         << u"p.html:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
            "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, skipped 0\n"_qs;
+           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
     QTest::newRow("a folder named relative to the working folder") << QStringList{u"sub"_qs} << 1
         << u"sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 1, missing-image 0, unknown-image 0, skipped 0\n"_qs;
+           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
     QTest::newRow("on one thread") << QStringList{u"--jobs"_qs, u"1"_qs, u"."_qs} << 1
         << u"p.html:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
            "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, skipped 0\n"_qs;
+           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
     QTest::newRow("a file named one by one is a page by the analysis' rule")
         << QStringList{u"sub/Q.HTM"_qs, u"sized.html"_qs} << 1
         << u"sub/Q.HTM:1:1: skipped: 名前に .htm も .html も含まないため、ページとして調べませんでした\n"
-           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 0, missing-image 0, unknown-image 0, skipped 1\n"_qs;
+           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 1\n"_qs;
     QTest::newRow("force mode set from the command line") << QStringList{u"--set"_qs, u"ChkSizeForce=1"_qs, u"sized.html"_qs}
                                                          << 0 << u"1 ページ、1 個の IMG タグを調べました: "_qs + none + u'\n';
 }
