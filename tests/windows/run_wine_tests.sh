@@ -90,7 +90,13 @@ printf '<p>日本語の名前</p>\n<img src="画像.gif">\n<img src="%%E7%%94%%B
 # --- The table ------------------------------------------------------------------------------------
 passed=0
 failed=0
-tree() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha1sum); }
+# Every file and its bytes; the record of kept originals without the time of the run it notes.
+tree() {
+    (cd "$1" && find . -type f ! -name .sorvane-originals -print0 | sort -z | xargs -0 -r sha1sum
+     find . -type f -name .sorvane-originals -print0 | sort -z | while IFS= read -r -d '' record; do
+         echo "$(cut -f1-3,5- "$record" | sha1sum | cut -d' ' -f1)  $record (times left out)"
+     done)
+}
 
 # row NAME STATUS FOLDER LOOK_IN PATTERN -- ARGS...
 # Runs ARGS in a copy of fixture/FOLDER with each build. "@DIR@" in an argument is the copy's own
