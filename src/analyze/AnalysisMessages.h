@@ -344,6 +344,27 @@ inline QString dryRunSummary(int changed, int unchanged, int failed)
         .arg(failed);
 }
 
+// Why a page is not written back: its encoding would not read back the same (no CR LF; the
+// page's log line adds it).
+inline QString metaMovedPastHead(const QString &encoding)
+{
+    return u"書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード "
+        + encoding + u" として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。";
+}
+inline QString encodingWouldChange(const QString &encoding, const QString &detectedAgain)
+{
+    return u"書き換えると文字コード " + encoding + u" のページが " + detectedAgain
+        + u" と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。";
+}
+inline QString encodingUnsupported(const QString &encoding)
+{
+    return u"文字コード " + encoding + u" を扱えないため、書き込みませんでした。";
+}
+inline QString encodingNotRoundTrip(const QString &encoding)
+{
+    return u"文字コード " + encoding + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+}
+
 // Progress captions.
 inline QString processing() { return QStringLiteral("処理中"); }
 inline QString finished() { return QStringLiteral("処理完了"); }

@@ -88,6 +88,23 @@ int lastErrno()
 
 namespace {
 
+timespec timeOf(const FILETIME &time);
+
+} // namespace
+
+std::optional<FileIdentity> windows::identityOf(void *handle)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(static_cast<HANDLE>(handle), &info))
+        return std::nullopt;
+    const timespec modified = timeOf(info.ftLastWriteTime);
+    return FileIdentity{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                        qint64((quint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow), qint64(modified.tv_sec),
+                        qint64(modified.tv_nsec)};
+}
+
+namespace {
+
 using windows::extendedPath;
 using windows::lastErrno;
 

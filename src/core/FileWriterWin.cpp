@@ -207,6 +207,81 @@ void removeTemporaryFile(const QString &temporary)
     DeleteFileW(extendedPath(temporary).c_str());
 }
 
+// The handle is kept in m_fd, as FolderLockWin.cpp keeps its own: a kernel handle survives being
+// truncated to 32 bits and sign-extended back. m_name holds the temporary's name in UTF-8.
+TemporaryWriter::TemporaryWriter(const QString &target)
+    : m_target(target)
+{
+    const QString folder = folderOf(target);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const QString name = temporaryName(folder);
+        const HANDLE file = CreateFileW(extendedPath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            m_fd = int(reinterpret_cast<intptr_t>(file));
+            m_name = name.toUtf8();
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            m_error = windows::errnoOf(error);
+            return;
+        }
+    }
+    m_error = EEXIST;
+}
+
+TemporaryWriter::~TemporaryWriter()
+{
+    if (m_fd != -1) {
+        CloseHandle(reinterpret_cast<HANDLE>(intptr_t(m_fd)));
+        removeTemporaryFile(QString::fromUtf8(m_name));
+    }
+}
+
+void TemporaryWriter::append(QByteArrayView data)
+{
+    // Pieces are gathered so that a page of small tags is not written a tag at a time.
+    constexpr qsizetype Gathered = 1 << 16;
+    if (m_error)
+        return;
+    if (m_buffer.size() + data.size() > Gathered)
+        flush();
+    if (data.size() > Gathered)
+        m_error = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), QByteArray::fromRawData(data.data(), data.size()));
+    else
+        m_buffer.append(data);
+}
+
+void TemporaryWriter::flush()
+{
+    if (!m_error && !m_buffer.isEmpty())
+        m_error = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), m_buffer);
+    m_buffer.clear();
+}
+
+std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
+{
+    flush();
+    if (m_fd != -1) {
+        const HANDLE file = reinterpret_cast<HANDLE>(intptr_t(m_fd));
+        if (!m_error && stamp) {
+            const FILETIME accessed = fileTimeOf(stamp->accessed);
+            const FILETIME modified = fileTimeOf(stamp->modified);
+            SetFileTime(file, nullptr, &accessed, &modified);
+        }
+        if (!CloseHandle(file) && !m_error)
+            m_error = lastErrno();
+        m_fd = -1;
+        if (m_error)
+            removeTemporaryFile(QString::fromUtf8(m_name));
+    }
+    if (m_error)
+        return FileError{m_target, m_error};
+    temporary = QString::fromUtf8(m_name);
+    return std::nullopt;
+}
+
 bool isTemporaryName(const QByteArray &fileName)
 {
     if (fileName.size() != 10 || !fileName.startsWith(".sv-"))

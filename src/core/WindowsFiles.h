@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FileSystem.h"
+
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace sorvane::windows {
@@ -15,5 +18,8 @@ std::wstring extendedPath(const QString &path);
 int errnoOf(unsigned long windowsError);
 // The same for GetLastError().
 int lastErrno();
+
+// Which file an open handle reads: its volume, file index, size and time of change.
+std::optional<FileIdentity> identityOf(void *handle);
 
 } // namespace sorvane::windows
