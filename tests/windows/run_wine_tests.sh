@@ -150,7 +150,7 @@ row() {
     fi
 }
 
-row "probe: GIF, JPEG, PNG, a missing file" 0 site out $'GIF\t32\t16\ta.gif' -- probe a.gif b.jpg sub/c.png none.gif
+row "probe: GIF, JPEG, PNG, a missing file" 1 site out $'GIF\t32\t16\ta.gif' -- probe a.gif b.jpg sub/c.png none.gif
 row "probe: a Japanese file name" 0 日本語 out $'GIF\t32\t16\t画像.gif' -- probe 画像.gif
 row "probe: a path with a drive letter" 0 site out $'JPG\t64\t48\t' -- probe '@DIR@/b.jpg'
 row "output: the page on stdout" 0 site out 'WIDTH="64" HEIGHT="48"' -- output a.gif b.jpg
