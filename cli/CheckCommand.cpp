@@ -2,10 +2,11 @@
 
 #include "CliOptions.h"
 #include "analyze/AnalysisMessages.h"
+#include "analyze/PageName.h"
 #include "analyze/PageTree.h"
 #include "analyze/SizeCheck.h"
 
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -48,7 +49,7 @@ QStringList pagesToCheck(const QStringList &files, const QString &outputFolderNa
             const QString path = folder.folder == u"." ? page : JoinPath(page, folder.folder);
             // A file named one by one is a page by the rule the analysis applies to it, so the
             // check reports nothing the analysis would never touch.
-            if (!folder.found && !page.contains(u".htm"))
+            if (!folder.found && !isPageName(page, PageNameSource::Selected))
                 notPages.append(path);
             else
                 pages.append(path);

@@ -1,6 +1,6 @@
 #include "CliOptions.h"
 
-#include "analyze/AnalysisOutput.h"
+#include "settings/AnalysisOutput.h"
 #include "core/FileErrors.h"
 #include "settings/Startup.h"
 

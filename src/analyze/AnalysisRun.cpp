@@ -4,12 +4,13 @@
 #include "ImageSizes.h"
 #include "PagePipeline.h"
 #include "PageEncoding.h"
+#include "PageName.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 
@@ -126,7 +127,7 @@ QStringList AnalysisRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (m_everyEntryIsPage || name.contains(u".htm")) // ".html" holds ".htm"
+        if (m_everyEntryIsPage || isPageName(name, PageNameSource::Selected))
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));
@@ -136,8 +137,7 @@ QStringList AnalysisRun::pageList()
 
 std::optional<QString> AnalysisRun::prepareOutputFolder()
 {
-    if (m_analysisOutDir.isEmpty())
-        m_analysisOutDir = ProgramWords::AnalysisOutDir;
+    m_analysisOutDir = ProgramWords::analysisOutDirOr(m_analysisOutDir);
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
     QFileInfo info(folder);
     if (!info.exists())

@@ -1,6 +1,6 @@
 #include "PageEncoding.h"
 
-#include "RewriteImgTags.h"
+#include "PageEdits.h"
 
 #include <QList>
 #include <QStringDecoder>

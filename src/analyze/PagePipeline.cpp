@@ -1,6 +1,6 @@
 #include "PagePipeline.h"
 
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 
 #include <QFile>
 #include <QThreadPool>

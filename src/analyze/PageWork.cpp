@@ -4,6 +4,7 @@
 #include "AnalysisRun.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QFile>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageLookup.h"
+#include "PageEdits.h"
 #include "SizeFit.h"
 #include "core/ImageProbe.h"
 #include "core/JobHost.h"
@@ -20,13 +21,6 @@ namespace sorvane {
 class ImageSizes;
 struct SrcPath;
 struct TagAttribute;
-
-// One tag the rewrite replaced: where it stood in the page text, and what stands there now.
-struct TagSplice {
-    qsizetype sourceStart = 0;
-    qsizetype sourceLength = 0;
-    QString newTag;
-};
 
 // What the rewrite found for one IMG tag with a SRC: the check reports from these what the
 // analysis would do, without doing it.

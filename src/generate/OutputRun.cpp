@@ -4,6 +4,7 @@
 #include "OutputMessages.h"
 
 #include "core/HtmlText.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QFile>
