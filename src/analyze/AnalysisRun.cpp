@@ -79,7 +79,7 @@ bool AnalysisRun::run()
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, sizes, false);
+        PageWork work(m_options, m_host, job, sizes);
         for (const QString &name : pages) {
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
@@ -91,7 +91,7 @@ bool AnalysisRun::run()
         // The pages are done on the threads; what they did reaches the host here, in page order,
         // just as one thread would have done it.
         PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
-            return std::make_unique<PageWork>(m_options, log, job, sizes, true);
+            return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {
             m_host.setProgressValue(m_host.progressValue() + 1);
@@ -164,9 +164,11 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
 
 void AnalysisRun::placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome)
 {
-    // The options are the window's: the file-name ALT a page left is stored from here, in order.
+    // The options are the window's: what a page left for them is stored from here, in order.
     if (outcome.fileNameAlt)
         m_options.setAltAttr(*outcome.fileNameAlt);
+    if (outcome.queryModeEnded)
+        m_options.setValue(Option::ChkQuerySize, 0);
     const bool replacing = ProgramWords::isReplaceInPlace(m_replaceInPlace);
     const QString pagePath = JoinPath(name, m_host.folder());
     const QString targetPath = JoinPath(name, outputFolder);

@@ -150,12 +150,11 @@ QByteArray PageWork::assemble(const QByteArray &file, const Spliced &spliced, co
     return out;
 }
 
-PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly)
+PageWork::PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes)
     : m_log(log)
     , m_job(std::move(job))
     , m_rewrite(options, log, sizes)
 {
-    m_rewrite.setOptionsReadOnly(optionsReadOnly);
 }
 
 PageOutcome PageWork::operator()(const QString &name)
@@ -190,6 +189,7 @@ PageOutcome PageWork::operator()(const QString &name)
     m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     QList<TagSplice> splices = m_rewrite.takeSplices();
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult) {
         const QString rewritten = withSplices(page.text, splices);
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
@@ -228,6 +228,7 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
     const QList<TagSplice> &splices = m_rewrite.splices();
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!keepsBytesOutsideTags(page, rewritten, splices)) {
@@ -254,6 +255,7 @@ PageOutcome PageWork::finish(const QString &name, const PageText &page, const st
 {
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));

@@ -2,8 +2,10 @@
 
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
-#include "RewriteImgTags.h"
+#include "ImgTagScanner.h"
 #include "PageEncoding.h"
+#include "TagDecision.h"
+#include "TagImageFinder.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,43 +23,6 @@
 namespace sorvane {
 
 namespace {
-
-// The rewriter's log and questions go nowhere: a check shows only its findings.
-class SilentHost : public JobHost
-{
-public:
-    QString folder() const override { return {}; }
-    int entryCount() const override { return 0; }
-    QString entryName(int) const override { return {}; }
-    bool isSelected(int) const override { return false; }
-    void clearLog() override {}
-    void appendLog(const QString &) override {}
-    QString resultText() const override { return {}; }
-    void setResultText(const QString &) override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    int progressValue() const override { return 0; }
-    void setProgressCaption(const QString &) override {}
-    Prompter &prompter() override { return m_prompter; }
-
-private:
-    class DefaultAnswers : public Prompter
-    {
-    public:
-        Answer ask(const Prompt &prompt) override { return prompt.defaultButton; }
-    } m_prompter;
-};
-
-void copyOptions(const OptionSet &from, OptionSet &to)
-{
-    for (const OptionInfo &info : optionTable()) {
-        if (info.kind == OptionKind::Text)
-            to.setText(info.id, from.text(info.id));
-        else
-            to.setValue(info.id, from.value(info.id));
-    }
-    to.setValue(Option::ChkQuerySize, 0);
-}
 
 // Lines and columns of positions met in page order, in one pass over the text.
 class LineCursor
@@ -131,24 +96,55 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
     return AnalysisMessages::notLookedUp(report.whyNotLookedUp);
 }
 
+// Query mode never asks during a check: each tag is decided as its rules alone decide it.
+DecisionRules checkRules(const OptionSet &options)
+{
+    DecisionRules rules = DecisionRules::from(options, options.alignAttr());
+    rules.querySize = false;
+    return rules;
+}
+
 } // namespace
 
-class SizeCheck::Rewriter
+// Each thread has its own: a finder keeps the page it is in; only the image sizes are shared.
+class SizeCheck::TagWalker
 {
 public:
-    // Each thread has its own: the rewriter keeps its options and its page; only the image
-    // sizes are shared.
-    Rewriter(const OptionSet &from, ImageSizes &sizes)
+    TagWalker(const QString &siteRoot, bool allFormats, const DecisionRules &rules, ImageSizes &sizes)
+        : rules(rules)
+        , finder(siteRoot, allFormats, sizes)
     {
-        // The rewriter reads some options once, when it is made.
-        copyOptions(from, options);
-        rewrite = std::make_unique<RewriteImgTags>(options, host, &sizes);
-        rewrite->setReporting(true);
     }
 
-    OptionSet options;
-    SilentHost host;
-    std::unique_ptr<RewriteImgTags> rewrite;
+    // What the analysis would do with each tag with a SRC, in page order.
+    QList<TagReport> reports(QStringView page, const QString &pageFolder)
+    {
+        QList<TagReport> reports;
+        finder.startPage(pageFolder);
+        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
+        ScannedTag tag;
+        while (scanner.next(tag)) {
+            if (tag.kind == ScannedTag::Kind::Base) {
+                if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
+                    finder.setBase(href->value(page));
+                continue;
+            }
+            if (!srcOf(page, tag))
+                continue;
+            const TagImageFinder::Located located = finder.locate(page, tag);
+            if (located.keptAsItIs) {
+                reports.append(notLookedUpReport(page, tag, located.whyNotLookedUp));
+                continue;
+            }
+            const TagImageFinder::Looked looked = finder.lookUp(located);
+            reports.append(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules),
+                                    looked.whyNotLookedUp));
+        }
+        return reports;
+    }
+
+    const DecisionRules rules;
+    TagImageFinder finder;
 };
 
 QString kindName(SizeFinding::Kind kind)
@@ -176,7 +172,10 @@ QString findingLine(const SizeFinding &finding)
 
 SizeCheck::SizeCheck(const OptionSet &options)
     : m_sizes(std::make_unique<ImageSizes>())
-    , m_rewriter(std::make_unique<Rewriter>(options, *m_sizes))
+    , m_siteRoot(options.text(Option::TxtSiteRoot))
+    , m_allFormats(options.isChecked(Option::ChkAllFormats))
+    , m_rules(checkRules(options))
+    , m_walker(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes))
     , m_shownFolder(QDir::currentPath())
 {
 }
@@ -202,12 +201,12 @@ SizeCheck::~SizeCheck() = default;
 
 QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 {
-    return checkPage(*m_rewriter, path);
+    return checkPage(*m_walker, path);
 }
 
 QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
 {
-    return checkText(*m_rewriter, text, pageFolder, path);
+    return checkText(*m_walker, text, pageFolder, path);
 }
 
 void SizeCheck::checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take)
@@ -220,9 +219,9 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
             take(checkPage(path));
         return;
     }
-    std::vector<std::unique_ptr<Rewriter>> rewriters;
+    std::vector<std::unique_ptr<TagWalker>> walkers;
     for (int i = 0; i < threads; ++i)
-        rewriters.push_back(std::make_unique<Rewriter>(m_rewriter->options, *m_sizes));
+        walkers.push_back(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes));
 
     // Pages are taken in order and their findings kept until those before them are handed on;
     // no thread runs more than a few pages ahead of the one the caller waits for.
@@ -233,7 +232,7 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
     std::map<qsizetype, QList<SizeFinding>> done;
     qsizetype nextToStart = 0;
     qsizetype nextToTake = 0;
-    const auto work = [&](Rewriter &rewriter) {
+    const auto work = [&](TagWalker &walker) {
         while (true) {
             qsizetype page;
             {
@@ -243,15 +242,15 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
                     return;
                 page = nextToStart++;
             }
-            QList<SizeFinding> findings = checkPage(rewriter, paths.at(page));
+            QList<SizeFinding> findings = checkPage(walker, paths.at(page));
             std::lock_guard lock(mutex);
             done.emplace(page, std::move(findings));
             ready.notify_all();
         }
     };
     std::vector<std::thread> workers;
-    for (const std::unique_ptr<Rewriter> &rewriter : rewriters)
-        workers.emplace_back(work, std::ref(*rewriter));
+    for (const std::unique_ptr<TagWalker> &walker : walkers)
+        workers.emplace_back(work, std::ref(*walker));
     for (qsizetype page = 0; page < paths.size(); ++page) {
         QList<SizeFinding> findings;
         {
@@ -268,7 +267,7 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
         worker.join();
 }
 
-QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
+QList<SizeFinding> SizeCheck::checkPage(TagWalker &walker, const QString &path)
 {
     const auto unread = [&](const QString &why) {
         ++m_pages;
@@ -287,18 +286,16 @@ QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
-    return checkText(rewriter, page.text, QFileInfo(path).path(), path);
+    return checkText(walker, page.text, QFileInfo(path).path(), path);
 }
 
-QList<SizeFinding> SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder,
+QList<SizeFinding> SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder,
                                         const QString &path)
 {
     ++m_pages;
-    RewriteImgTags &rewrite = *rewriter.rewrite;
-    rewrite(text, pageFolder, rewriter.options.alignAttr());
     QList<SizeFinding> findings;
     LineCursor cursor(text);
-    for (const TagReport &report : rewrite.reports()) {
+    for (const TagReport &report : walker.reports(text, pageFolder)) {
         ++m_tags;
         const std::optional<SizeFinding::Kind> kind = kindOf(report);
         if (!kind)
