@@ -11,6 +11,13 @@ namespace sorvane::cli {
 
 namespace {
 
+volatile sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int)
+{
+    interrupted = 1;
+}
+
 QString choices(Buttons buttons)
 {
     switch (buttons) {
@@ -79,6 +86,22 @@ CliHost::CliHost(QString folder, QStringList entries, std::optional<Answer> answ
     , m_entries(std::move(entries))
     , m_prompter(answerAll)
 {
+    interrupted = 0;
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGINT, &action, &m_previousInterrupt);
+}
+
+CliHost::~CliHost()
+{
+    sigaction(SIGINT, &m_previousInterrupt, nullptr);
+}
+
+bool CliHost::cancelRequested() const
+{
+    return interrupted != 0;
 }
 
 void CliHost::appendLog(const QString &text)

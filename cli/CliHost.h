@@ -3,6 +3,7 @@
 #include "core/JobHost.h"
 #include "core/Paths.h"
 
+#include <signal.h>
 #include <optional>
 
 namespace sorvane::cli {
@@ -20,11 +21,16 @@ private:
     bool m_interactive;
 };
 
-// A selection of named files, all selected; the log goes to stderr as it is written.
+// A selection of named files, all selected; the log goes to stderr as it is written. While it
+// lives, a first Ctrl+C asks the job to stop (it ends at the next page and removes what it
+// staged); a second ends the program at once, as Ctrl+C always does.
 class CliHost : public JobHost
 {
 public:
     CliHost(QString folder, QStringList entries, std::optional<Answer> answerAll);
+    ~CliHost() override;
+    CliHost(const CliHost &) = delete;
+    CliHost &operator=(const CliHost &) = delete;
 
     QString folder() const override { return m_folder; }
     int entryCount() const override { return int(m_entries.size()); }
@@ -44,8 +50,10 @@ public:
     void setProgressCaption(const QString &) override {}
 
     Prompter &prompter() override { return m_prompter; }
+    bool cancelRequested() const override;
 
 private:
+    struct sigaction m_previousInterrupt;
     QString m_folder;
     QStringList m_entries;
     QString m_result;

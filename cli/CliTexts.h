@@ -2,74 +2,94 @@
 
 #include <QString>
 
-// The usage and version texts of sorvane-cli: printed on stdout for --help and --version, on
-// stderr after a usage error.
+// The messages of sorvane-cli. The usage texts are made from the flag table (CliFlags.h).
 namespace sorvane::cli::CliTexts {
-
-inline QString commonOptions()
-{
-    return QStringLiteral("オプション (ファイルの前後どこにでも置けます):\n"
-                          "  --settings FILE      設定ファイルからオプションを読み込みます (起動時と同じ手順)\n"
-                          "  --set NAME=VALUE     オプションを 1 つ、コントロール名で設定します (設定ファイルの後、繰り返し可)\n"
-                          "  --yes | --no         すべての質問に「はい」(または「いいえ」) で答えます。指定がなければ\n"
-                          "                       端末では尋ね、端末でなければ既定のボタンで答えます\n"
-                          "  -h, --help           この使い方を表示します\n"
-                          "  --                   これ以降の引数はすべてファイルとして扱います\n");
-}
-
-inline QString probeUsage()
-{
-    return QStringLiteral("使い方: sorvane-cli probe FILE...\n"
-                          "画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。\n"
-                          "終了コード: 0 実行した / 2 使い方の誤り\n");
-}
-
-inline QString outputUsage()
-{
-    return u"使い方: sorvane-cli output [OPTIONS] IMAGE...\n"
-           u"同じフォルダの画像について HTML 出力を行い、できたページを標準出力に書きます。\n"_qs
-        + commonOptions() + u"終了コード: 0 最後まで実行した / 1 途中で終わった (メッセージを表示) / 2 使い方の誤り\n";
-}
-
-inline QString analyzeUsage()
-{
-    return u"使い方: sorvane-cli analyze [OPTIONS] PAGE|FOLDER...\n"
-           u"ページの IMG タグに画像のサイズを書き込みます (フォルダごとに 1 回の HTML 解析)。\n"_qs
-        + commonOptions()
-        + u"  --dry-run            何も書き込まず、変わるページごとの差分 (unified diff, UTF-8) を\n"
-          u"                       標準出力に書きます\n"
-          u"  --jobs N             ページを N 個のスレッドで処理します (指定がなければ全コア)\n"
-          u"終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /\n"
-          u"            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り\n";
-}
-
-inline QString checkUsage()
-{
-    return u"使い方: sorvane-cli check [OPTIONS] PAGE|FOLDER...\n"
-           u"ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、調べなかった\n"
-           u"パスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行書きます。何も書き込みません。\n"
-           u"種類: missing-size, stale-size, missing-image, unknown-image, skipped\n"_qs
-        + commonOptions()
-        + u"  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます\n"
-          u"  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)\n"
-          u"終了コード: 0 何も見つからなかった / 1 見つかった / 2 使い方の誤り\n";
-}
-
-inline QString usage()
-{
-    return QStringLiteral("使い方: sorvane-cli COMMAND [OPTIONS] FILE...\n"
-                          "コマンド:\n"
-                          "  probe FILE...                 画像の種類と幅・高さを表示します\n"
-                          "  output  [OPTIONS] IMAGE...    画像の HTML 出力を行い、ページを標準出力に書きます\n"
-                          "  analyze [OPTIONS] PAGE|DIR... ページの IMG タグにサイズを書き込みます (HTML 解析)\n"
-                          "  check   [OPTIONS] PAGE|DIR... サイズのない・合わない IMG タグを報告します。何も書き込みません\n"
-                          "sorvane-cli COMMAND --help でコマンドごとの使い方を、--version でバージョンを表示します。\n"
-                          "終了コード: 0 最後まで実行した / 1 途中で終わった (check: 見つかった) / 2 使い方の誤り\n");
-}
 
 inline QString version()
 {
     return QStringLiteral("sorvane-cli " SORVANE_VERSION "\n");
+}
+inline QString settingsFileLine(const QString &path)
+{
+    return u"sorvane の設定ファイル: " + path + u'\n';
+}
+inline QString seeHelp(const QString &command)
+{
+    return u"使い方は sorvane-cli " + command + u" --help で表示します。";
+}
+inline QString unknownCommand(const QString &command)
+{
+    return u"不明なコマンドです: " + command;
+}
+inline QString unknownArgument(const QString &arg)
+{
+    return u"不明な引数です: " + arg;
+}
+// A flag of the table that another command takes.
+inline QString notAcceptedHere(const QString &flag, const QString &command)
+{
+    return flag + u" は sorvane-cli " + command + u" では使えません。";
+}
+inline QString valueMissing(const QString &arg)
+{
+    return arg + u" の値がありません。";
+}
+inline QString noValueTaken(const QString &flag)
+{
+    return flag + u" は値をとりません。";
+}
+inline QString unknownOption(const QString &set)
+{
+    return u"不明なオプションです: " + set;
+}
+inline QString jobsNotANumber()
+{
+    return QStringLiteral("--jobs には 1 以上の数を指定してください。");
+}
+inline QString unknownFormat(const QString &value)
+{
+    return u"--format には text, json, sarif, github のどれかを指定してください: " + value;
+}
+inline QString unknownKind(const QString &kind, const QString &kinds)
+{
+    return u"--fail-on に不明な種類があります: " + kind + u" (種類: " + kinds + u')';
+}
+inline QString noFiles()
+{
+    return QStringLiteral("ファイルが指定されていません。");
+}
+inline QString settingsNotAFile(const QString &path, const QString &kindWords)
+{
+    return u"設定ファイルを開けません: " + path + u" (" + kindWords + u"です)";
+}
+inline QString settingsNotOpened(const QString &path, const QString &reason)
+{
+    return u"設定ファイルを開けません: " + path + u" (" + reason + u')';
+}
+inline QString settingsWarning(const QString &path, const QString &failure)
+{
+    return u"警告: 設定ファイル " + path + u": " + failure;
+}
+inline QString cannotSet(const QString &option, const QString &value)
+{
+    return option + u" に " + value + u" は設定できません。";
+}
+inline QString imagesInOneFolder(const QString &file)
+{
+    return u"画像はすべて同じフォルダのものを指定してください: " + file;
+}
+inline QString noSuchFile(const QString &file)
+{
+    return u"ファイルがありません: " + file;
+}
+inline QString stdinUnreadable(const QString &reason)
+{
+    return u"標準入力を読めません: " + reason;
+}
+// The path findings in a page read from standard input name.
+inline QString stdinName()
+{
+    return QStringLiteral("-");
 }
 
 } // namespace sorvane::cli::CliTexts

@@ -8,6 +8,7 @@ namespace sorvane::cli {
 int probeCommand(int count, char **files);
 int outputCommand(const QStringList &args);
 int analyzeCommand(const QStringList &args);
+int restoreCommand(const QStringList &args);
 // 0 nothing found, 1 something found, 2 usage error.
 int checkCommand(const QStringList &args);
 

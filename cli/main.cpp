@@ -1,3 +1,5 @@
+#include "CliDocs.h"
+#include "CliFlags.h"
 #include "CliOptions.h"
 #include "CliTexts.h"
 #include "Commands.h"
@@ -35,60 +37,69 @@ bool asksForHelp(int count, char **args)
 int printVersion(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    printOut(CliTexts::version() + u"sorvane の設定ファイル: "
-             + sorvane::settingsFilePath(QCoreApplication::applicationDirPath()) + u'\n');
+    printOut(CliTexts::version()
+             + CliTexts::settingsFileLine(sorvane::settingsFilePath(QCoreApplication::applicationDirPath())));
     return 0;
 }
 
-// The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
-// word that looks like another option is a mistake, not a file to report as missing.
+// The probe's files stay in the bytes they came in; only the flags are read through the table.
 int probe(int argc, char **argv)
 {
-    std::vector<char *> files(argv + 2, argv + argc);
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (std::strcmp(*it, "--") == 0) {
-            files.erase(it);
-            break;
-        }
-        if (std::strcmp(*it, "--version") == 0)
-            return printVersion(argc, argv);
-        if ((*it)[0] == '-' && (*it)[1] != '\0')
-            return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromLocal8Bit(*it));
-    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const sorvane::Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Probe);
+    if (parsed.failed())
+        return usageError(u"probe"_qs, parsed.error());
+    if (parsed->version)
+        return printVersion(argc, argv);
+    std::vector<char *> files;
+    for (const int index : parsed->fileIndexes)
+        files.push_back(argv[index + 2]);
     return probeCommand(int(files.size()), files.data());
 }
 
-struct Command {
-    const char *name;
-    int (*run)(const QStringList &args);
-    QString (*usage)();
-};
-
-const Command Commands[] = {
-    {"output", outputCommand, CliTexts::outputUsage},
-    {"analyze", analyzeCommand, CliTexts::analyzeUsage},
-    {"check", checkCommand, CliTexts::checkUsage},
-};
+int run(CliCommand command, const QStringList &args)
+{
+    switch (command) {
+    case CliCommand::Output:
+        return outputCommand(args);
+    case CliCommand::Analyze:
+        return analyzeCommand(args);
+    case CliCommand::Check:
+        return checkCommand(args);
+    case CliCommand::Restore:
+        return restoreCommand(args);
+    case CliCommand::Probe:
+        break;
+    }
+    return 2;
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const char *command = argc >= 2 ? argv[1] : "";
-    // The probe needs no application object; sparing it keeps a run over many files quick.
-    if (std::strcmp(command, "probe") == 0) {
-        if (asksForHelp(argc - 2, argv + 2)) {
-            printOut(CliTexts::probeUsage());
-            return 0;
-        }
-        return probe(argc, argv);
+    const CommandInfo *known = commandByName(QString::fromLocal8Bit(command));
+    if (known && asksForHelp(argc - 2, argv + 2)) {
+        printOut(commandUsage(known->command));
+        return 0;
     }
+    // The probe needs no application object; sparing it keeps a run over many files quick.
+    if (known && known->command == CliCommand::Probe)
+        return probe(argc, argv);
     if (isHelp(command)) {
-        printOut(CliTexts::usage());
+        printOut(usage());
         return 0;
     }
     if (std::strcmp(command, "--version") == 0)
         return printVersion(argc, argv);
+    // For the build: the manual pages and the shell completions, made from the flag table.
+    if (std::strcmp(command, "--man") == 0 && argc == 3)
+        return printDocument(DocumentKind::Manual, argv[2]);
+    if (std::strcmp(command, "--completion") == 0 && argc == 3)
+        return printDocument(DocumentKind::Completion, argv[2]);
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
     if (!isatty(STDERR_FILENO))
@@ -97,18 +108,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
     sorvane::installQtJapanese(app);
-    const QStringList rest = QCoreApplication::arguments().mid(2);
-    for (const Command &known : Commands) {
-        if (std::strcmp(command, known.name) != 0)
-            continue;
-        if (asksForHelp(argc - 2, argv + 2)) {
-            printOut(known.usage());
-            return 0;
-        }
-        return known.run(rest);
-    }
+    if (known)
+        return run(known->command, QCoreApplication::arguments().mid(2));
     if (*command)
-        printError(u"不明なコマンドです: " + QString::fromLocal8Bit(command));
-    printError(CliTexts::usage().trimmed());
+        printError(CliTexts::unknownCommand(QString::fromLocal8Bit(command)));
+    printError(usage().trimmed());
     return 2;
 }

@@ -1,9 +1,15 @@
 # Debian packages the build, the tests and the program need.
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
+# A real X server and a window manager for the tests of the window over whole sites.
+SORVANE_PACKAGES+=(xvfb xauth openbox xdotool x11-utils)
+# lrelease for the Qt texts the program ships.
+SORVANE_PACKAGES+=(qt6-l10n-tools)
 # clang and its libFuzzer runtime, for the sanitizer build and the fuzz targets.
 SORVANE_PACKAGES+=(clang libclang-rt-14-dev)
 # Building the Debian package and checking it.
 SORVANE_PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream)
+# Checking the SARIF report against its schema, and the manual pages.
+SORVANE_PACKAGES+=(python3-jsonschema man-db)
 
 ensure_packages() {
     local missing=()

@@ -15,6 +15,8 @@ inline QString notAnImage()
 {
     return QStringLiteral("画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n");
 }
+// An SVG with a viewBox but no width or height: a browser draws it as wide as its container.
+inline QString noIntrinsicSize() { return QStringLiteral("SVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n"); }
 inline QString unknownHtml(const QString &name) { return name + u": Unknown HTML. Skipped...\r\n"; }
 // The check's word for the same rule: a named file whose name holds neither ".htm" nor ".html".
 inline QString notAPageName() { return QStringLiteral("名前に .htm も .html も含まないため、ページとして調べませんでした"); }
@@ -55,6 +57,102 @@ inline QString sameOutputTwice(const QString &path)
            u"（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: "
         + path + u"\r\n";
 }
+// Folders that another run of the program is writing: each run holds a lock on its folders.
+inline QString waitingForLock(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、終わるのを待っています: " + folder + u"\r\n";
+}
+inline QString lockBusy(const QString &folder)
+{
+    return u"別の実行がこのフォルダを使っているため、実行しませんでした: " + folder;
+}
+inline QString lockWaitCancelled()
+{
+    return QStringLiteral("待つのを取りやめたため、何も書き込みませんでした。\r\n");
+}
+inline QString lockFailed(const QString &detail)
+{
+    return u"フォルダをロックできないため、実行しませんでした: " + detail;
+}
+inline QString leftTemporariesRemoved(int count, const QString &folder)
+{
+    return u"中断された実行が残した一時ファイルを " + QString::number(count) + u" 個消しました: " + folder + u"\r\n";
+}
+// The record of the originals that replacing runs kept in an output folder.
+inline QString recordUnreadable(const QString &path)
+{
+    return u"元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: " + path
+         + u"\r\n記録を直すか、出力先のフォルダを別の場所へ移してから、もう一度実行してください。";
+}
+inline QString recordNotWritten(const QString &detail)
+{
+    return u"元のページの控えを記録できないため、ページを置き換えませんでした: " + detail + u"\r\n";
+}
+inline QString copyTakenAsOriginal(const QString &path)
+{
+    return u"出力先にページと同じ内容のファイルがあるため、それを元のページの控えとして記録しました: " + path + u"\r\n";
+}
+inline QString unrecordedFileInTheWay(const QString &path)
+{
+    return u"出力先に、このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: "
+         + path
+         + u"\r\nそのファイルが元のページなら、ページと見比べて手で戻してください。不要なら消すか別の場所へ移してから、もう一度実行してください。\r\n";
+}
+inline QString keptOriginalInTheWay(const QString &path)
+{
+    return u"出力先のファイルは置き換えで控えた元のページのため、上書きしませんでした: " + path
+         + u"\r\n「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。\r\n";
+}
+
+// Putting the kept originals back over their pages.
+inline QString restored(const QString &page) { return u"元に戻しました: " + page + u"\r\n"; }
+inline QString wouldRestore(const QString &page, const QString &copy)
+{
+    return u"元に戻します: " + page + u" ← " + copy + u"\r\n";
+}
+inline QString alreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けました: " + page + u"\r\n";
+}
+inline QString wouldTidyAlreadyOriginal(const QString &page)
+{
+    return u"ページはすでに元の内容のため、控えを片付けます: " + page + u"\r\n";
+}
+inline QString nothingRecordedFor(const QString &page)
+{
+    return u"元のページの控えが記録されていないため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString nothingRecordedIn(const QString &folder)
+{
+    return u"元のページの控えの記録がありません: " + folder + u"\r\n";
+}
+inline QString copyNotAsRecorded(const QString &copy)
+{
+    return u"控えが記録したときと違う内容のため、戻しませんでした: " + copy + u"\r\n";
+}
+inline QString pageChangedQuestion(const QString &page)
+{
+    return u"ページは書き換えた後に変更されています: " + page + u"\n元に戻すと、その変更は失われます。元に戻しますか?";
+}
+inline QString pageChangedKept(const QString &page)
+{
+    return u"ページは書き換えた後に変更されているため、戻しませんでした: " + page + u"\r\n";
+}
+inline QString restoreSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻したページ: " + QString::number(restored) + u" 件、すでに元の内容だったページ: " + QString::number(tidied)
+         + u" 件、戻さなかったページ: " + QString::number(refused) + u" 件";
+}
+inline QString restoreDryRunSummary(int restored, int tidied, int refused)
+{
+    return u"元に戻すページ: " + QString::number(restored) + u" 件、すでに元の内容のページ: " + QString::number(tidied)
+         + u" 件、戻さないページ: " + QString::number(refused) + u" 件（何も書き込んでいません）";
+}
+inline QString restoreQuestion(int pages)
+{
+    return u"置き換えで控えた元のページ " + QString::number(pages) + u" 件を、今のページの上に戻します。よろしいですか?";
+}
+
 inline QString notAFileSkipped()
 {
     return QStringLiteral("ふつうのファイルではないため、読まずに飛ばしました。\r\n");
@@ -97,6 +195,10 @@ inline QString sizeStale(const QString &width, const QString &height, int imageW
         + u" と合いません";
 }
 inline QString imageMissing(const QString &path) { return u"画像がありません: " + path; }
+inline QString imageWithoutSize(const QString &path)
+{
+    return u"SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: " + path;
+}
 inline QString imageUnreadable(const QString &path) { return u"サイズを読める画像ではありません: " + path; }
 inline QString notLookedUp(const QString &why) { return u"調べませんでした: " + why; }
 inline QString pageNotChecked(const QString &why) { return u"ページを調べられません: " + why; }
@@ -164,6 +266,18 @@ inline QString folderWithoutPages(const QString &folder)
 
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
+// The same question with the page it is asked about and what "Yes" writes, below the question.
+inline QString updateSizeQuestion(QStringView tag, const QString &page, int width, int height, bool measured)
+{
+    QString text = updateSizeQuestion(tag) + u"\r\n";
+    if (!page.isEmpty())
+        text += u"\r\nページ: " + page;
+    if (measured)
+        text += u"\r\nはい: " + QString::number(width) + u'×' + QString::number(height) + u" に更新します";
+    else
+        text += u"\r\nはい: 画像の大きさが分からないため、サイズを書きません";
+    return text;
+}
 inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }
 inline QString noPages() { return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。"); }
 inline QString pageMissing(const QString &name) { return name + u"がありません。"; }
@@ -210,6 +324,30 @@ inline QString summary(int written, int unchanged, int failed)
         .arg(failed);
 }
 
+// A run the user stopped: how many of its pages it had been through when it stopped.
+inline QString cancelled(int done, int pages)
+{
+    return QStringLiteral("中止しました: %2 件のページのうち %1 件を処理したところです。書き込みを終えていなかったページは元のままです。\r\n")
+        .arg(done)
+        .arg(pages);
+}
+// The window's last line of an analysis: where the rewritten pages went (in the replacing mode,
+// the copies of the originals).
+inline QString resultsFolder(const QString &folder, const QString &replacedIn = {})
+{
+    if (replacedIn.isEmpty())
+        return u"結果の出力先: " + folder + u"\r\n";
+    return u"結果の出力先: " + replacedIn + u" (ページを置き換えました。元のページの控え: " + folder + u")\r\n";
+}
+inline QString resultsInEachFolder(const QString &outDir, int folders, bool replacing)
+{
+    return (replacing ? QStringLiteral("結果の出力先: %1 個のフォルダのページを置き換えました。元のページの控えは各フォルダの %2 にあります。")
+                      : QStringLiteral("結果の出力先: %1 個のフォルダそれぞれの中の %2"))
+               .arg(folders)
+               .arg(outDir)
+        + u"\r\n";
+}
+
 inline QString dryRunSummary(int changed, int unchanged, int failed)
 {
     return QStringLiteral("変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)")
@@ -218,8 +356,30 @@ inline QString dryRunSummary(int changed, int unchanged, int failed)
         .arg(failed);
 }
 
+// Why a page is not written back: its encoding would not read back the same (no CR LF; the
+// page's log line adds it).
+inline QString metaMovedPastHead(const QString &encoding)
+{
+    return u"書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード "
+        + encoding + u" として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。";
+}
+inline QString encodingWouldChange(const QString &encoding, const QString &detectedAgain)
+{
+    return u"書き換えると文字コード " + encoding + u" のページが " + detectedAgain
+        + u" と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。";
+}
+inline QString encodingUnsupported(const QString &encoding)
+{
+    return u"文字コード " + encoding + u" を扱えないため、書き込みませんでした。";
+}
+inline QString encodingNotRoundTrip(const QString &encoding)
+{
+    return u"文字コード " + encoding + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+}
+
 // Progress captions.
 inline QString processing() { return QStringLiteral("処理中"); }
 inline QString finished() { return QStringLiteral("処理完了"); }
+inline QString stopped() { return QStringLiteral("中止しました"); }
 
 } // namespace sorvane::AnalysisMessages

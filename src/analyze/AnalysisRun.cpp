@@ -2,6 +2,7 @@
 
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
+#include "KeptOriginals.h"
 #include "PagePipeline.h"
 #include "PageEncoding.h"
 #include "PageName.h"
@@ -13,6 +14,7 @@
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
+#include "core/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,12 +30,6 @@ namespace sorvane {
 
 namespace {
 
-
-// A copy of an original keeps the page's time, so it is older than the page it was replaced by.
-bool isNotOlder(const timespec &a, const timespec &b)
-{
-    return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec >= b.tv_nsec);
-}
 
 // Whether the folder is the other one or lies above it.
 bool isAtOrAbove(const QString &folder, const QString &other)
@@ -56,6 +52,8 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
 bool AnalysisRun::run()
 {
     m_tally = {};
+    m_cancelled = false;
+    m_pagesDone = 0;
     m_host.clearLog();
     const QStringList pages = pageList();
     const QString alignAttr = m_options.alignAttr();
@@ -66,13 +64,21 @@ bool AnalysisRun::run()
     const std::optional<QString> outputFolder = m_dryRun ? JoinPath(m_analysisOutDir, m_host.folder()) : prepareOutputFolder();
     if (!outputFolder)
         return false;
+    std::unique_ptr<StagedPages> ownStaged;
+    m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
+    // The folders are this run's until the last of the command's files is placed.
+    if (!m_dryRun) {
+        if (!m_staged->claimFolders(m_host, {{m_host.folder(), *outputFolder}}, m_waitForLocks)
+            || !(m_originals = m_staged->originalsOf(m_host, *outputFolder))) {
+            m_staged = nullptr;
+            return false;
+        }
+    }
 
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
     m_canonicalOutput = m_dryRun ? QString() : QFileInfo(*outputFolder).canonicalFilePath();
-    std::unique_ptr<StagedPages> ownStaged;
-    m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
     const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
                       pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
     std::unique_ptr<ImageSizes> ownSizes;
@@ -81,32 +87,53 @@ bool AnalysisRun::run()
     if (threads == 1) {
         PageWork work(m_options, m_host, job, sizes);
         for (const QString &name : pages) {
+            if ((m_cancelled = m_host.cancelRequested()))
+                break;
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
             PageOutcome outcome = work(name);
             placePage(name, *outputFolder, outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
     } else {
         // The pages are done on the threads; what they did reaches the host here, in page order,
         // just as one thread would have done it.
-        PagePipeline pipeline(m_host.folder(), pages, threads, [&](JobHost &log) {
+        std::unique_ptr<WorkerPool> ownWorkers;
+        WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
+        const auto waiting = [this] { m_host.waitingForWork(); };
+        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
             return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {
+            if ((m_cancelled = m_host.cancelRequested()))
+                break;
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
-            PagePipeline::Done done = pipeline.takeNext([this] { m_host.waitingForWork(); });
+            PagePipeline::Done done = pipeline.takeNext(waiting);
             done.log.replay(m_host);
             placePage(name, *outputFolder, done.outcome);
+            ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
+        pipeline.finish(waiting);
+    }
+    if (m_cancelled) {
+        m_host.setProgressCaption(AnalysisMessages::stopped());
+        // What was staged goes with the staging: the run's own now, a shared one with its owner.
+        m_staged = nullptr;
+        if (ownStaged) {
+            ownStaged.reset();
+            m_host.appendLog(AnalysisMessages::cancelled(pagesDone(), int(pages.size())));
+        }
+        return false;
     }
     // The run is done only when what it wrote is on disk; with others sharing its staging, when
     // the last of them is.
     if (ownStaged || m_commitAtEnd)
         m_staged->commit(m_host, m_tally);
     m_staged = nullptr;
+    m_originals = nullptr;
     m_host.setProgressCaption(AnalysisMessages::finished());
     return true;
 }
@@ -202,24 +229,51 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     }
 
     qsizetype copyIndex = -1;
+    struct stat st;
+    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+    const KeptOriginal *recorded = m_originals ? m_originals->find(name) : nullptr;
+    if (!replacing && recorded) {
+        // A kept original is never written over, whichever run comes after the replacing one.
+        m_host.appendLog(AnalysisMessages::keptOriginalInTheWay(targetPath));
+        ++m_tally.failed;
+        removeTemporaryFile(outcome.pageTemporary);
+        return;
+    }
     if (replacing) {
-        // The copy is the page as the first run found it: a later run never writes over it.
-        struct stat st;
-        const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
-        const std::optional<FileStamp> stamp = stampOf(pagePath);
-        if (exists && S_ISREG(st.st_mode) && !(stamp && isNotOlder(st.st_mtim, stamp->modified))) {
+        // What the program recorded decides, never the files' times: a clone or copy of the site
+        // gives every file a new one.
+        if (recorded && exists && S_ISREG(st.st_mode)) {
+            // The copy is the page as the first run found it: a later run never writes over it.
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
+            if (!outcome.pageError)
+                m_originals->addRewrite(name, outcome.rewriteHash);
+        } else if (exists && S_ISREG(st.st_mode)) {
+            // Not recorded: the copy of a run killed before it recorded it, when it holds the page
+            // as it is; anything else is the user's and stays, and so does the page.
+            const auto found = fileHash(targetPath);
+            removeTemporaryFile(outcome.copyTemporary);
+            if (!found || found->first != outcome.originalSize || found->second != outcome.originalHash) {
+                m_host.appendLog(AnalysisMessages::unrecordedFileInTheWay(targetPath));
+                ++m_tally.failed;
+                removeTemporaryFile(outcome.pageTemporary);
+                return;
+            }
+            m_host.appendLog(AnalysisMessages::copyTakenAsOriginal(targetPath));
+            if (!outcome.pageError)
+                m_originals->record(name, {outcome.originalSize, outcome.originalHash,
+                                           QDateTime::currentDateTimeUtc(), {outcome.rewriteHash}});
         } else if (outcome.copyError) {
             // Anything else there is no copy: a link is replaced by one, a folder makes the copy
-            // fail, and a file written since the page last changed (the output of a run that did
-            // not replace the pages) is no original of it, while the page itself still is one.
+            // fail, and a recorded copy that is gone is made again from the page as it is now.
             m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyError->text()));
             ++m_tally.failed;
             removeTemporaryFile(outcome.pageTemporary);
             return;
         } else {
-            copyIndex = m_staged->addCopy(outcome.copyTemporary, targetPath, !exists);
+            copyIndex = m_staged->addCopy(outcome.copyTemporary, targetPath, !exists, outputFolder, name,
+                                          {outcome.originalSize, outcome.originalHash, QDateTime::currentDateTimeUtc(),
+                                           {outcome.rewriteHash}});
         }
     }
     if (outcome.pageError) {

@@ -55,7 +55,7 @@ int CheckRun::run()
     m_host.setProgressCaption(AnalysisMessages::processing());
     SizeCheck check(m_options);
     check.setShownFolder(m_host.folder());
-    std::array<int, 5> counts{};
+    std::array<int, size_t(SizeFinding::Kind::Skipped) + 1> counts{};
     int found = 0;
     QStringList paths;
     for (const QString &page : pages)
@@ -72,9 +72,15 @@ int CheckRun::run()
             ++counts[size_t(finding.kind)];
             ++found;
         }
+    }, [this] { m_host.waitingForWork(); }, [this] { return m_host.cancelRequested(); }, [&] {
         ++done;
         m_host.setProgressValue(m_host.progressValue() + 1);
     });
+    if (done < pages.size()) {
+        m_host.appendLog(AnalysisMessages::cancelled(int(done), int(pages.size())));
+        m_host.setProgressCaption(AnalysisMessages::stopped());
+        return found;
+    }
     QList<std::pair<QString, int>> perKind;
     for (size_t kind = 0; kind < counts.size(); ++kind)
         perKind.append({kindName(SizeFinding::Kind(kind)), counts[kind]});

@@ -22,12 +22,15 @@ struct AnalysisTally {
     int written = 0;   // rewritten into the output folder, or replaced
     int unchanged = 0; // nothing to change, so the page and its copy were left alone
     int failed = 0;    // not written, not replaced, or skipped for an error
+    QString firstWritten; // the path of the first page written, for the window to open
 
     AnalysisTally &operator+=(const AnalysisTally &other)
     {
         written += other.written;
         unchanged += other.unchanged;
         failed += other.failed;
+        if (firstWritten.isEmpty())
+            firstWritten = other.firstWritten;
         return *this;
     }
 };

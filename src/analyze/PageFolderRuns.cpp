@@ -3,6 +3,9 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "StagedPages.h"
+#include "core/Paths.h"
+#include "core/ProgramWords.h"
+#include "core/WorkerPool.h"
 
 namespace sorvane {
 
@@ -49,6 +52,7 @@ public:
     Prompter &prompter() override { return m_whole.prompter(); }
     bool showsResultText() const override { return m_showResult && m_whole.showsResultText(); }
     void waitingForWork() override { m_whole.waitingForWork(); }
+    bool cancelRequested() const override { return m_whole.cancelRequested(); }
 
 private:
     JobHost &m_whole;
@@ -60,7 +64,8 @@ private:
 } // namespace
 
 PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QList<PageFolder> &folders,
-                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs)
+                                     QString &analysisOutDir, const QString &replaceInPlace, const DryRunSink &dryRun, int jobs,
+                                     bool waitForLocks)
 {
     qsizetype pages = 0;
     for (const PageFolder &folder : folders)
@@ -76,27 +81,55 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     host.setProgressMaximum(int(2 * pages));
     host.setProgressValue(0);
     ImageSizes sizes;
+    WorkerPool workers;
     // One staging for all the folders: their copies are on disk together before any page is
     // replaced, and the command pays for the flushes once, not once a folder.
     StagedPages staged;
+    // All the folders at once, in one order, so that two commands never wait for each other.
+    if (!dryRun) {
+        QList<std::pair<QString, QString>> claimed;
+        const QString outDir = analysisOutDir.isEmpty() ? ProgramWords::AnalysisOutDir : analysisOutDir;
+        for (const PageFolder &folder : folders)
+            claimed.append({folder.folder, JoinPath(outDir, folder.folder)});
+        if (!staged.claimFolders(host, claimed, waitForLocks)) {
+            outcome.wentToEnd = false;
+            return outcome;
+        }
+    }
     FolderHost folderHost(host, pages == 1);
+    int pagesDone = 0;
     for (const PageFolder &folder : folders) {
+        if ((outcome.cancelled = host.cancelRequested()))
+            break;
         folderHost.select(folder);
         if (folders.size() > 1)
             host.appendLog(AnalysisMessages::folderHeader(folder.folder));
         AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
         run.shareImageSizes(sizes);
+        run.shareWorkers(workers);
         run.shareStaging(staged, &folder == &folders.constLast());
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
             run.setDryRun(dryRun);
         if (jobs > 0)
             run.setJobs(jobs);
+        run.setWaitForLocks(waitForLocks);
         outcome.wentToEnd = run.run() && outcome.wentToEnd;
         outcome.tally += run.tally();
+        pagesDone += run.pagesDone();
+        if ((outcome.cancelled = run.wasCancelled()))
+            break;
         // A run that ended early moved no progress; its pages count as done all the same.
         host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
                                                                   : host.progressValue()));
+    }
+    if (outcome.cancelled) {
+        outcome.wentToEnd = false;
+        // The pages staged are not placed: the staging removes them as it goes. Those counted
+        // as written were placed before the stop.
+        host.setProgressCaption(AnalysisMessages::stopped());
+        host.appendLog(AnalysisMessages::cancelled(pagesDone, int(pages)));
+        return outcome;
     }
     // The last run ended early and left the others' files staged.
     if (!staged.isEmpty())

@@ -1,9 +1,10 @@
 #include "PagePipeline.h"
 
+#include "core/FileWriter.h"
 #include "core/Paths.h"
+#include "core/WorkerPool.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 #include <chrono>
 #include <sys/stat.h>
@@ -25,18 +26,15 @@ qint64 sizeOf(const QString &path)
 
 } // namespace
 
-PagePipeline::PagePipeline(QString folder, QStringList names, int threads, MakeWork makeWork)
+PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork)
     : m_folder(std::move(folder))
     , m_names(std::move(names))
     , m_ahead(qsizetype(threads) * 4)
 {
     // The pool's threads outlive the run: a command of many small folders starts them once.
-    QThreadPool *pool = QThreadPool::globalInstance();
-    if (pool->maxThreadCount() < threads)
-        pool->setMaxThreadCount(threads);
     m_working = threads;
     for (int i = 0; i < threads; ++i) {
-        pool->start([this, makeWork] {
+        pool.start([this, makeWork] {
             work(makeWork);
             const std::lock_guard lock(m_mutex);
             if (--m_working == 0)
@@ -47,13 +45,35 @@ PagePipeline::PagePipeline(QString folder, QStringList names, int threads, MakeW
 
 PagePipeline::~PagePipeline()
 {
+    finish({});
+}
+
+void PagePipeline::finish(const std::function<void()> &waiting)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr auto Every = std::chrono::milliseconds(30);
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_room.notify_all();
     std::unique_lock lock(m_mutex);
-    m_allReturned.wait(lock, [this] { return m_working == 0; });
+    while (m_working > 0) {
+        if (!waiting) {
+            m_allReturned.wait(lock, [this] { return m_working == 0; });
+            break;
+        }
+        if (m_allReturned.wait_until(lock, Clock::now() + Every, [this] { return m_working == 0; }))
+            break;
+        lock.unlock();
+        waiting();
+        lock.lock();
+    }
+    for (auto &[index, done] : m_done) {
+        removeTemporaryFile(done.outcome.pageTemporary);
+        removeTemporaryFile(done.outcome.copyTemporary);
+    }
+    m_done.clear();
 }
 
 void PagePipeline::work(const MakeWork &makeWork)

@@ -12,10 +12,13 @@
 
 namespace sorvane {
 
+class WorkerPool;
+
 // The pages of a run done on several threads, a few ahead of the one the run is placing, and
 // handed back in page order. A page done is written to disk already and waits as a few names,
 // no more than a few pages a thread are done ahead, and large pages are not worked on many at a
-// time: a site of any size takes bounded memory.
+// time: a site of any size takes bounded memory. The threads are the pool's; a run that stops
+// early drops the pages done ahead, and their files with them.
 class PagePipeline
 {
 public:
@@ -26,13 +29,16 @@ public:
     // `makeWork` is called once on each thread, for the work object that thread uses.
     using MakeWork = std::function<std::unique_ptr<PageWork>(JobHost &log)>;
 
-    PagePipeline(QString folder, QStringList names, int threads, MakeWork makeWork);
+    PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork);
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
     PagePipeline &operator=(const PagePipeline &) = delete;
 
     // The next page in page order, waiting for it; `waiting` is called now and then meanwhile.
     Done takeNext(const std::function<void()> &waiting);
+    // Starts no more pages and waits for the threads to return, calling `waiting` meanwhile;
+    // the files of the pages not taken are removed. The destructor does it without calling.
+    void finish(const std::function<void()> &waiting);
 
 private:
     void work(const MakeWork &makeWork);

@@ -33,6 +33,11 @@ struct PageOutcome {
     std::optional<FileError> pageError;
     QString copyTemporary;
     std::optional<FileError> copyError;
+    // In the replacing mode, what the record of originals keeps: the original's size and hash,
+    // and the hash of the rewrite put over it.
+    qint64 originalSize = 0;
+    QByteArray originalHash;
+    QByteArray rewriteHash;
     // What the run stores in the options (the work only reads them): the AltAttr the page's
     // last file-name ALT makes, and the end of query mode when the user chose Cancel.
     std::optional<QString> fileNameAlt;
@@ -71,13 +76,10 @@ public:
     };
 
 private:
-    struct Spliced;
     std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);
     PageOutcome wholeText(const QString &name, const QByteArray &bytes, const PageText &page);
     PageOutcome finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
                        const QByteArray &original, bool unchanged);
-    static Spliced locateSplices(const PageText &page, QList<TagSplice> &splices);
-    static QByteArray assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak);
     void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
     JobHost &m_log;

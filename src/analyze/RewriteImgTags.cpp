@@ -56,22 +56,28 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
         if (!output) {
             rewriteTag(page, scanned, tagOnly);
             tagOnly.resize(0);
-            continue;
+        } else {
+            *output += page.sliced(copied, scanned.start - copied);
+            rewriteTag(page, scanned, *output);
+            copied = scanned.end + 1;
         }
-        *output += page.sliced(copied, scanned.start - copied);
-        rewriteTag(page, scanned, *output);
-        copied = scanned.end + 1;
+        if (m_reportSink) {
+            for (const TagReport &report : std::as_const(m_reports))
+                m_reportSink(report);
+            m_reports.clear();
+        }
     }
     if (output)
         *output += page.sliced(copied);
 }
 
 // Yes and Cancel write the size anew; Cancel also ends query mode for the rest of the run.
-bool RewriteImgTags::askToUpdateSize(QStringView tagText)
+bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured)
 {
     Prompter &prompter = m_host.prompter();
-    const Answer answer = prompter.ask({AnalysisMessages::updateSizeQuestion(tagText), {}, Buttons::YesNoCancel,
-                                        Icon::None, Answer::Yes});
+    const QString question
+        = AnalysisMessages::updateSizeQuestion(tagText, m_pageName, probe.width, probe.height, measured);
+    const Answer answer = prompter.ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
     if (answer == Answer::No)
         return false;
     if (answer == Answer::Cancel) {
@@ -110,16 +116,17 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
 
     // The tag is decided by the rules as they stood when it was reached: a Cancel ends query
     // mode only for the tags after it.
+    // The image is looked at before query mode asks, so that the question can say what "Yes"
+    // writes.
     const DecisionRules rules = m_rules;
-    std::optional<bool> update;
-    if (asksBeforeLookUp(rules))
-        update = askToUpdateSize(tagText);
     const TagImageFinder::Looked looked = m_finder.lookUp(located);
     if (!looked.logLine.isEmpty())
         m_host.appendLog(looked.logLine);
-    TagDecision decision = decide(page, tag, looked.image, rules, update);
-    if (decision.asks && !update)
-        decision = decide(page, tag, looked.image, rules, askToUpdateSize(tagText));
+    TagDecision decision = decide(page, tag, looked.image, rules);
+    if (decision.asks) {
+        const ProbeResult probe = looked.image.lookedUp ? looked.image.probe : ProbeResult{ImageKind::Unknown, 0, 0};
+        decision = decide(page, tag, looked.image, rules, askToUpdateSize(tagText, probe, decision.measured));
+    }
     if (decision.fileNameAlt)
         m_fileNameAlt = decision.fileNameAlt;
     if (m_reporting)
@@ -130,8 +137,11 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     }
     QString newTag = m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag);
     output += newTag;
-    m_splices.append({tag.start, tag.end + 1 - tag.start, newTag});
     logPair(tagText, newTag);
+    if (m_spliceSink)
+        m_spliceSink({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+    else
+        m_splices.append({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
 }
 
 } // namespace sorvane

@@ -33,6 +33,9 @@ public:
     RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
     ~RewriteImgTags();
 
+    // The page the next calls are for, named in query mode's question.
+    void setPageName(const QString &path) { m_pageName = path; }
+
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
 
@@ -44,6 +47,10 @@ public:
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
     QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
+    // When set, each replaced tag goes here as soon as it is rebuilt instead of into splices(),
+    // and each tag's reports into the other: a page with a great many tags is not held twice.
+    void setSpliceSink(std::function<void(TagSplice &&)> sink) { m_spliceSink = std::move(sink); }
+    void setReportSink(std::function<void(const TagReport &)> sink) { m_reportSink = std::move(sink); }
 
     // What the last call leaves for the run to store in the options, which it only reads: the
     // file-name ALT of the last tag that got one, and whether query mode was ended by Cancel.
@@ -58,17 +65,20 @@ private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
     void rewriteTag(QStringView page, const ScannedTag &tag, QString &output);
     void logPair(QStringView oldTag, const QString &newTag);
-    bool askToUpdateSize(QStringView tagText);
+    bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
     const OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
+    std::function<void(TagSplice &&)> m_spliceSink;
+    std::function<void(const TagReport &)> m_reportSink;
     QList<TagSplice> m_splices;
     QList<TagReport> m_reports;
     bool m_reporting = false;
     std::unique_ptr<ImageSizes> m_ownSizes;
     TagImageFinder m_finder;
     DecisionRules m_rules;
+    QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;
 };

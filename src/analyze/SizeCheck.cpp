@@ -6,17 +6,18 @@
 #include "PageEncoding.h"
 #include "TagDecision.h"
 #include "TagImageFinder.h"
+#include "core/WorkerPool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -67,6 +68,11 @@ std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
         return SizeFinding::Kind::MissingImage;
     case Lookup::NotAnImage:
         return SizeFinding::Kind::UnknownImage;
+    case Lookup::NoIntrinsicSize:
+        // A size the author wrote is theirs to choose: nothing would change it.
+        if (report.width.isNull() && report.height.isNull())
+            return SizeFinding::Kind::NoIntrinsicSize;
+        return std::nullopt;
     case Lookup::Measured:
         break;
     }
@@ -90,6 +96,8 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
         return AnalysisMessages::imageMissing(image);
     case Kind::UnknownImage:
         return AnalysisMessages::imageUnreadable(image);
+    case Kind::NoIntrinsicSize:
+        return AnalysisMessages::imageWithoutSize(image);
     case Kind::Skipped:
         break;
     }
@@ -116,10 +124,10 @@ public:
     {
     }
 
-    // What the analysis would do with each tag with a SRC, in page order.
-    QList<TagReport> reports(QStringView page, const QString &pageFolder)
+    // What the analysis would do with each tag with a SRC, handed on in page order as each tag
+    // is read.
+    void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
     {
-        QList<TagReport> reports;
         finder.startPage(pageFolder);
         ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
         ScannedTag tag;
@@ -133,14 +141,12 @@ public:
                 continue;
             const TagImageFinder::Located located = finder.locate(page, tag);
             if (located.keptAsItIs) {
-                reports.append(notLookedUpReport(page, tag, located.whyNotLookedUp));
+                give(notLookedUpReport(page, tag, located.whyNotLookedUp));
                 continue;
             }
             const TagImageFinder::Looked looked = finder.lookUp(located);
-            reports.append(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules),
-                                    looked.whyNotLookedUp));
+            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp));
         }
-        return reports;
     }
 
     const DecisionRules rules;
@@ -158,6 +164,8 @@ QString kindName(SizeFinding::Kind kind)
         return QStringLiteral("missing-image");
     case SizeFinding::Kind::UnknownImage:
         return QStringLiteral("unknown-image");
+    case SizeFinding::Kind::NoIntrinsicSize:
+        return QStringLiteral("no-intrinsic-size");
     case SizeFinding::Kind::Skipped:
         break;
     }
@@ -206,18 +214,34 @@ QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 
 QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
 {
-    return checkText(*m_walker, text, pageFolder, path);
+    QList<SizeFinding> findings;
+    checkText(*m_walker, text, pageFolder, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    return findings;
 }
 
-void SizeCheck::checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take)
+qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
+                                const std::function<void(QList<SizeFinding>)> &take,
+                                const std::function<void()> &waiting, const std::function<bool()> &stop,
+                                const std::function<void()> &pageDone)
 {
     if (threads <= 0)
         threads = QThread::idealThreadCount();
     threads = int(std::min<qsizetype>(threads, paths.size()));
     if (threads <= 1) {
-        for (const QString &path : paths)
-            take(checkPage(path));
-        return;
+        constexpr qsizetype Batch = 256;
+        QList<SizeFinding> batch;
+        qsizetype page = 0;
+        for (; page < paths.size() && !(stop && stop()); ++page) {
+            checkPage(*m_walker, paths.at(page), [&](SizeFinding &&finding) {
+                batch.append(std::move(finding));
+                if (batch.size() >= Batch)
+                    take(std::exchange(batch, {}));
+            });
+            take(std::exchange(batch, {}));
+            if (pageDone)
+                pageDone();
+        }
+        return page;
     }
     std::vector<std::unique_ptr<TagWalker>> walkers;
     for (int i = 0; i < threads; ++i)
@@ -232,13 +256,16 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
     std::map<qsizetype, QList<SizeFinding>> done;
     qsizetype nextToStart = 0;
     qsizetype nextToTake = 0;
+    bool stopping = false;
     const auto work = [&](TagWalker &walker) {
         while (true) {
             qsizetype page;
             {
                 std::unique_lock lock(mutex);
-                room.wait(lock, [&] { return nextToStart >= paths.size() || nextToStart - nextToTake < ahead; });
-                if (nextToStart >= paths.size())
+                room.wait(lock, [&] {
+                    return stopping || nextToStart >= paths.size() || nextToStart - nextToTake < ahead;
+                });
+                if (stopping || nextToStart >= paths.size())
                     return;
                 page = nextToStart++;
             }
@@ -248,26 +275,48 @@ void SizeCheck::checkPages(const QStringList &paths, int threads, const std::fun
             ready.notify_all();
         }
     };
-    std::vector<std::thread> workers;
+    WorkerPool workers;
     for (const std::unique_ptr<TagWalker> &walker : walkers)
-        workers.emplace_back(work, std::ref(*walker));
-    for (qsizetype page = 0; page < paths.size(); ++page) {
+        workers.start([&work, &walker] { work(*walker); });
+    constexpr auto Every = std::chrono::milliseconds(30);
+    qsizetype page = 0;
+    for (; page < paths.size() && !(stop && stop()); ++page) {
         QList<SizeFinding> findings;
         {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return done.count(page) != 0; });
+            while (!ready.wait_for(lock, Every, [&] { return done.count(page) != 0; })) {
+                if (!waiting)
+                    continue;
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
             findings = std::move(done.at(page));
             done.erase(page);
             nextToTake = page + 1;
             room.notify_all();
         }
         take(std::move(findings));
+        if (pageDone)
+            pageDone();
     }
-    for (std::thread &worker : workers)
-        worker.join();
+    {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    room.notify_all();
+    workers.waitForAll(waiting);
+    return page;
 }
 
 QList<SizeFinding> SizeCheck::checkPage(TagWalker &walker, const QString &path)
+{
+    QList<SizeFinding> findings;
+    checkPage(walker, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    return findings;
+}
+
+void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &give)
 {
     const auto unread = [&](const QString &why) {
         ++m_pages;
@@ -275,7 +324,8 @@ QList<SizeFinding> SizeCheck::checkPage(TagWalker &walker, const QString &path)
         finding.page = path;
         finding.line = finding.column = 1;
         finding.message = AnalysisMessages::pageNotChecked(why);
-        return QList<SizeFinding>{finding};
+        finding.pageUnread = true;
+        give(std::move(finding));
     };
     QFile file(path);
     if (!QFileInfo(path).isFile())
@@ -286,20 +336,21 @@ QList<SizeFinding> SizeCheck::checkPage(TagWalker &walker, const QString &path)
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
-    return checkText(walker, page.text, QFileInfo(path).path(), path);
+    checkText(walker, page.text, QFileInfo(path).path(), path, give);
 }
 
-QList<SizeFinding> SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder,
-                                        const QString &path)
+void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
+                          const Give &give)
 {
     ++m_pages;
-    QList<SizeFinding> findings;
     LineCursor cursor(text);
-    for (const TagReport &report : walker.reports(text, pageFolder)) {
+    // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
+    // tags' reports are kept.
+    walker.walk(text, pageFolder, [&](const TagReport &report) {
         ++m_tags;
         const std::optional<SizeFinding::Kind> kind = kindOf(report);
         if (!kind)
-            continue;
+            return;
         SizeFinding finding;
         finding.page = path;
         std::tie(finding.line, finding.column) = cursor.at(report.at);
@@ -312,9 +363,8 @@ QList<SizeFinding> SizeCheck::checkText(TagWalker &walker, const QString &text, 
         finding.tagWidth = report.width;
         finding.tagHeight = report.height;
         finding.message = messageOf(*kind, report, finding.image);
-        findings.append(finding);
-    }
-    return findings;
+        give(std::move(finding));
+    });
 }
 
 } // namespace sorvane

@@ -17,7 +17,7 @@ class ImageSizes;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
-    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, Skipped };
+    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, NoIntrinsicSize, Skipped };
 
     QString page;   // as the caller named it
     int line = 0;   // from 1; CR LF, LF and CR each end a line
@@ -30,9 +30,10 @@ struct SizeFinding {
     int imageHeight = 0;
     QString tagWidth; // as written; null when the tag has none
     QString tagHeight;
+    bool pageUnread = false; // the page itself could not be read (kind Skipped)
 };
 
-// "missing-size", "stale-size", "missing-image", "unknown-image", "skipped".
+// "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size", "skipped".
 QString kindName(SizeFinding::Kind kind);
 
 // path:line:column: kind: message, the form compilers and editors read.
@@ -41,7 +42,9 @@ QString findingLine(const SizeFinding &finding);
 // Reads pages and reports the IMG tags whose size the analysis would add or refresh, and the
 // images it could not size, without writing anything. Each tag goes through the analysis's own
 // tag reader, lookup, probe and decide(), so it reports exactly what the analysis would do; a
-// tag is stale-size exactly when the size-refresh rule would write its size anew.
+// tag is stale-size exactly when the size-refresh rule would write its size anew. A
+// tag without WIDTH and HEIGHT whose image is an SVG without an intrinsic size is
+// no-intrinsic-size: the analysis writes it no size, and it shows as wide as its container.
 // One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {
@@ -60,8 +63,15 @@ public:
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
     // The pages checked on `threads` threads (0: one a core), each page's findings handed to
-    // `take` on the calling thread, in page order, as soon as the pages before it are done.
-    void checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take);
+    // `take` on the calling thread, in page order, as soon as the pages before it are done, and
+    // `pageDone` called after each page's. While the calling thread waits, it calls `waiting`
+    // every few dozen milliseconds; when `stop` says so, no more pages are handed on. The threads
+    // are the caller's pool's, or the check's own. On one thread the findings are handed on as
+    // they are found, a few at a time, so that a page with a great many is never held with all
+    // of them. Returns the number of pages handed on.
+    qsizetype checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take,
+                         const std::function<void()> &waiting = {}, const std::function<bool()> &stop = {},
+                         const std::function<void()> &pageDone = {});
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }
@@ -71,8 +81,11 @@ public:
 private:
     class TagWalker;
 
+    using Give = std::function<void(SizeFinding &&)>;
     QList<SizeFinding> checkPage(TagWalker &walker, const QString &path);
-    QList<SizeFinding> checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path);
+    void checkPage(TagWalker &walker, const QString &path, const Give &give);
+    void checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
+                   const Give &give);
     QString shown(const QString &image) const;
 
     std::unique_ptr<ImageSizes> m_sizes;

@@ -3,9 +3,17 @@
 #include "AnalysisMessages.h"
 #include "PageEdits.h"
 #include "core/FileErrors.h"
+#include "core/FolderLock.h"
 #include "core/JobHost.h"
 #include "core/TextFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace sorvane {
@@ -24,9 +32,130 @@ StagedPages::StagedPages()
 
 StagedPages::~StagedPages() = default;
 
-qsizetype StagedPages::addCopy(const QString &temporary, const QString &target, bool keepExisting)
+std::optional<QString> StagedPages::keyOf(const QString &folder) const
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty())
+        return std::nullopt;
+    return canonical;
+}
+
+bool StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::Kind kind, bool wait)
+{
+    const std::optional<QString> key = keyOf(folder);
+    if (!key)
+        return true; // a folder that is not there is written by no one; the run says so itself
+    if (m_locks.count({*key, int(kind)}))
+        return true;
+    bool said = false;
+    for (;;) {
+        FolderLock lock = FolderLock::tryTake(*key, kind);
+        if (lock.state() == FolderLock::State::Held) {
+            m_locks.emplace(std::pair{*key, int(kind)}, std::move(lock));
+            if (const int removed = removeLeftTemporaries(*key))
+                host.appendLog(AnalysisMessages::leftTemporariesRemoved(removed, folder));
+            return true;
+        }
+        if (lock.state() == FolderLock::State::Failed) {
+            // A filesystem without locks still gets its pages written, as it always did.
+            if (lock.error() == ENOLCK || lock.error() == EOPNOTSUPP || lock.error() == ENOSYS)
+                return true;
+            host.prompter().ask({AnalysisMessages::lockFailed(FileError{folder, lock.error()}.text()), {}, Buttons::Ok,
+                                 Icon::Exclamation, Answer::Ok});
+            return false;
+        }
+        if (!wait) {
+            host.prompter().ask({AnalysisMessages::lockBusy(folder), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+            return false;
+        }
+        if (!said) {
+            host.appendLog(AnalysisMessages::waitingForLock(folder));
+            said = true;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (host.cancelRequested()) {
+                host.appendLog(AnalysisMessages::lockWaitCancelled());
+                return false;
+            }
+            host.waitingForWork();
+            QThread::msleep(20);
+        }
+    }
+}
+
+bool StagedPages::claimFolders(JobHost &host, const QList<std::pair<QString, QString>> &pageAndOutputFolders, bool wait)
+{
+    struct Wanted {
+        QString key;
+        QString folder;
+        FolderLock::Kind kind;
+    };
+    QList<Wanted> wanted;
+    for (const auto &[pages, output] : pageAndOutputFolders) {
+        if (!QFileInfo::exists(output))
+            QDir().mkpath(output);
+        // An output folder that is the folder of pages or lies above it is refused by its run
+        // before anything is written; it gets no lock file.
+        const std::optional<QString> pagesKey = keyOf(pages);
+        const std::optional<QString> outputKey = keyOf(output);
+        if (pagesKey)
+            wanted.append({*pagesKey, pages, FolderLock::Kind::Folder});
+        if (outputKey && pagesKey && *outputKey != *pagesKey && !pagesKey->startsWith(*outputKey + u'/')
+            && *outputKey != u"/")
+            wanted.append({*outputKey, output, FolderLock::Kind::LockFile});
+    }
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted &a, const Wanted &b) {
+        return std::pair{a.key, int(a.kind)} < std::pair{b.key, int(b.kind)};
+    });
+    for (const Wanted &one : std::as_const(wanted)) {
+        if (!takeLock(host, one.folder, one.kind, wait))
+            return false;
+    }
+    return true;
+}
+
+KeptOriginals *StagedPages::originalsOf(JobHost &host, const QString &outputFolder)
+{
+    const QString key = keyOf(outputFolder).value_or(outputFolder);
+    if (const auto it = m_originals.find(key); it != m_originals.end())
+        return &it->second;
+    Result<KeptOriginals> loaded = KeptOriginals::load(key);
+    if (loaded.failed()) {
+        host.prompter().ask({AnalysisMessages::recordUnreadable(loaded.error()), {}, Buttons::Ok, Icon::Exclamation,
+                             Answer::Ok});
+        return nullptr;
+    }
+    return &m_originals.emplace(key, std::move(loaded.value())).first->second;
+}
+
+QMap<QString, FileError> StagedPages::saveRecords()
+{
+    StagedWrites records;
+    QList<QString> recordedFolders;
+    QMap<QString, FileError> unrecorded;
+    for (auto &[folder, originals] : m_originals) {
+        if (!originals.isDirty())
+            continue;
+        if (const std::optional<FileError> failure =
+                records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false}))
+            unrecorded.insert(folder, *failure);
+        else
+            recordedFolders.append(folder);
+    }
+    for (const StagedWrites::Failure &failure : records.commit())
+        unrecorded.insert(recordedFolders.at(failure.index), failure.error);
+    for (const QString &folder : std::as_const(recordedFolders)) {
+        if (!unrecorded.contains(folder))
+            m_originals[folder].markWritten();
+    }
+    return unrecorded;
+}
+
+qsizetype StagedPages::addCopy(const QString &temporary, const QString &target, bool keepExisting,
+                               const QString &outputFolder, const QString &name, const KeptOriginal &original)
 {
     m_copies->adopt(temporary, target, keepExisting);
+    m_copyRecords.append({keyOf(outputFolder).value_or(outputFolder), name, original});
     return m_copies->size() - 1;
 }
 
@@ -34,6 +163,7 @@ void StagedPages::addPage(const QString &temporary, const QString &target, qsize
 {
     m_pages->adopt(temporary, target, false);
     m_copyOfPage.append(copyIndex);
+    m_pageTargets.append(target);
 }
 
 bool StagedPages::claimTarget(const QString &canonicalFolder, const QString &name)
@@ -62,6 +192,8 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
     const std::unique_ptr<StagedWrites> copies = std::exchange(m_copies, std::make_unique<StagedWrites>());
     const std::unique_ptr<StagedWrites> pages = std::exchange(m_pages, std::make_unique<StagedWrites>());
     const QList<qsizetype> copyOfPage = std::exchange(m_copyOfPage, {});
+    const QList<CopyRecord> copyRecords = std::exchange(m_copyRecords, {});
+    const QStringList pageTargets = std::exchange(m_pageTargets, {});
 
     QList<bool> copyFailed(copies->size(), false);
     for (const StagedWrites::Failure &failure : copies->commit()) {
@@ -69,18 +201,43 @@ void StagedPages::commit(JobHost &host, AnalysisTally &tally)
         ++tally.failed;
         copyFailed[failure.index] = true;
     }
+    // The copies placed are recorded, and the records on disk, before any page is replaced: a
+    // page replaced always has its original recorded. A run killed between the two leaves copies
+    // unrecorded beside pages that are still their originals, which the next run takes as copies.
+    for (qsizetype i = 0; i < copyRecords.size(); ++i) {
+        if (!copyFailed.at(i))
+            m_originals[copyRecords.at(i).outputFolder].record(copyRecords.at(i).name, copyRecords.at(i).original);
+    }
+    const QMap<QString, FileError> unrecorded = saveRecords();
+    // Without its record, a copy would not be known for what it is: its page stays the original.
+    for (qsizetype i = 0; i < copyRecords.size(); ++i) {
+        if (!copyFailed.at(i) && unrecorded.contains(copyRecords.at(i).outputFolder)) {
+            const FileError &error = unrecorded[copyRecords.at(i).outputFolder];
+            host.appendLog(AnalysisMessages::recordNotWritten(copyRecords.at(i).name + u": " + error.text()));
+            copyFailed[i] = true;
+            ++tally.failed;
+        }
+    }
     qsizetype dropped = 0;
+    QList<bool> placed(copyOfPage.size(), true);
     for (qsizetype i = 0; i < copyOfPage.size(); ++i) {
         if (copyOfPage.at(i) >= 0 && copyFailed.at(copyOfPage.at(i))) {
             pages->discard(i);
+            placed[i] = false;
             ++dropped;
         }
     }
     const qsizetype staged = pages->size() - dropped;
     const QList<StagedWrites::Failure> failures = pages->commit();
-    for (const StagedWrites::Failure &failure : failures)
+    for (const StagedWrites::Failure &failure : failures) {
         reportPageWriteFailure(host, tally, failure.error.text());
+        placed[failure.index] = false;
+    }
     tally.written += int(staged - failures.size());
+    for (qsizetype i = 0; i < placed.size() && tally.firstWritten.isEmpty(); ++i) {
+        if (placed.at(i))
+            tally.firstWritten = pageTargets.at(i);
+    }
 }
 
 void reportPageWriteFailure(JobHost &host, AnalysisTally &tally, const QString &detail)

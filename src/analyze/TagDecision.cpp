@@ -20,10 +20,11 @@ bool isHtmlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all.
+// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all,
+// or an SVG a browser sizes by its container.
 bool hasSize(const ProbeResult &probe)
 {
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile;
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
 }
 
 QString sizeText(const ProbeResult &probe, bool quoted)
@@ -310,9 +311,10 @@ TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &imag
     report.tagStart = tag.start;
     report.tagEnd = tag.end;
     report.at = srcOf(page, tag)->valueStart;
-    report.lookup = decision.measured  ? TagReport::Lookup::Measured
-        : image.probe.fileExists       ? TagReport::Lookup::NotAnImage
-                                       : TagReport::Lookup::Missing;
+    report.lookup = decision.measured    ? TagReport::Lookup::Measured
+        : image.probe.noIntrinsicSize    ? TagReport::Lookup::NoIntrinsicSize
+        : image.probe.fileExists         ? TagReport::Lookup::NotAnImage
+                                         : TagReport::Lookup::Missing;
     report.image = image.path;
     report.probe = image.probe;
     report.fit = decision.fit;
@@ -330,7 +332,7 @@ const TagAttribute *srcOf(QStringView page, const ScannedTag &tag)
     return tag.anyCase(page, u"SRC");
 }
 
-bool asksBeforeLookUp(const DecisionRules &rules)
+bool asksAboutEveryTag(const DecisionRules &rules)
 {
     return rules.querySize && !rules.sizeRefresh;
 }
@@ -347,7 +349,7 @@ TagDecision decide(QStringView page, const ScannedTag &scanned, const TagImage &
     // The size the new tag carries: the one written in the tag when it has one (and query mode
     // does not say otherwise), else the image's own, else none.
     bool keepSize = width || height;
-    if (asksBeforeLookUp(rules)) {
+    if (asksAboutEveryTag(rules)) {
         decision.asks = true;
         if (update)
             keepSize = !*update;

@@ -31,7 +31,7 @@ struct DecisionRules {
 // What was found of a tag's image before its tag is decided on.
 struct TagImage {
     bool lookedUp = false; // false: the lookup refused it
-    ProbeResult probe;     // when looked up; a kind of Unknown or EmptyFile gives no size
+    ProbeResult probe;     // when looked up; a kind of Unknown or EmptyFile, or no intrinsic size, gives none
     QString path;          // the file looked up
     QString fileName;      // as the SRC names it
 };
@@ -51,7 +51,7 @@ struct TagDecision {
 // What the analysis found for one IMG tag with a SRC: the check reports from these what the
 // analysis would do, without doing it.
 struct TagReport {
-    enum class Lookup { NotLookedUp, Missing, NotAnImage, Measured };
+    enum class Lookup { NotLookedUp, Missing, NotAnImage, NoIntrinsicSize, Measured };
 
     qsizetype tagStart = 0;
     qsizetype tagEnd = 0; // the '>'
@@ -74,9 +74,8 @@ TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &imag
 // The SRC a browser reads: the first attribute of that name, in any case.
 const TagAttribute *srcOf(QStringView page, const ScannedTag &tag);
 
-// Whether query mode asks about a tag before its image is looked at: without the refresh rule
-// it asks about every tag.
-bool asksBeforeLookUp(const DecisionRules &rules);
+// Whether query mode asks about every tag, as it does without the refresh rule.
+bool asksAboutEveryTag(const DecisionRules &rules);
 
 // The size, the attributes and the text of the new tag, from the tag as written, its image and
 // the rules; `update` is the answer of query mode (Yes: the size is written anew), when it asked.

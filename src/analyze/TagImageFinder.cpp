@@ -23,7 +23,7 @@ bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
 
 bool hasSize(const ProbeResult &probe)
 {
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile;
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
 }
 
 // For the check: why a tag's image was not looked at. A file the lookup found is refused only
@@ -133,7 +133,10 @@ TagImageFinder::Looked TagImageFinder::lookUp(const Located &located)
     // Read by content, a file that is there but holds no image it can read is told apart from a
     // missing one; by name, both have always had the one line.
     const ProbeResult &probe = looked.image.probe;
-    if (!hasSize(probe))
+    if (probe.noIntrinsicSize)
+        // Any size written would pin an image that follows its container's width.
+        looked.logLine = AnalysisMessages::noIntrinsicSize();
+    else if (!hasSize(probe))
         looked.logLine = m_allFormats && probe.kind == ImageKind::Unknown && probe.fileExists
             ? AnalysisMessages::notAnImage()
             : AnalysisMessages::imageNotFound();

@@ -84,6 +84,7 @@ ProbeResult probeContent(ReadOnlyFile &&file)
     result.kind = kind;
     result.width = size->width;
     result.height = size->height;
+    result.noIntrinsicSize = !size->intrinsic;
     return result;
 }
 

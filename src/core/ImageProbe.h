@@ -24,6 +24,10 @@ struct ProbeResult {
     // A file (not a folder) is at the path, even when it is empty, unreadable or no image: lets a
     // job tell "exists but is no image" (kind Unknown or EmptyFile) from "not found".
     bool fileExists = false;
+    // An image without a size of its own (an SVG with a viewBox but no width or height): a
+    // browser draws it as wide as its container, so no size is to be written for it. Its kind
+    // is Svg, its size 0 x 0.
+    bool noIntrinsicSize = false;
 };
 
 // Kind and pixel size of the image at JoinPath(fileName, folder), GIF and JPEG only. The reader
@@ -36,7 +40,8 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder);
 // Kind and pixel size of the image at path, the format told by the file's first bytes whatever
 // its name: GIF, JPEG, PNG/APNG, WebP, AVIF, HEIC/HEIF, JPEG XL, SVG/SVGZ, BMP, ICO/CUR. Sizes
 // are as a browser shows the image (EXIF, irot and JPEG XL orientations that turn it by a
-// quarter swap the sides; an SVG's size is in CSS px). A file with no known signature, or whose
+// quarter swap the sides; an SVG's size is in CSS px and may be 0; an SVG without an intrinsic
+// size is noIntrinsicSize). A file with no known signature, or whose
 // header is truncated or malformed, is Unknown with 0 x 0 and fileExists set; a missing path or
 // a folder is EmptyFile with fileExists clear, an empty file EmptyFile with fileExists set.
 // Each reader costs a few positioned reads of at most a few KB, with the larger bounds stated

@@ -15,6 +15,8 @@ namespace sorvane {
 struct PixelSize {
     int width = 0;
     int height = 0;
+    // False for an image a browser sizes by its container (an SVG with only a viewBox): 0 x 0.
+    bool intrinsic = true;
 };
 
 using MaybeSize = std::optional<PixelSize>;

@@ -1,19 +1,22 @@
 // SVG and SVGZ (SVG 2, 8.2 the outer svg element's width and height; CSS Values 4 for the
 // absolute units; CSS Images 3, 4.3 the default sizing algorithm). The root start tag is read as
-// text: no entities are expanded, nothing outside the file is fetched, and only the first bytes
-// are read (the bounds below). A gzip file is inflated as far as the root tag.
+// text: the internal subset's general entities and character references are expanded in the
+// values read, nothing outside the file is fetched, and only the first bytes are read (the
+// bounds below). UTF-8 and UTF-16 with its byte-order mark are read. A gzip file is inflated as
+// far as the root tag.
 //
-// Sizes are what a browser reports as the image's natural size: a side written in px, without
-// a unit, or in in/cm/mm/pt/pc counts, rounded to the nearest whole px. An image is a document
-// of its own whose font size is the initial 16 px, whatever the page's, so an em is 16 px there
-// (Chromium shows height="1em" as 16 px); ex depends on the font's x-height and %, like other
-// relative units, has nothing to be relative to: those give no size. A missing side comes from
-// the other and the viewBox's aspect ratio; with no ratio, from the default object size
-// 300 x 150; with neither side, the viewBox shape fitted inside 300 x 150. (An untagged image
-// with only a viewBox is drawn as wide as its container; once these sizes are written into the
-// tag it shows at 300 x 150 or fitted inside it, as naturalWidth and naturalHeight report.) A
-// side of 0 or less shows nothing and gives no size, and a root element outside the SVG
-// namespace is no SVG to a browser: both are Unknown.
+// Sizes are what a browser shows the image at in a tag without WIDTH and HEIGHT: a side written
+// in px, without a unit, or in in/cm/mm/Q/pt/pc counts, rounded to the nearest whole px. An image
+// is a document of its own whose font size is the initial 16 px, whatever the page's, so an em
+// and a rem are 16 px there (Chromium shows height="1em" as 16 px); ex depends on the font's
+// x-height and %, like other relative units, has nothing to be relative to: those count as a
+// missing side. A negative side is shown as 0. A missing side comes from the other and the
+// viewBox's aspect ratio; with no ratio, from the default object size 300 x 150, and with no side
+// at all, 300 x 150. A viewBox without any side gives no intrinsic size: the image is drawn as
+// wide as its container (1000 x 500 in a 1000 px block, 200 x 100 in a 200 px one, whatever
+// naturalWidth says), so no size written into the tag would keep it as it shows. A side of 0
+// with a ratio shows nothing (0 x 0). A root element outside the SVG namespace is no SVG to a
+// browser and is Unknown.
 #include "ImageReaders.h"
 
 #include <QByteArray>
@@ -21,8 +24,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 namespace sorvane {
 
@@ -31,8 +36,16 @@ namespace {
 // The root tag follows the XML declaration, comments and a doctype; editors put a few KB of
 // those at most. A root tag that has not ended within 64 KB is not looked for further.
 constexpr qint64 MaxTextBytes = 64 << 10;
-// Compressed text inflates three or more times over; this bounds the input read for 64 KB out.
-constexpr qint64 MaxGzipBytes = 64 << 10;
+// Compressed text inflates three or more times over, so 64 KB in gives the 64 KB out; a gzip
+// header may hold a file name, a comment or extra fields of any length before it, for which
+// another 64 KB is read at most.
+constexpr qint64 MaxGzipBytes = 128 << 10;
+constexpr qint64 GzipChunk = 4096;
+// Entities may refer to entities; a value that grows past this, or nests deeper, is no length.
+constexpr qsizetype MaxExpandedBytes = 1024;
+constexpr int MaxEntityDepth = 8;
+
+using Entities = std::map<QByteArray, QByteArray>;
 
 struct RootTag {
     enum class State { Svg, NotSvg, Incomplete } state = State::NotSvg;
@@ -40,6 +53,7 @@ struct RootTag {
     QByteArray height;
     QByteArray viewBox;
     bool svgNamespace = false;
+    Entities entities; // the internal subset's general entities, the first declaration of each
 };
 
 bool isSpace(char c)
@@ -76,8 +90,9 @@ public:
         return true;
     }
 
-    // Past a doctype's closing '>', stepping over its internal subset and quoted strings.
-    bool skipDoctype()
+    // Past a doctype's closing '>', stepping over its internal subset and quoted strings, and
+    // keeping the general entities the subset declares.
+    bool skipDoctype(Entities &entities)
     {
         char quote = 0;
         int bracket = 0;
@@ -85,6 +100,9 @@ public:
             const char c = m_text[m_pos];
             if (quote) {
                 quote = c == quote ? 0 : quote;
+            } else if (bracket > 0 && startsWith("<!ENTITY")) {
+                declareEntity(entities);
+                --m_pos; // the loop steps past the '>' or on to what stopped the declaration
             } else if (startsWith("<!--")) {
                 if (!skipPast("-->"))
                     return false;
@@ -101,6 +119,25 @@ public:
             }
         }
         return false;
+    }
+
+    // <!ENTITY name "value"> or with single quotes; a parameter entity or an external one
+    // declares nothing a value can use. Leaves the cursor on the declaration's '>', or where it
+    // stopped being one, for the doctype's own scan to go on from.
+    void declareEntity(Entities &entities)
+    {
+        advance(8);
+        skipSpace();
+        if (peek() == '%')
+            return;
+        const QByteArray entity = name().toByteArray();
+        skipSpace();
+        const std::optional<QByteArrayView> value = quoted();
+        if (!value)
+            return;
+        skipSpace();
+        if (peek() == '>' && !entity.isEmpty())
+            entities.try_emplace(entity, value->toByteArray());
     }
 
     QByteArrayView name()
@@ -131,7 +168,7 @@ private:
 };
 
 // Steps over the prolog to the root element's name; Incomplete when the text ends first.
-RootTag::State toRootElement(TextCursor &in)
+RootTag::State toRootElement(TextCursor &in, Entities &entities)
 {
     if (in.startsWith("\xEF\xBB\xBF"))
         in.advance(3);
@@ -147,7 +184,7 @@ RootTag::State toRootElement(TextCursor &in)
         }
         if (!in.startsWith("<?") && !in.startsWith("<!--") && !in.startsWith("<!DOCTYPE"))
             return RootTag::State::NotSvg;
-        const bool closed = in.startsWith("<?") ? in.skipPast("?>") : in.startsWith("<!--") ? in.skipPast("-->") : in.skipDoctype();
+        const bool closed = in.startsWith("<?") ? in.skipPast("?>") : in.startsWith("<!--") ? in.skipPast("-->") : in.skipDoctype(entities);
         if (!closed)
             return RootTag::State::Incomplete;
     }
@@ -157,7 +194,7 @@ RootTag rootTag(QByteArrayView text)
 {
     TextCursor in(text);
     RootTag tag;
-    tag.state = toRootElement(in);
+    tag.state = toRootElement(in, tag.entities);
     if (tag.state != RootTag::State::Svg)
         return tag;
     const QByteArrayView element = in.name();
@@ -205,15 +242,66 @@ RootTag rootTag(QByteArrayView text)
     }
 }
 
+// An attribute value with its references replaced: the five predefined entities, character
+// references and the internal subset's entities. Nothing for a reference to no known entity, or
+// one that nests too deep or grows too long.
+std::optional<QByteArray> expanded(QByteArrayView value, const Entities &entities, int depth = 0)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != '&') {
+            out.append(value[i]);
+            continue;
+        }
+        const qsizetype end = value.indexOf(';', i);
+        if (end < 0 || depth >= MaxEntityDepth)
+            return std::nullopt;
+        const QByteArrayView name = value.sliced(i + 1, end - i - 1);
+        i = end;
+        if (name.startsWith('#')) {
+            const bool hex = name.size() > 1 && (name[1] == 'x');
+            bool ok = false;
+            const uint code = name.sliced(hex ? 2 : 1).toByteArray().toUInt(&ok, hex ? 16 : 10);
+            if (!ok || code == 0 || code > 0x10FFFF)
+                return std::nullopt;
+            const char32_t c = code;
+            out.append(QString::fromUcs4(&c, 1).toUtf8());
+            continue;
+        }
+        static const struct { const char *name; char c; } Predefined[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+        const auto predefined = std::find_if(std::begin(Predefined), std::end(Predefined),
+                                             [&](const auto &p) { return name == p.name; });
+        if (predefined != std::end(Predefined)) {
+            out.append(predefined->c);
+            continue;
+        }
+        const auto e = entities.find(name.toByteArray());
+        if (e == entities.end())
+            return std::nullopt;
+        const std::optional<QByteArray> inner = expanded(e->second, entities, depth + 1);
+        if (!inner)
+            return std::nullopt;
+        out.append(*inner);
+        if (out.size() > MaxExpandedBytes)
+            return std::nullopt;
+    }
+    return out;
+}
+
 struct Length {
-    enum class Kind { Absolute, NoSize, NotPositive } kind = Kind::NoSize;
+    enum class Kind { Absolute, NoSize } kind = Kind::NoSize;
     double px = 0;
 };
 
-// A length in CSS px; NoSize for a missing side, a relative unit or a bad number.
-Length length(const QByteArray &text)
+// A length in CSS px, 0 for a negative one; NoSize for a missing side, a relative unit or a bad
+// number.
+Length length(const QByteArray &text, const Entities &entities)
 {
-    const QByteArray value = text.trimmed().toLower();
+    const std::optional<QByteArray> value_ = expanded(text, entities);
+    if (!value_)
+        return {};
+    const QByteArray value = value_->trimmed().toLower();
     qsizetype end = 0;
     while (end < value.size() && (std::isdigit(uchar(value[end])) || QByteArrayView("+-.e").contains(value[end])))
         ++end;
@@ -226,11 +314,12 @@ Length length(const QByteArray &text)
         return {};
     const QByteArray unit = value.mid(end);
     static const struct { const char *unit; double px; } Units[] = {
-        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"pt", 96.0 / 72}, {"pc", 16}, {"em", 16},
+        {"", 1}, {"px", 1}, {"in", 96}, {"cm", 96 / 2.54}, {"mm", 96 / 25.4}, {"q", 96 / 25.4 / 4},
+        {"pt", 96.0 / 72}, {"pc", 16}, {"em", 16}, {"rem", 16},
     };
     for (const auto &u : Units) {
         if (unit == u.unit)
-            return {number > 0 ? Length::Kind::Absolute : Length::Kind::NotPositive, number * u.px};
+            return {Length::Kind::Absolute, std::max(number, 0.0) * u.px};
     }
     return {};
 }
@@ -256,29 +345,42 @@ MaybeSize naturalSize(const RootTag &tag)
 {
     constexpr double DefaultWidth = 300;
     constexpr double DefaultHeight = 150;
-    const Length wide = length(tag.width);
-    const Length high = length(tag.height);
-    if (wide.kind == Length::Kind::NotPositive || high.kind == Length::Kind::NotPositive)
-        return std::nullopt;
+    const Length wide = length(tag.width, tag.entities);
+    const Length high = length(tag.height, tag.entities);
     const bool hasWidth = wide.kind == Length::Kind::Absolute;
     const bool hasHeight = high.kind == Length::Kind::Absolute;
     const std::optional<double> ratio = aspectRatio(tag.viewBox);
     double w = DefaultWidth;
     double h = DefaultHeight;
-    if (hasWidth && hasHeight) {
+    if (ratio && ((hasWidth && wide.px == 0) || (hasHeight && high.px == 0))) {
+        w = h = 0;
+    } else if (hasWidth && hasHeight) {
         w = wide.px, h = high.px;
     } else if (hasWidth) {
         w = wide.px, h = ratio ? wide.px / *ratio : DefaultHeight;
     } else if (hasHeight) {
         h = high.px, w = ratio ? high.px * *ratio : DefaultWidth;
     } else if (ratio) {
-        const bool landscape = *ratio >= DefaultWidth / DefaultHeight;
-        w = landscape ? DefaultWidth : DefaultHeight * *ratio;
-        h = landscape ? DefaultWidth / *ratio : DefaultHeight;
+        return PixelSize{0, 0, false};
     }
     if (w >= 0x7FFFFFFF || h >= 0x7FFFFFFF)
         return std::nullopt;
-    return bytes::size(uint64_t(std::lround(w)), uint64_t(std::lround(h)));
+    return PixelSize{int(std::lround(w)), int(std::lround(h))};
+}
+
+// UTF-16 with its byte-order mark as UTF-8, a last odd byte left out; other text as it is.
+QByteArray asUtf8(const QByteArray &raw)
+{
+    const bool little = raw.startsWith("\xFF\xFE");
+    if (!little && !raw.startsWith("\xFE\xFF"))
+        return raw;
+    QString text((raw.size() - 2) / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const uchar a = uchar(raw[2 + 2 * i]);
+        const uchar b = uchar(raw[3 + 2 * i]);
+        text[i] = little ? QChar(ushort(b << 8 | a)) : QChar(ushort(a << 8 | b));
+    }
+    return text.toUtf8();
 }
 
 MaybeSize fromText(QByteArrayView text)
@@ -289,22 +391,32 @@ MaybeSize fromText(QByteArrayView text)
     return naturalSize(tag);
 }
 
-// The first `count` bytes of a gzip stream inflated (fewer when it ends first).
+// The first `count` bytes of a gzip stream inflated, fewer when it ends first or when its first
+// MaxGzipBytes give no more. Input is read a chunk at a time, so that a long header (a comment,
+// a file name) is read past rather than taken for the end.
 QByteArray inflateStart(ByteSource &src, qint64 count)
 {
-    const QByteArray packed = src.read(0, count == MaxTextBytes ? MaxGzipBytes : count);
     QByteArray text(count, Qt::Uninitialized);
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
         return {};
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
-    z.avail_in = uInt(packed.size());
     z.next_out = reinterpret_cast<Bytef *>(text.data());
     z.avail_out = uInt(text.size());
-    const int status = inflate(&z, Z_SYNC_FLUSH);
+    int status = Z_OK;
+    QByteArray packed;
+    for (qint64 at = 0; at < MaxGzipBytes && z.avail_out > 0 && status == Z_OK; at += packed.size()) {
+        packed = src.read(at, GzipChunk);
+        if (packed.isEmpty())
+            break;
+        z.next_in = reinterpret_cast<Bytef *>(packed.data());
+        z.avail_in = uInt(packed.size());
+        status = inflate(&z, Z_SYNC_FLUSH);
+        if (status == Z_BUF_ERROR)
+            status = Z_OK; // no progress possible with this chunk alone: read on
+    }
     const qsizetype produced = text.size() - qsizetype(z.avail_out);
     inflateEnd(&z);
-    if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+    if (status != Z_OK && status != Z_STREAM_END)
         return {};
     text.truncate(produced);
     return text;
@@ -317,10 +429,11 @@ MaybeSize fromStart(Read &&read)
 {
     for (const qint64 count : {qint64(1024), ByteSource::WindowSize}) {
         const QByteArray start = read(count);
-        if (start.size() < count || rootTag(start).state != RootTag::State::Incomplete)
-            return fromText(start);
+        const QByteArray text = asUtf8(start);
+        if (start.size() < count || rootTag(text).state != RootTag::State::Incomplete)
+            return fromText(text);
     }
-    return fromText(read(MaxTextBytes));
+    return fromText(asUtf8(read(MaxTextBytes)));
 }
 
 } // namespace
@@ -330,6 +443,12 @@ bool looksLikeSvg(ByteSource &src)
     const uint8_t *b = src.at(0, 2);
     if (b && b[0] == 0x1F && b[1] == 0x8B)
         return true;
+    // UTF-16: the byte-order mark, then '<' or a space as a 16-bit unit.
+    if (b && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        const uint8_t *u = src.at(2, 2);
+        const int c = !u ? -1 : b[0] == 0xFF ? u[1] << 8 | u[0] : u[0] << 8 | u[1];
+        return c == '<' || (c >= 0 && c < 0x80 && isSpace(char(c)));
+    }
     for (qint64 i = 0; i < 64; ++i) {
         const uint8_t *c = src.at(i, 1);
         if (!c)

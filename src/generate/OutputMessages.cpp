@@ -23,6 +23,11 @@ QString imageWritten(const QString &name, const QString &kind, int width, int he
         + u")\r\n";
 }
 
+QString imageWrittenWithoutSize(const QString &name, const QString &kind)
+{
+    return name + u": " + kind + u" file\r\nSVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n";
+}
+
 QString processing()
 {
     return QStringLiteral("処理中");
@@ -119,6 +124,28 @@ QString outputFileNotWritten(const QString &path, const QString &reason)
 {
     return u"出力HTMLファイルを書き込めませんでした。\r\n" + path + u"\r\n(" + reason
         + u")\r\n生成したHTMLはそのまま表示してあります。";
+}
+
+QString imagesSummary(int written, int skipped)
+{
+    return QStringLiteral("書き込んだ画像: %1 件、飛ばした画像: %2 件\r\n").arg(written).arg(skipped);
+}
+
+QString pageWrittenTo(const QString &path)
+{
+    return u"出力したファイル: " + path + u"\r\n";
+}
+
+QString cancelled(int done, int images)
+{
+    return QStringLiteral("中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。\r\n")
+        .arg(done)
+        .arg(images);
+}
+
+QString stopped()
+{
+    return QStringLiteral("中止しました");
 }
 
 } // namespace sorvane::OutputMessages

@@ -11,10 +11,17 @@ QString skippedUnknownFormat(const QString &name);
 QString skippedEmptyFile(const QString &name);
 QString skippedUnknownFile(const QString &name);
 QString imageWritten(const QString &name, const QString &kind, int width, int height);
+// An image without an intrinsic size, written without WIDTH and HEIGHT, and why.
+QString imageWrittenWithoutSize(const QString &name, const QString &kind);
+// The window's last lines of a run: what it did, and where the page went.
+QString imagesSummary(int written, int skipped);
+QString pageWrittenTo(const QString &path);
+QString cancelled(int done, int images);
 
 // Progress captions.
 QString processing();
 QString processingDone();
+QString stopped();
 
 // Message boxes.
 QString overwriteQuestion();

@@ -4,13 +4,13 @@
 #include "OutputMessages.h"
 
 #include "core/HtmlText.h"
+#include "core/NumberBox.h"
 #include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -48,23 +48,6 @@ bool sameFile(const QString &a, const QString &b)
         && !error;
 }
 
-// How a control text reads as a whole number, so that a message can say what is wrong with it.
-enum class NumberText { Whole, Empty, NotANumber, TooLarge };
-
-NumberText readWholeNumber(const QString &text, int &number)
-{
-    if (text.trimmed().isEmpty())
-        return NumberText::Empty;
-    const std::optional<int> rounded = roundedWholeNumber(text);
-    if (rounded) {
-        number = *rounded;
-        return NumberText::Whole;
-    }
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? NumberText::TooLarge : NumberText::NotANumber;
-}
-
 } // namespace
 
 OutputRun::OutputRun(OptionSet &options, JobHost &host)
@@ -75,6 +58,9 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 
 bool OutputRun::run()
 {
+    m_imagesWritten = m_imagesSkipped = 0;
+    m_writtenFile.clear();
+    m_cancelled = false;
     m_allFormats = m_options.isChecked(Option::ChkAllFormats);
     const QString outputName = m_options.outHtmlName();
     const QString outputPath = outputName.isEmpty() ? QString() : JoinPath(outputName, m_host.folder());
@@ -87,6 +73,9 @@ bool OutputRun::run()
         return endWith(OutputMessages::noCandidates());
 
     fixLinks();
+    m_gallery = m_options.value(Option::OptPageStyle) == 1;
+    if (m_gallery)
+        return runGallery(outputPath, candidates);
     QString page = PageStart(m_options.text(Option::TextTagTitle), viewerScript(), m_options.text(Option::TxtBGImage),
                              m_options.text(Option::TxtHeader));
     if (!fixTable() || !fixTagSettings())
@@ -95,9 +84,99 @@ bool OutputRun::run()
         page += m_table->tableOpenTag;
 
     const int written = appendImages(page, candidates);
+    if (m_cancelled)
+        return false;
+    m_imagesWritten = written;
+    m_imagesSkipped = int(candidates.size()) - written;
     page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
     m_host.setResultText(page);
-    return outputPath.isEmpty() || writeOutputFile(outputPath, page);
+    if (outputPath.isEmpty())
+        return true;
+    if (!writeOutputFile(outputPath, page))
+        return false;
+    m_writtenFile = outputPath;
+    return true;
+}
+
+// The same options and checks as the other page; the figures are kept until the last image is
+// read, as the grid's style and the first row depend on all of them.
+bool OutputRun::runGallery(const QString &outputPath, const QStringList &candidates)
+{
+    if (!fixTable() || !fixTagSettings())
+        return false;
+    m_items.clear();
+    QString unused;
+    const int written = appendImages(unused, candidates);
+    if (m_cancelled) {
+        m_items.clear();
+        return false;
+    }
+    m_imagesWritten = written;
+    m_imagesSkipped = int(candidates.size()) - written;
+    const QString page = GalleryPage(galleryLayout(), m_items);
+    m_items.clear();
+    m_host.setResultText(page);
+    if (outputPath.isEmpty())
+        return true;
+    if (!writeOutputFile(outputPath, page))
+        return false;
+    m_writtenFile = outputPath;
+    return true;
+}
+
+GalleryLayout OutputRun::galleryLayout() const
+{
+    GalleryLayout layout;
+    layout.title = m_options.text(Option::TextTagTitle);
+    layout.header = m_options.text(Option::TxtHeader);
+    layout.footer = m_options.text(Option::TxtFooter);
+    layout.backgroundImage = m_options.text(Option::TxtBGImage);
+    layout.imageDirPrefix = m_tags.imageDirPrefix;
+    layout.linkDirPrefix = m_options.text(Option::TextLinkDir);
+    if (m_options.value(Option::OptBorder) == 1)
+        layout.imageBorder = StyleLength(m_options.text(Option::TxtBorder));
+    if (m_table) {
+        layout.columns = m_table->rowImages;
+        layout.splitEvery = m_table->split ? m_table->splitInterval : 0;
+        layout.framed = true;
+        layout.frameWidth = StyleLength(m_options.text(Option::TextBorder));
+        layout.padding = StyleLength(m_options.text(Option::TextCellPad));
+        layout.gap = StyleLength(m_options.text(Option::TextCellSpace));
+        if (m_options.isChecked(Option::ChkTblAlign)) {
+            const int align = m_options.value(Option::OptTblAlign);
+            layout.rowAlign = align >= 0 && align <= 2 ? align : 1;
+        }
+    }
+    layout.viewer = m_viewerOn;
+    layout.viewerBackground = m_options.text(Option::TxtJVBGImage);
+    return layout;
+}
+
+// The ALT and the after-tag text of the other page, in the shape of a figure: the line breaks
+// among the after-tag choices have no place in it, a typed text and the file name go into the
+// caption.
+GalleryItem OutputRun::galleryItem(const QString &name, ImageKind kind, std::optional<ImageSize> size) const
+{
+    GalleryItem item;
+    item.fileName = name;
+    item.sized = size.has_value();
+    if (size) {
+        item.width = size->width;
+        item.height = size->height;
+    }
+    const QString alt = quotedAttrForTag(m_options.altAttr());
+    const QString altStart = QStringLiteral(" ALT=\"");
+    if (alt.startsWith(altStart) && alt.endsWith(u'"') && alt.size() > altStart.size())
+        item.alt = alt.mid(altStart.size(), alt.size() - altStart.size() - 1);
+    QStringList caption;
+    if (m_options.value(Option::OptAfterImgTag) == 4 && !m_options.afterTagText().isEmpty())
+        caption << m_options.afterTagText();
+    if (m_tags.nameAfterTag)
+        caption << htmlEscaped(name);
+    item.caption = caption.join(u' ');
+    if (m_linksOn)
+        item.linkTarget = LinkTarget(name, kind, m_linkExtension);
+    return item;
 }
 
 QString OutputRun::viewerScript() const
@@ -119,6 +198,11 @@ int OutputRun::appendImages(QString &page, const QStringList &candidates)
     m_host.setProgressCaption(OutputMessages::processing());
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
+        if ((m_cancelled = m_host.cancelRequested())) {
+            m_host.appendLog(OutputMessages::cancelled(i, count));
+            m_host.setProgressCaption(OutputMessages::stopped());
+            return i - skipped;
+        }
         m_host.setProgressValue(++step);
         const QString &name = candidates.at(i);
         const ProbeResult probe = probeImage(name);
@@ -283,22 +367,33 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
     if (m_options.value(Option::OptAlt) == 1)
         m_options.setAltAttr(fileNameAltAttr(name));
     m_tags.nameAfterTag = m_options.isChecked(Option::ChkAftTagName);
+    if (probe.noIntrinsicSize) {
+        const std::optional<ImageSize> box = SizeWithoutIntrinsicSize(m_tags);
+        appendImageBlock(page, name, probe.kind, box, d);
+        m_host.appendLog(box ? OutputMessages::imageWritten(name, kindWord(probe.kind), box->width, box->height)
+                             : OutputMessages::imageWrittenWithoutSize(name, kindWord(probe.kind)));
+        return;
+    }
     const ImageSize size = AdjustImageSize(probe.width, probe.height, m_tags);
     appendImageBlock(page, name, probe.kind, size, d);
     m_host.appendLog(OutputMessages::imageWritten(name, kindWord(probe.kind), size.width, size.height));
 }
 
-void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d)
+void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size,
+                                 int d)
 {
+    if (m_gallery) {
+        m_items.append(galleryItem(name, kind, size));
+        return;
+    }
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
     if (m_table)
         page += CellStart(d, *m_table);
     if (plainLink)
         page += LinkOpenLine(m_options.text(Option::TextLinkDir), LinkTarget(name, kind, m_linkExtension)) + indent;
-    page += ImgTagLine(name, size.width, size.height, m_tags, quotedAttrForTag(m_options.altAttr()),
-                       quotedAttrForTag(m_options.borderAttr()),
-                       m_options.afterTagText());
+    page += ImgTagLine(name, size, m_tags, quotedAttrForTag(m_options.altAttr()),
+                       quotedAttrForTag(m_options.borderAttr()), m_options.afterTagText());
     if (m_viewerOn)
         page += indent + ViewerButton(LinkTarget(name, kind, m_linkExtension), m_options.text(Option::TxtJavaButton));
     if (plainLink)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gallery.h"
 #include "PageFrame.h"
 #include "TagLine.h"
 
@@ -23,6 +24,14 @@ public:
     // page was built and shown but the output file could not be written.
     bool run();
 
+    // What the last run did, for the window's summary: images written into the page and
+    // skipped, and the file the page went to (empty when it went to none).
+    int imagesWritten() const { return m_imagesWritten; }
+    int imagesSkipped() const { return m_imagesSkipped; }
+    const QString &writtenFile() const { return m_writtenFile; }
+    // The host asked the run to stop: no page was shown and no file written.
+    bool wasCancelled() const { return m_cancelled; }
+
 private:
     bool outputSparesInputs(const QString &outputPath);
     bool mayReplace(const QString &outputPath);
@@ -35,7 +44,10 @@ private:
     bool fixTagSettings();
     int appendImages(QString &page, const QStringList &candidates);
     void appendImage(QString &page, const QString &name, const ProbeResult &probe, int d);
-    void appendImageBlock(QString &page, const QString &name, ImageKind kind, ImageSize size, int d);
+    void appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size, int d);
+    bool runGallery(const QString &outputPath, const QStringList &candidates);
+    GalleryLayout galleryLayout() const;
+    GalleryItem galleryItem(const QString &name, ImageKind kind, std::optional<ImageSize> size) const;
     bool writeOutputFile(const QString &path, const QString &page);
     bool endWith(const QString &message);
 
@@ -49,6 +61,13 @@ private:
     std::optional<QString> m_linkExtension;
     std::optional<TableLayout> m_table;
     TagSettings m_tags;
+    bool m_gallery = false;
+    QList<GalleryItem> m_items;
+
+    int m_imagesWritten = 0;
+    int m_imagesSkipped = 0;
+    QString m_writtenFile;
+    bool m_cancelled = false;
 };
 
 } // namespace sorvane

@@ -48,12 +48,28 @@ ImageSize AdjustImageSize(int width, int height, const TagSettings &settings)
     }
 }
 
+std::optional<ImageSize> SizeWithoutIntrinsicSize(const TagSettings &settings)
+{
+    // The ratio modes scale the image's own size, which it does not have.
+    if (settings.absoluteSize && settings.aspectMode == 0)
+        return ImageSize{settings.boxWidth, settings.boxHeight};
+    return std::nullopt;
+}
+
 QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,
                    const QString &altAttr, const QString &borderAttr, const QString &afterTagText)
 {
+    return ImgTagLine(fileName, ImageSize{width, height}, settings, altAttr, borderAttr, afterTagText);
+}
+
+QString ImgTagLine(const QString &fileName, std::optional<ImageSize> size, const TagSettings &settings,
+                   const QString &altAttr, const QString &borderAttr, const QString &afterTagText)
+{
     const QString name = htmlEscaped(fileName);
-    QString line = u"<IMG SRC=\"" + settings.imageDirPrefix + htmlEscaped(urlPathEscaped(fileName)) + u"\" WIDTH="
-        + sizeValue(width, settings.quotedSizes) + u" HEIGHT=" + sizeValue(height, settings.quotedSizes)
+    const QString sizeText = !size ? QString()
+                                   : u" WIDTH=" + sizeValue(size->width, settings.quotedSizes) + u" HEIGHT="
+            + sizeValue(size->height, settings.quotedSizes);
+    QString line = u"<IMG SRC=\"" + settings.imageDirPrefix + htmlEscaped(urlPathEscaped(fileName)) + u'"' + sizeText
         + altAttr + borderAttr + settings.alignAttr + u'>' + afterTagText + u"\r\n";
     if (settings.nameAfterTag)
         line += name + u"\r\n";

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace sorvane {
 
 // The tag settings an output run fixes once, before its loop over the images.
@@ -25,8 +27,15 @@ struct ImageSize {
 
 ImageSize AdjustImageSize(int width, int height, const TagSettings &settings);
 
+// The size an image without an intrinsic size gets: the box, when every image gets the box
+// whatever its shape; none otherwise (the tag then has no WIDTH and HEIGHT).
+std::optional<ImageSize> SizeWithoutIntrinsicSize(const TagSettings &settings);
+
 // One IMG tag line (and the file-name line when asked for), each ended by CR LF.
 QString ImgTagLine(const QString &fileName, int width, int height, const TagSettings &settings,
+                   const QString &altAttr, const QString &borderAttr, const QString &afterTagText);
+// The same without WIDTH and HEIGHT when there is no size.
+QString ImgTagLine(const QString &fileName, std::optional<ImageSize> size, const TagSettings &settings,
                    const QString &altAttr, const QString &borderAttr, const QString &afterTagText);
 
 } // namespace sorvane

@@ -25,6 +25,30 @@ QString settingsNotWritten(const QString &path, const QString &reason)
 {
     return u"設定を保存できませんでした。\n" + path + u"\n(" + reason + u')';
 }
+QString valueNotUsable(const QString &field, const QString &value)
+{
+    return field + u" に " + value + u" は使えません。";
+}
+QString cannotEnterFolder(const QString &folder)
+{
+    return u"フォルダに移動できません: " + folder;
+}
+QString cannotListFolder(const QString &folder)
+{
+    return u"フォルダ一覧が開けません: " + folder;
+}
+QString settingsIsFolder()
+{
+    return QStringLiteral("フォルダです。");
+}
+QString savedSettingsNotUsed()
+{
+    return QStringLiteral("保存された設定は使いません。");
+}
+QString laterSettingsNotUsed()
+{
+    return QStringLiteral("これより後の設定は使いません。");
+}
 } // namespace StartupMessages
 
 namespace {
@@ -74,7 +98,7 @@ void applyAnalysisOutput(OptionSet &options, ProgramStrings &strings)
 
 QString applyFailureText(const ApplyFailure &failure)
 {
-    return savedFieldName(failure.option) + u" に " + failure.value + u" は使えません。";
+    return StartupMessages::valueNotUsable(savedFieldName(failure.option), failure.value);
 }
 
 // What start-up does on the window beside loading the settings. The command line has no window.
@@ -105,9 +129,9 @@ public:
     {
         if (!isNetworkPath(m_programDir) && !isNetworkPath(strings.StartDir)) {
             if (!QDir::setCurrent(strings.StartDir))
-                return Unexpected(u"フォルダに移動できません: " + strings.StartDir);
+                return Unexpected(StartupMessages::cannotEnterFolder(strings.StartDir));
             if (!m_host.setFolder(QDir::currentPath()))
-                return Unexpected(u"フォルダ一覧が開けません: " + QDir::currentPath());
+                return Unexpected(StartupMessages::cannotListFolder(QDir::currentPath()));
         }
         strings.CurrentDir = m_host.shownFolder();
         m_host.applyStartFilter(strings.StartFilter);
@@ -268,7 +292,7 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     using State = SettingsLoad::State;
     QFile probe(path);
     if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
-        return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
+        return {State::NotOpened, QFileInfo(path).isDir() ? StartupMessages::settingsIsFolder() : probe.errorString()};
     if (probe.size() > MaxSettingsFileBytes)
         return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
@@ -278,12 +302,12 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     case Stage::Done:
         return {State::Applied, QString()};
     case Stage::Reading:
-        return {State::FellBack, outcome.failure + u"保存された設定は使いません。"};
+        return {State::FellBack, outcome.failure + StartupMessages::savedSettingsNotUsed()};
     case Stage::Window:
     case Stage::Applying:
         break;
     }
-    return {State::FellBack, outcome.failure + u"これより後の設定は使いません。"};
+    return {State::FellBack, outcome.failure + StartupMessages::laterSettingsNotUsed()};
 }
 
 } // namespace sorvane

@@ -32,6 +32,9 @@ QString findingKindWords(int kind)
     case SizeFinding::Kind::UnknownImage:
         words = QStringLiteral("読めない画像");
         break;
+    case SizeFinding::Kind::NoIntrinsicSize:
+        words = QStringLiteral("固有のサイズなし");
+        break;
     case SizeFinding::Kind::Skipped:
         words = QStringLiteral("調べていない");
         break;

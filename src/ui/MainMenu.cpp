@@ -135,6 +135,8 @@ void MainMenu::build()
     connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
     QAction *preview = addItem(action, actionItem, 3, QStringLiteral("変更の確認(&V)..."), nullptr);
     connect(preview, &QAction::triggered, this, [this] { m_host.previewAnalysis(); });
+    QAction *restore = addItem(action, actionItem, 4, QStringLiteral("元に戻す(&U)"), nullptr);
+    connect(restore, &QAction::triggered, this, [this] { m_host.runRestore(); });
 
     QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));

@@ -5,6 +5,8 @@
 #include "CheckFindingsView.h"
 #include "FilePanel.h"
 #include "MainMenu.h"
+#include "ModalDialogs.h"
+#include "MenuTexts.h"
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
 #include "WindowPages.h"
@@ -15,14 +17,21 @@
 #include "analyze/PageName.h"
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
+#include "analyze/RestoreRun.h"
 #include "analyze/SizeCheck.h"
+#include "core/ImageProbe.h"
 #include "core/Paths.h"
+#include "generate/OutputMessages.h"
 #include "generate/OutputRun.h"
 #include "settings/AnalysisOutput.h"
 #include "settings/ProgramStrings.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -32,14 +41,15 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 
 namespace sorvane {
 
 namespace {
 
 constexpr int ClientWidthTwips = 6972;
-constexpr int ClientHeightTwips = 5136;
-constexpr int TabsHeightTwips = 5112;
+constexpr int ClientHeightTwips = 5976;
+constexpr int TabsHeightTwips = 5952;
 constexpr int OpeningTab = 3; // "設定3"
 
 double screenDpi(const QWidget *widget)
@@ -59,12 +69,15 @@ MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString pr
     , m_layout(screenDpi(this))
     , m_messageBoxes(this)
     , m_prompter(&m_messageBoxes)
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Sorvane"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(layoutFont(9));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        keepModalDialogsOnScreen(*app);
     buildWindow();
     new OptionBinding(this, m_options, this);
     OptionBinding::mirror(this, m_interlocks);
@@ -117,6 +130,15 @@ void MainWindow::connectCommands()
     connect(m_files, &FilePanel::fileDoubleClicked, this, &MainWindow::runFileDoubleClick);
     connect(m_controls.checkHtml, &QPushButton::clicked, this, &MainWindow::runCheck);
     connect(m_controls.previewChanges, &QPushButton::clicked, this, &MainWindow::previewAnalysis);
+    connect(m_controls.stopRun, &QPushButton::clicked, this, &MainWindow::stopJob);
+    connect(m_controls.openInBrowser, &QPushButton::clicked, this, &MainWindow::openWritten);
+    m_stopAction = new QAction(this);
+    m_stopAction->setObjectName(QStringLiteral("StopJob"));
+    m_stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_stopAction->setShortcutContext(Qt::WindowShortcut);
+    m_stopAction->setEnabled(false);
+    connect(m_stopAction, &QAction::triggered, this, &MainWindow::stopJob);
+    addAction(m_stopAction);
     connect(m_files, &FilePanel::folderChanged, this,
             [this](const QString &path) { m_strings.CurrentDir = listedFolder(path); });
 }
@@ -154,22 +176,112 @@ void MainWindow::runJob(Job job)
 {
     if (m_jobRunning || m_shutDownDone)
         return;
-    m_jobRunning = true;
+    m_host->clearCancel();
+    holdForJob(true);
     job();
-    m_jobRunning = false;
+    m_host->flushLog();
+    holdForJob(false);
     // The job may have made the output folder or a page here: the lists show it at once.
     m_files->refresh();
     if (m_closeWhenIdle)
         close();
 }
 
+void MainWindow::setUrlOpener(UrlOpener opener)
+{
+    m_openUrl = std::move(opener);
+}
+
+void MainWindow::stopJob()
+{
+    if (!m_jobRunning || m_host->cancelRequested())
+        return;
+    m_host->requestCancel();
+    m_controls.process->setText(MenuTexts::stopping());
+    m_controls.stopRun->setEnabled(false);
+}
+
+void MainWindow::holdForJob(bool hold)
+{
+    m_jobRunning = hold;
+    m_stopAction->setEnabled(hold);
+    m_controls.stopRun->setEnabled(hold);
+    if (hold) {
+        m_controls.openInBrowser->setEnabled(false);
+        // The job reads the options and the selection on other threads: nothing that changes
+        // them takes input until it returns. The log stays readable as it fills.
+        QWidget *filePage = m_controls.meter->parentWidget();
+        QWidget *logPage = m_controls.log->parentWidget();
+        QList<QWidget *> held;
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            QWidget *page = m_tabs->widget(i);
+            if (page == filePage) {
+                for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                    if (child != m_controls.meter)
+                        held.append(child);
+                }
+            } else if (page != logPage) {
+                held.append(page);
+            }
+        }
+        for (QWidget *widget : held) {
+            if (widget->isEnabled()) {
+                widget->setEnabled(false);
+                m_heldWidgets.append(widget);
+            }
+        }
+        for (QAction *action : findChildren<QAction *>()) {
+            if (action != m_stopAction && action->isEnabled()) {
+                action->setEnabled(false);
+                m_heldActions.append(action);
+            }
+        }
+        m_logWasReadOnly = m_controls.log->isReadOnly();
+        m_controls.log->setReadOnly(true);
+        return;
+    }
+    for (const QPointer<QWidget> &widget : std::as_const(m_heldWidgets)) {
+        if (widget)
+            widget->setEnabled(true);
+    }
+    for (const QPointer<QAction> &action : std::as_const(m_heldActions)) {
+        if (action)
+            action->setEnabled(true);
+    }
+    m_heldWidgets.clear();
+    m_heldActions.clear();
+    m_controls.log->setReadOnly(m_logWasReadOnly);
+    m_controls.openInBrowser->setEnabled(!m_lastWritten.isEmpty());
+}
+
+void MainWindow::showWritten(const QString &path)
+{
+    m_lastWritten = path;
+}
+
+void MainWindow::openWritten()
+{
+    if (m_lastWritten.isEmpty())
+        return;
+    if (!QFileInfo(m_lastWritten).isFile() || !m_openUrl(QUrl::fromLocalFile(QFileInfo(m_lastWritten).absoluteFilePath())))
+        m_prompter->ask({MenuTexts::browserFailed(m_lastWritten), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+}
+
 void MainWindow::runOutput()
 {
     runJob([this] {
         const int shown = m_host->resultSets();
-        OutputRun(m_options, *m_host).run();
+        OutputRun run(m_options, *m_host);
+        run.run();
         if (m_host->resultSets() != shown)
             takeShownPage(QString());
+        if (run.wasCancelled() || run.imagesWritten() + run.imagesSkipped() == 0)
+            return;
+        // The log ends with what the run did and where the page went.
+        m_host->appendLog(OutputMessages::imagesSummary(run.imagesWritten(), run.imagesSkipped()));
+        if (!run.writtenFile().isEmpty())
+            m_host->appendLog(OutputMessages::pageWrittenTo(run.writtenFile()));
+        showWritten(run.writtenFile());
     });
 }
 
@@ -179,11 +291,27 @@ void MainWindow::runAnalysis()
         if (analyseSubFolders())
             return;
         const int shown = m_host->resultSets();
-        AnalysisRun(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace).run();
+        AnalysisRun run(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+        const bool wentToEnd = run.run();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
             takeShownPage(analysedPagePath());
+        if (wentToEnd || run.wasCancelled())
+            logAnalysisEnd(run.tally(), 1);
     });
+}
+
+void MainWindow::logAnalysisEnd(const AnalysisTally &tally, int folders)
+{
+    // The line the command line ends with, then where the results are.
+    m_host->appendLog(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed) + u"\r\n");
+    const bool replacing = ProgramWords::isReplaceInPlace(m_strings.ReplaceInPlace);
+    const QString outDir = m_strings.AnalysisOutDir.isEmpty() ? QString(ProgramWords::AnalysisOutDir) : m_strings.AnalysisOutDir;
+    if (folders > 1)
+        m_host->appendLog(AnalysisMessages::resultsInEachFolder(outDir, folders, replacing));
+    else
+        m_host->appendLog(AnalysisMessages::resultsFolder(JoinPath(outDir, m_host->folder()), replacing ? m_host->folder() : QString()));
+    showWritten(tally.firstWritten);
 }
 
 void MainWindow::runCheck()
@@ -205,6 +333,24 @@ void MainWindow::previewAnalysis()
     });
     if (run)
         runAnalysis();
+}
+
+// The selected pages, or with none selected every page whose original the folder's output keeps.
+void MainWindow::runRestore()
+{
+    runJob([this] {
+        m_host->clearLog();
+        PageFolder folder{m_host->folder(), {}, true};
+        for (int i = 0; i < m_host->entryCount(); ++i) {
+            if (m_host->isSelected(i))
+                folder.pages.append(m_host->entryName(i));
+        }
+        folder.found = folder.pages.isEmpty();
+        RestoreRun run(*m_host, m_strings.AnalysisOutDir);
+        run.run({folder});
+        m_host->appendLog(AnalysisMessages::restoreSummary(run.tally().restored, run.tally().tidied, run.tally().refused)
+                          + u"\r\n");
+    });
 }
 
 // With ChkSubFolders and no page selected, every page below the shown folder, after one
@@ -242,12 +388,14 @@ bool MainWindow::analyseSubFolders()
     if (m_prompter->ask(question) != Answer::Yes)
         return true;
     const int shown = m_host->resultSets();
-    analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
+    const PageFolderOutcome outcome
+        = analysePageFolders(m_options, *m_host, folders, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
     // The pages the folders hold that no run could open are said after the runs' logs.
     for (const QString &page : notes.tooLong)
         m_host->appendLog(AnalysisMessages::pathTooLong(page));
     for (const QString &page : notes.notUtf8)
         m_host->appendLog(AnalysisMessages::nameNotUtf8(page));
+    logAnalysisEnd(outcome.tally, int(folders.size()));
     if (m_host->resultSets() != shown)
         takeShownPage(JoinPath(folders.first().pages.first(), folders.first().folder));
     return true;
@@ -340,7 +488,8 @@ Status MainWindow::saveSettingsNow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_jobRunning) {
-        // The job owns the window until it returns; the close follows it.
+        // The job owns the window until it returns (the stop button ends it early); the close
+        // follows it.
         m_closeWhenIdle = true;
         event->ignore();
         return;

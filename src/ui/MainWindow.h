@@ -11,15 +11,20 @@
 #include "settings/Startup.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
+class QAction;
 class QTabWidget;
+class QUrl;
 
 namespace sorvane {
 
 class FilePanel;
 class MainMenu;
+struct AnalysisTally;
 class WindowJobHost;
 
 // The program's one main window: six tab pages of options, the file panel, the two job buttons,
@@ -36,6 +41,14 @@ public:
     // Questions go to message boxes unless a prompter is given (tests answer them); nullptr
     // goes back to message boxes.
     void setPrompter(Prompter *prompter);
+    // How "ブラウザで開く" opens a page: the desktop's browser unless a test gives another.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    void setUrlOpener(UrlOpener opener);
+    // Asks the running job to stop, as Esc and the stop button do.
+    void stopJob();
+    bool isJobRunning() const { return m_jobRunning; }
+    // What "ブラウザで開く" opens: the last page a job wrote, or nothing.
+    QString lastWrittenPage() const { return m_lastWritten; }
 
     // The window's loading steps: centred, then the settings file, the start folder and pattern,
     // the read-me and the saved options.
@@ -57,6 +70,7 @@ public:
     void runAnalysis() override;
     void runCheck() override;
     void previewAnalysis() override;
+    void runRestore() override;
     void shutDown() override;
     OptionSet &options() override { return m_options; }
     ProgramStrings &strings() override { return m_strings; }
@@ -93,6 +107,11 @@ private:
     // Runs a job from its button; a close asked for meanwhile waits until it returns.
     template<typename Job>
     void runJob(Job job);
+    // While a job runs, only the progress frame, the tab strip and the log stay usable.
+    void holdForJob(bool hold);
+    void showWritten(const QString &path);
+    void logAnalysisEnd(const AnalysisTally &tally, int folders);
+    void openWritten();
 
     ProgramStrings &m_strings;
     SavedOptions &m_record;
@@ -110,6 +129,12 @@ private:
     QByteArray m_htmlPageEncoding;
     QString m_htmlPageLineBreak;
     bool m_jobRunning = false;
+    QAction *m_stopAction = nullptr;
+    QList<QPointer<QWidget>> m_heldWidgets;
+    QList<QPointer<QAction>> m_heldActions;
+    bool m_logWasReadOnly = false;
+    UrlOpener m_openUrl;
+    QString m_lastWritten;
     bool m_closeWhenIdle = false;
     bool m_shutDownDone = false;
 };

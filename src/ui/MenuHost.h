@@ -32,6 +32,7 @@ public:
     virtual void runAnalysis() = 0; // as the click of CmdAnlyzeHTML
     virtual void runCheck() = 0;    // the size check over the selected pages; writes nothing
     virtual void previewAnalysis() {} // what the analysis would change, before it writes anything
+    virtual void runRestore() = 0;  // the kept originals back over the selected pages (all, with none selected)
     virtual void shutDown() = 0;    // the window's closing steps, then the program ends
 
     virtual QString shownFolder() const = 0; // the folder the folder list shows

@@ -17,6 +17,13 @@ inline QString editorFailed(const QString &program, const QString &reason)
         .arg(program, because);
 }
 
+// The progress caption between the stop asked for and the job's end.
+inline QString stopping() { return QStringLiteral("中止しています…"); }
+inline QString browserFailed(const QString &path)
+{
+    return QStringLiteral("ブラウザで開けませんでした。\n%1").arg(path);
+}
+
 inline QString savedAsUtf8(const QString &encoding)
 {
     return QStringLiteral("文字コード %1 で表せない文字があるため、UTF-8 で保存しました。\n"

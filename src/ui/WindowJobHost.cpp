@@ -45,14 +45,26 @@ bool WindowJobHost::isSelected(int index) const
 
 void WindowJobHost::clearLog()
 {
+    m_pendingLog.clear();
     m_log.clear();
 }
 
 void WindowJobHost::appendLog(const QString &text)
 {
+    m_pendingLog += text;
+    // The first lines of a run show at once; the rest with the next repaint.
+    if (m_log.document()->isEmpty())
+        flushLog();
+}
+
+void WindowJobHost::flushLog()
+{
+    if (m_pendingLog.isEmpty())
+        return;
     QTextCursor cursor(m_log.document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(m_pendingLog);
+    m_pendingLog.clear();
 }
 
 QString WindowJobHost::resultText() const
@@ -101,7 +113,8 @@ void WindowJobHost::waitingForWork()
 
 void WindowJobHost::repaintProgress()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    flushLog();
+    QCoreApplication::processEvents();
     m_sinceRepaint.start();
 }
 

@@ -14,8 +14,9 @@ class FilePanel;
 
 // The jobs' view of the main window: the file panel's selection, TextLog, TextHTML, PrBar and
 // LblProcess. The jobs run on the GUI thread (their pages may be done on others), so the
-// progress display is repainted as it moves, a few dozen times a second at most, and while the
-// job waits for its threads; user input waits until the job has returned.
+// window's events, input included, are handled as the progress moves, a few dozen times a
+// second at most, and while the job waits for its threads: the window stays drawn and the user
+// can stop the job. The window keeps the rest of itself disabled meanwhile.
 class WindowJobHost : public JobHost
 {
 public:
@@ -40,8 +41,20 @@ public:
     int progressValue() const override;
     void setProgressCaption(const QString &caption) override;
 
-    Prompter &prompter() override { return *m_prompter; }
+    // A question shows with the log as it stands.
+    Prompter &prompter() override
+    {
+        flushLog();
+        return *m_prompter;
+    }
     void waitingForWork() override;
+    bool cancelRequested() const override { return m_cancelRequested; }
+    // Esc or the stop button; a new job starts with the request cleared.
+    void requestCancel() { m_cancelRequested = true; }
+    void clearCancel() { m_cancelRequested = false; }
+    // Puts the lines appended since the last repaint into TextLog; the window calls it when a job
+    // has returned.
+    void flushLog();
     // How many times a job has replaced the text of TextHTML.
     int resultSets() const { return m_resultSets; }
 
@@ -57,6 +70,10 @@ private:
     Prompter *m_prompter;
     int m_resultSets = 0;
     QElapsedTimer m_sinceRepaint;
+    bool m_cancelRequested = false;
+    // Lines go into TextLog with each repaint, not one by one: a run of thousands of pages
+    // would spend longer laying out the log than doing the pages.
+    QString m_pendingLog;
 };
 
 } // namespace sorvane

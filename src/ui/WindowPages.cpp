@@ -207,25 +207,36 @@ void WindowPages::buildFilePage()
     m_controls.analyzeHtml = analyze;
 
     // Before writing anything: what the pages lack, and what the analysis would change.
-    QGroupBox *before = frame(page, "FrmCheck", QStringLiteral("解析の前に"), 4920, 2700, 1932, 1260);
+    QGroupBox *before = frame(page, "FrmCheck", QStringLiteral("解析の前に"), 4920, 2700, 1932, 900);
     m_controls.checkHtml = newButton(before, "CmdCheckHTML", QStringLiteral("HTML検査(&T)"));
     m_controls.checkHtml->setToolTip(QStringLiteral("サイズのない・合わない IMG タグを一覧にします。何も書き込みません (Ctrl+T)"));
-    m_layout.place(m_controls.checkHtml, 240, 300, 1452, 420);
+    m_layout.place(m_controls.checkHtml, 240, 200, 1452, 312);
     m_controls.previewChanges = newButton(before, "CmdPreviewHTML", QStringLiteral("変更の確認(&V)"));
     m_controls.previewChanges->setToolTip(QStringLiteral("HTML解析で変わる所を、書き込む前に見せます"));
-    m_layout.place(m_controls.previewChanges, 240, 780, 1452, 420);
+    m_layout.place(m_controls.previewChanges, 240, 560, 1452, 312);
 
-    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 4080, 1932, 852);
+    // Taller than its caption and bar need: below them, the way to stop a run and to see what
+    // it made.
+    QGroupBox *meter = frame(page, "FrmMeter", QStringLiteral("進行状況"), 4920, 3660, 1932, 1272);
     QLabel *process = newLabel(meter, "LblProcess", QString());
-    m_layout.place(process, 120, 260, 1692, 240);
+    m_layout.place(process, 120, 220, 1692, 240);
     auto *bar = new QProgressBar(meter);
     bar->setObjectName(QStringLiteral("PrBar"));
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
-    m_layout.place(bar, 120, 540, 1692, 192);
+    m_layout.place(bar, 120, 480, 1692, 192);
+    QPushButton *stop = newButton(meter, "CmdStopRun", QStringLiteral("中止 (Esc)"));
+    m_layout.place(stop, 120, 740, 1692, 240);
+    stop->setEnabled(false);
+    QPushButton *browser = newButton(meter, "CmdOpenBrowser", QStringLiteral("ブラウザで開く(&B)"));
+    m_layout.place(browser, 120, 1010, 1692, 240);
+    browser->setEnabled(false);
     m_controls.process = process;
     m_controls.progress = bar;
+    m_controls.meter = meter;
+    m_controls.stopRun = stop;
+    m_controls.openInBrowser = browser;
 }
 
 void WindowPages::buildCommonPage()
@@ -244,8 +255,8 @@ void WindowPages::buildCommonPage()
     QGroupBox *quote = frame(page, "Frame9", QStringLiteral("Width, Heightの値に...."), 4200, 720, 2655, 555);
     row(frameLayout(quote), {newCheck(quote, "ChkDQwh", QStringLiteral("ﾀﾞﾌﾞﾙｸｫｰﾃｰｼｮﾝをつける"))});
 
-    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1380,
-                           6732, 612);
+    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1308,
+                           6732, 512);
     QRadioButton *alts[] = {newOption(alt, "OptAlt", 0, QStringLiteral("つけない")),
                             newOption(alt, "OptAlt", 1, QStringLiteral("ファイル名")),
                             newOption(alt, "OptAlt", 2, QStringLiteral("\"Image\"")),
@@ -253,7 +264,7 @@ void WindowPages::buildCommonPage()
     groupButtons(alt, "OptAlt", {alts[0], alts[1], alts[2], alts[3]});
     row(frameLayout(alt), {alts[0], alts[1], alts[2], alts[3], newEdit(alt, "TxtAlt", 6)}, false);
 
-    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 2040, 6732, 672);
+    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 1856, 6732, 512);
     QRadioButton *aligns[] = {newOption(align, "OptAlign", 0, QStringLiteral("つけない")),
                               newOption(align, "OptAlign", 1, QStringLiteral("上(Top)")),
                               newOption(align, "OptAlign", 2, QStringLiteral("真ん中(Middle)")),
@@ -262,24 +273,26 @@ void WindowPages::buildCommonPage()
     groupButtons(align, "OptAlign", {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4]});
     row(frameLayout(align), {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4], newEdit(align, "TxtAlign", 4)},
         false);
-    placeOnPage(newCheck(page, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う")), 120, 2745);
+    // The options added since sit in frames of their own; the frames above them and below the
+    // heading are as high as one row needs, and the page note stands beside the heading.
+    QGroupBox *formats = frame(page, "FrmFormats", QStringLiteral("画像の種類"), 120, 2404, 6732, 512);
+    row(frameLayout(formats), {newCheck(formats, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う"))});
 
-    // The analysis options added since take the rows that the page note and the gap above the
-    // heading had; the note stands beside the heading instead.
     heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3000);
     placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 3030);
 
-    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3240, 6732, 800);
+    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3220, 6732, 750);
     QVBoxLayout *forceRows = frameLayout(force);
     row(forceRows, {newCheck(force, "ChkSizeForce", QStringLiteral("する(必ずタグ情報が更新されます)")),
                     newCheck(force, "ChkSizeRefresh", QStringLiteral("画像と合わないサイズだけ更新する"))});
     row(forceRows, {newCheck(force, "ChkQuerySize", QStringLiteral("Query モード(更新の確認をする)"))});
 
+    buildMarkupFrame(page);
     buildSiteRow(page);
 
     QGroupBox *out = frame(page, "Frame4",
-                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4440,
-                           6732, 600);
+                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 5358,
+                           6732, 512);
     out->setProperty(GroupIndexProperty, 1);
     row(frameLayout(out),
         {newEdit(out, "TxtSorvaneOut", 10),
@@ -287,13 +300,30 @@ void WindowPages::buildCommonPage()
         false);
 }
 
+// Today's markup: the author's tag kept as written, and images that load when they come into view.
+void WindowPages::buildMarkupFrame(QWidget *page)
+{
+    QGroupBox *markup = frame(page, "FrmMarkup", QStringLiteral("タグの書き方と画像の読み込み"), 120, 4006, 6732, 760);
+    QVBoxLayout *rows = frameLayout(markup);
+    row(rows, {newCheck(markup, "ChkKeepMarkup", QStringLiteral("タグの書き方をそのままにする (サイズだけを書き足す)"))});
+    QLabel *label = newLabel(markup, "LblEagerImages", QStringLiteral("遅延させない先頭の画像の数"));
+    QLineEdit *eager = numberEdit(markup, "TxtEagerImages");
+    eager->setAlignment(Qt::AlignRight);
+    label->setBuddy(eager);
+    QHBoxLayout *lazy = row(rows, {newCheck(markup, "ChkLazyLoad", QStringLiteral("画像を遅延読み込みにする (先頭の画像を除く)"))},
+                            false);
+    lazy->addSpacing(8);
+    lazy->addWidget(label);
+    lazy->addWidget(eager);
+    lazy->addStretch(1);
+}
+
 // Whole sites: the pages of the subfolders too, and the folder that "/" paths start from.
 void WindowPages::buildSiteRow(QWidget *page)
 {
-    auto *site = new QWidget(page);
-    site->setObjectName(QStringLiteral("FrmSite"));
-    auto *layout = new QHBoxLayout(site);
-    layout->setContentsMargins(5, 0, 5, 0);
+    QGroupBox *site = frame(page, "FrmSite", QStringLiteral("サイト全体"), 120, 4802, 6732, 520);
+    auto *layout = new QHBoxLayout;
+    frameLayout(site)->addLayout(layout);
     layout->setSpacing(4);
     layout->addWidget(newCheck(site, "ChkSubFolders", QStringLiteral("サブフォルダのページも処理する")));
     layout->addSpacing(4);
@@ -307,7 +337,6 @@ void WindowPages::buildSiteRow(QWidget *page)
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
     m_controls.siteRoot = choose;
-    placeOnPage(site, 120, 4080, 6732, 330);
 }
 
 void WindowPages::buildOutputPage1()
@@ -444,10 +473,21 @@ void WindowPages::buildOutputPage2()
     sizeLayout->setRowStretch(2, 1);
     edgeCheck(size, "ChkAbsSize", QStringLiteral("Width, Heightの絶対指定をする"));
 
-    QGroupBox *header = frame(page, "Frame7", QStringLiteral("<BODY>から最初の<IMG...>までに入れる文字列"), 120, 3000, 6732,
+    QGroupBox *style = frame(page, "FrmPageStyle", QStringLiteral("出力ページの形式"), 120, 2990, 6732, 552);
+    QRadioButton *styles[] = {newOption(style, "OptPageStyle", 0, QStringLiteral("今までの形式")),
+                              newOption(style, "OptPageStyle", 1, QStringLiteral("HTML5 ギャラリー"))};
+    groupButtons(style, "OptPageStyle", {styles[0], styles[1]});
+    QHBoxLayout *styleRow = row(frameLayout(style), {styles[0], styles[1]}, false);
+    styleRow->addSpacing(8);
+    QLabel *styleNote = newLabel(style, "LblPageStyle", QStringLiteral("(figure と CSS グリッド、ビューアは dialog)"));
+    styleNote->setFont(layoutFont(7.8));
+    styleRow->addWidget(styleNote);
+    styleRow->addStretch(1);
+
+    QGroupBox *header = frame(page, "Frame7", QStringLiteral("<BODY>から最初の<IMG...>までに入れる文字列"), 120, 3600, 6732,
                               1032);
     frameLayout(header)->addWidget(newTextBox(header, "TxtHeader", true));
-    QGroupBox *footer = frame(page, "Frame8", QStringLiteral("最後の<IMG...>から</BODY>までに入れる文字列"), 120, 4080, 6732,
+    QGroupBox *footer = frame(page, "Frame8", QStringLiteral("最後の<IMG...>から</BODY>までに入れる文字列"), 120, 4680, 6732,
                               912);
     frameLayout(footer)->addWidget(newTextBox(footer, "TxtFooter", true));
 }

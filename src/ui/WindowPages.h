@@ -36,6 +36,9 @@ struct WindowControls {
     QPlainTextEdit *log = nullptr;        // TextLog
     QProgressBar *progress = nullptr;     // PrBar
     QLabel *process = nullptr;            // LblProcess
+    QGroupBox *meter = nullptr;           // FrmMeter, which stays usable while a job runs
+    QPushButton *stopRun = nullptr;       // CmdStopRun
+    QPushButton *openInBrowser = nullptr; // CmdOpenBrowser
     // Added beside the analysis: the check, the preview of its changes, the check's findings.
     QPushButton *checkHtml = nullptr;     // CmdCheckHTML
     QPushButton *previewChanges = nullptr; // CmdPreviewHTML
@@ -58,6 +61,7 @@ private:
     QWidget *newPage(const QString &caption);
     void buildFilePage();
     void buildCommonPage();
+    void buildMarkupFrame(QWidget *page);
     void buildSiteRow(QWidget *page);
     void buildOutputPage1();
     void buildLinkFrame(QWidget *page);

@@ -306,11 +306,12 @@ void TestAnalysisRun::replacingMode()
     QVERIFY(r.run());
     QCOMPARE(fixtures::read(page(QStringLiteral("p.html"))), "<p>" + NewTag + "</p>\n");
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
-    // A copy already there is the earliest original there is: it stays, and the log says so.
-    QCOMPARE(fixtures::read(page(QStringLiteral("q.html"))), "<p>" + NewTag + "</p>\n");
+    // A file there that the program did not record stays, whatever its time, and so does its page.
+    QCOMPARE(fixtures::read(page(QStringLiteral("q.html"))), original);
     QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/q.html"))), "an older copy");
-    QVERIFY(r.host.log().contains(u"出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: "_qs
+    QVERIFY(r.host.log().contains(u"このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: "_qs
                                   + page(QStringLiteral("SorvaneOut/q.html"))));
+    QCOMPARE(r.tally().failed, 1);
 
     // A second run finds nothing to change and leaves the only copy of the original alone.
     QVERIFY(r.run());
@@ -375,12 +376,14 @@ void TestAnalysisRun::outputOfTheOtherModeIsNoOriginal()
     Run output(m_site, {u"p.html"_qs});
     QVERIFY(output.run());
 
-    // The rewritten page in the output folder is newer than the page: it is not its original.
+    // The rewritten page in the output folder is not the page's original, and the program did not
+    // record it as one: it is not written over, and the page is not replaced.
     Run replacing(m_site, {u"p.html"_qs});
     replacing.replace = QStringLiteral("True");
     QVERIFY(replacing.run());
-    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), original);
-    QCOMPARE(fixtures::read(path), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(page(QStringLiteral("SorvaneOut/p.html"))), "<p>" + NewTag + "</p>\n");
+    QCOMPARE(fixtures::read(path), original);
+    QCOMPARE(replacing.tally().failed, 1);
 }
 
 void TestAnalysisRun::pageThatIsNotAFile_data()
@@ -594,7 +597,8 @@ void TestAnalysisRun::allFormats_data()
 }
 
 // A whole run over a page that names an image of every kind: with the option on each gets the
-// size its content gives, the text named .png its own line; off, only the GIF is sized.
+// size its content gives, the text named .png and the SVG without an intrinsic size their own
+// lines; off, only the GIF is sized.
 void TestAnalysisRun::allFormats()
 {
     using namespace fixtures;
@@ -612,7 +616,8 @@ void TestAnalysisRun::allFormats()
         {"a.avif", heif(ftyp("avif", {"mif1"}), 1, {{1, {1}}}, {ispe(120, 80)}), " WIDTH=\"120\" HEIGHT=\"80\""},
         {"h.heic", heif(ftyp("heic", {"mif1", "heic"}), 1, {{1, {1}}}, {ispe(64, 48)}), " WIDTH=\"64\" HEIGHT=\"48\""},
         {"x.jxl", jxlContainer(jxlCodestream(500, 300), false), " WIDTH=\"500\" HEIGHT=\"300\""},
-        {"draw.svg", svg("viewBox=\"0 0 40 10\""), " WIDTH=\"300\" HEIGHT=\"75\""},
+        {"draw.svg", svg("viewBox=\"0 0 40 10\" width=\"1em\""), " WIDTH=\"16\" HEIGHT=\"4\""},
+        {"wide.svg", svg("viewBox=\"0 0 40 10\""), ""}, // drawn as wide as its container
         {"map.svgz", gzip(svg("width=\"2in\" height=\"1in\"")), " WIDTH=\"192\" HEIGHT=\"96\""},
         {"b.bmp", bmp(12, 24, 12), " WIDTH=\"24\" HEIGHT=\"12\""},
         {"i.ico", ico({{48, 48}, {16, 16}}), " WIDTH=\"48\" HEIGHT=\"48\""},
@@ -629,7 +634,9 @@ void TestAnalysisRun::allFormats()
         const QByteArray newTag = "<IMG SRC=\"" + QByteArray(image.src) + '"' + size + " BORDER=\"0\">";
         pageText += tag + "\r\n";
         expected += newTag + "\r\n";
-        if (size.isEmpty()) {
+        if (size.isEmpty() && on && QByteArrayView(image.src) == "wide.svg") {
+            log += u"SVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n"_qs;
+        } else if (size.isEmpty()) {
             log += on ? u"画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。\r\n"_qs
                       : u"Image File not found or enpty file. No size info written.\r\n"_qs;
         }

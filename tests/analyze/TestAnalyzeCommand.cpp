@@ -221,7 +221,8 @@ void TestAnalyzeCommand::fullDisk()
     QCOMPARE(result.status, 1);
     QVERIFY(result.log.contains(u"ディスクの空き容量が足りません"_qs));
     QVERIFY(result.lastLine().endsWith(u"失敗したページ: "_qs + QString::number(result.log.count(u"書き込めませんでした"_qs)
-                                                                            + result.log.count(u"コピーできないため"_qs))
+                                                                            + result.log.count(u"コピーできないため"_qs)
+                                                                            + result.log.count(u"記録できないため"_qs))
                                        + u" 件"));
     QVERIFY(!result.lastLine().endsWith(u"失敗したページ: 0 件"_qs));
     // Every page is its original or its rewritten form, and every rewritten one has its copy.

@@ -60,6 +60,8 @@ void TestSizeCheck::initTestCase()
     fixtures::write(m_site + u"/x.png", fixtures::pngWithStrayMarker());
     fixtures::write(m_site + u"/empty.gif", {});
     fixtures::write(m_site + u"/real.png", fixtures::png(200, 100));
+    fixtures::write(m_site + u"/wide.svg", fixtures::svg("viewBox=\"0 0 200 100\""));
+    fixtures::write(m_site + u"/zero.svg", fixtures::svg("width=\"0\" height=\"0\""));
     fixtures::write(m_site + u"/photo.jpg", fixtures::png(40, 30)); // a PNG named as a JPEG
 }
 
@@ -225,6 +227,14 @@ void TestSizeCheck::allFormats_data()
     QTest::newRow("a PNG named .jpg gets its true size") << u"<img src=\"photo.jpg\">"_qs
                                                           << QStringList{u"1:11 unknown-image"_qs}
                                                           << QStringList{u"1:1 missing-size"_qs};
+    // Drawn as wide as its container: only a tag without any size is reported, and never as
+    // missing its size; a size the author wrote is kept.
+    QTest::newRow("an SVG without an intrinsic size")
+        << u"<img src=\"wide.svg\"><img src=\"wide.svg\" width=\"50%\"><img src=\"wide.svg\" width=\"9\" height=\"9\">"_qs
+        << QStringList{u"1:11 unknown-image"_qs, u"1:31 unknown-image"_qs, u"1:63 unknown-image"_qs}
+        << QStringList{u"1:11 no-intrinsic-size"_qs};
+    QTest::newRow("an SVG of 0 x 0 is sized") << u"<img src=\"zero.svg\">"_qs << QStringList{u"1:11 unknown-image"_qs}
+                                             << QStringList{u"1:1 missing-size"_qs};
     QTest::newRow("a file that is no image stays unknown") << u"<img src=\"empty.gif\">"_qs
                                                             << QStringList{u"1:11 unknown-image"_qs}
                                                             << QStringList{u"1:11 unknown-image"_qs};
@@ -239,7 +249,12 @@ void TestSizeCheck::allFormats()
     OptionSet options;
     QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), off);
     options.setValue(Option::ChkAllFormats, 1);
-    QCOMPARE(brief(SizeCheck(options).checkText(page, m_site, u"p.html"_qs)), on);
+    const QList<SizeFinding> findings = SizeCheck(options).checkText(page, m_site, u"p.html"_qs);
+    QCOMPARE(brief(findings), on);
+    for (const SizeFinding &f : findings) {
+        if (f.kind == SizeFinding::Kind::NoIntrinsicSize)
+            QCOMPARE(f.message, u"SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: "_qs + f.image);
+    }
 }
 
 void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()

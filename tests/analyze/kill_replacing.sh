@@ -1,7 +1,8 @@
 #!/bin/bash
 # Kills `sorvane-cli analyze` in the replacing mode at random moments and checks that every page
 # is afterwards its original or its rewritten form, and that every replaced page's original sits
-# byte for byte in the output folder. A second, whole run must then keep those copies.
+# byte for byte in the output folder. A second, whole run must then keep those copies, and remove
+# the temporaries the killed run left (saying how many).
 # With FOLDERS above 1 the pages are spread over that many folders, named to the command as folders.
 # Usage: kill_replacing.sh SORVANE_CLI [KILLS] [PAGES] [FOLDERS]
 set -u
@@ -66,6 +67,7 @@ check() {
 }
 
 failed=0
+left_total=0
 for ((k = 0; k < kills; k++)); do
     site="$work/site"
     rm -rf "$site"
@@ -77,12 +79,18 @@ for ((k = 0; k < kills; k++)); do
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     check "$site" "kill $k after ${delay}us" || { failed=1; continue; }
+    left=$(find "$site" -name '.sv-??????' -type f | wc -l)
+    left_total=$((left_total + left))
     # Run again to its end: every page rewritten, and the copies still the first originals.
-    (cd "$site" && "$cli" analyze --set ChkAnlyzeOutDir=1 "${args[@]}" 2>/dev/null) || { echo "kill $k: the run after it failed"; failed=1; continue; }
+    (cd "$site" && "$cli" analyze --set ChkAnlyzeOutDir=1 "${args[@]}" 2>"$work/after.log") || { echo "kill $k: the run after it failed"; failed=1; continue; }
+    still=$(find "$site" -name '.sv-??????' -type f | wc -l)
+    said=$(grep -o '一時ファイルを [0-9]* 個消しました' "$work/after.log" | grep -o '[0-9]*' | paste -sd+ | bc)
+    [ "$still" = 0 ] || { echo "kill $k: $still temporaries left after the run after it"; failed=1; }
+    [ "${said:-0}" = "$left" ] || { echo "kill $k: $left temporaries left, the run after said it removed ${said:-0}"; failed=1; }
     while read -r sum name; do
         [ "$sum" = "${rewritten[$name]}" ] || { echo "kill $k: $name not rewritten by the run after"; failed=1; break; }
     done < <(cd "$site" && md5sum "${names[@]}")
     check "$site" "kill $k, run after" || failed=1
 done
-[ $failed = 0 ] && echo "$kills kills over $pages pages in $folders folders (a whole run takes ${span}us): every page whole, every original kept"
+[ $failed = 0 ] && echo "$kills kills over $pages pages in $folders folders (a whole run takes ${span}us): every page whole, every original kept, $left_total leftover temporaries removed by the runs after"
 exit $failed

@@ -86,6 +86,13 @@ inline QByteArray box(const char *type, const QByteArray &body)
     return be32(uint32_t(body.size() + 8)) + QByteArray(type, 4) + body;
 }
 
+// A box whose 32-bit size is 1 and whose size follows the type in 64 bits.
+inline QByteArray largeBox(const char *type, const QByteArray &body)
+{
+    const uint64_t size = uint64_t(body.size()) + 16;
+    return be32(1) + QByteArray(type, 4) + be32(uint32_t(size >> 32)) + be32(uint32_t(size)) + body;
+}
+
 inline QByteArray fullBox(const char *type, int version, uint32_t flags, const QByteArray &body)
 {
     return box(type, be32(uint32_t(version) << 24 | flags) + body);
@@ -217,11 +224,23 @@ inline QByteArray svg(const QByteArray &rootAttributes, const QByteArray &prolog
     return prolog + "<svg xmlns=\"http://www.w3.org/2000/svg\" " + rootAttributes + "><rect width=\"10\" height=\"10\"/></svg>\n";
 }
 
-inline QByteArray gzip(const QByteArray &data)
+// A gzip stream, its header holding a file name, a comment and an extra field of the given
+// lengths when any is not 0.
+inline QByteArray gzip(const QByteArray &data, int nameLength = 0, int commentLength = 0, int extraLength = 0)
 {
-    QByteArray out(int(compressBound(uLong(data.size()))) + 32, '\0');
+    QByteArray out(int(compressBound(uLong(data.size()))) + 64 + nameLength + commentLength + extraLength, '\0');
     z_stream z{};
     deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray name(nameLength, 'n');
+    QByteArray comment(commentLength, 'c');
+    QByteArray extra(extraLength, 'x');
+    gz_header header{};
+    header.name = nameLength ? reinterpret_cast<Bytef *>(name.data()) : Z_NULL;
+    header.comment = commentLength ? reinterpret_cast<Bytef *>(comment.data()) : Z_NULL;
+    header.extra = extraLength ? reinterpret_cast<Bytef *>(extra.data()) : Z_NULL;
+    header.extra_len = uInt(extraLength);
+    if (nameLength || commentLength || extraLength)
+        deflateSetHeader(&z, &header);
     z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
     z.avail_in = uInt(data.size());
     z.next_out = reinterpret_cast<Bytef *>(out.data());
@@ -229,6 +248,15 @@ inline QByteArray gzip(const QByteArray &data)
     deflate(&z, Z_FINISH);
     out.truncate(qsizetype(z.total_out));
     deflateEnd(&z);
+    return out;
+}
+
+// Text as UTF-16 with its byte-order mark.
+inline QByteArray utf16(const QByteArray &latin1, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (char c : latin1)
+        out += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
     return out;
 }
 

@@ -52,7 +52,19 @@ inline QMap<QString, QByteArray> filesBelow(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(folder).relativeFilePath(path), read(path));
+        QByteArray bytes = read(path);
+        // When an original was placed differs from run to run; the rest of its record does not.
+        if (path.endsWith(u"/.sorvane-originals")) {
+            QList<QByteArray> lines = bytes.split('\n');
+            for (QByteArray &line : lines) {
+                QList<QByteArray> fields = line.split('\t');
+                if (fields.size() == 5)
+                    fields[3] = "(placed)";
+                line = fields.join('\t');
+            }
+            bytes = lines.join('\n');
+        }
+        files.insert(QDir(folder).relativeFilePath(path), bytes);
     }
     return files;
 }

@@ -41,6 +41,8 @@ class TestProbeContent : public QObject
 private slots:
     void content_data();
     void content();
+    void svgSizes_data();
+    void svgSizes();
     void truncated_data();
     void truncated();
     void files();
@@ -131,6 +133,17 @@ void TestProbeContent::content_data()
     QTest::newRow("jxl orientation 4 keeps") << jxlCodestream(4000, 3000, 4) << ImageKind::Jxl << 4000 << 3000;
     QTest::newRow("jxl container jxlc") << jxlContainer(jxlCodestream(1000, 700, 8), false) << ImageKind::Jxl << 700 << 1000;
     QTest::newRow("jxl container jxlp") << jxlContainer(jxlCodestream(1000, 700), true) << ImageKind::Jxl << 1000 << 700;
+    const QByteArray jxlHead = box("JXL ", QByteArray("\r\n\x87\n", 4)) + box("ftyp", QByteArray("jxl ") + be32(0) + "jxl ");
+    QTest::newRow("jxl 64-bit jxlc") << jxlHead + largeBox("jxlc", jxlCodestream(1000, 700)) << ImageKind::Jxl << 1000 << 700;
+    QTest::newRow("jxl 64-bit jxlp") << jxlHead + largeBox("jxlp", be32(0) + jxlCodestream(640, 480)) << ImageKind::Jxl << 640
+                                     << 480;
+    QTest::newRow("jxl 64-bit box across the first KB")
+        << jxlHead + largeBox("Exif", QByteArray(1000, '\0')) + largeBox("jxlc", jxlCodestream(30, 20)) << ImageKind::Jxl << 30 << 20;
+    QTest::newRow("jxl 64-bit box past the first window")
+        << jxlHead + largeBox("Exif", QByteArray(70000, '\0')) + box("jxlc", jxlCodestream(30, 20)) << ImageKind::Jxl << 30 << 20;
+    QTest::newRow("jxl 64-bit size smaller than its header")
+        << jxlHead + QByteArray(largeBox("jxlc", jxlCodestream(30, 20))).replace(8, 8, QByteArray(be32(0) + be32(15))) << ImageKind::Unknown
+        << 0 << 0;
 
     QTest::newRow("svg px and unitless") << svg("width=\"120px\" height=\"80\"") << ImageKind::Svg << 120 << 80;
     QTest::newRow("svg fractions round as a browser's natural size") << svg("width=\"100.6\" height=\"50.4\"") << ImageKind::Svg << 101 << 50;
@@ -143,14 +156,10 @@ void TestProbeContent::content_data()
     QTest::newRow("svg width and viewBox") << svg("width=\"100\" viewBox=\"0 0 200 100\"") << ImageKind::Svg << 100 << 50;
     QTest::newRow("svg height and viewBox with commas") << svg("height=\"40\" viewBox=\"0,0,100,50\"") << ImageKind::Svg << 80 << 40;
     QTest::newRow("svg percent width takes the ratio") << svg("width=\"50%\" height=\"40\" viewBox=\"0 0 100 50\"") << ImageKind::Svg << 80 << 40;
-    QTest::newRow("svg viewBox only, wide") << svg("viewBox=\"0 0 100 20\"") << ImageKind::Svg << 300 << 60;
-    QTest::newRow("svg viewBox only, tall") << svg("viewBox=\"0 0 50 100\"") << ImageKind::Svg << 75 << 150;
     QTest::newRow("svg no sizes") << svg({}) << ImageKind::Svg << 300 << 150;
     QTest::newRow("svg em is 16 px, ex gives no size") << svg("width=\"10em\" height=\"4ex\"") << ImageKind::Svg << 160 << 150;
     QTest::newRow("svg height in em with viewBox") << svg("height=\"1em\" viewBox=\"0 0 16 16\"") << ImageKind::Svg << 16 << 16;
-    QTest::newRow("svg entity gives no size") << svg("width=\"&w;\" height=\"20\"", XmlProlog) << ImageKind::Svg << 300 << 20;
-    QTest::newRow("svg negative width") << svg("width=\"-10\" height=\"20\"") << ImageKind::Unknown << 0 << 0;
-    QTest::newRow("svg zero height") << svg("width=\"10\" height=\"0\"") << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("svg entity of the internal subset") << svg("width=\"&w;\" height=\"20\"", XmlProlog) << ImageKind::Svg << 40 << 20;
     QTest::newRow("svg after declaration, comment and doctype") << svg("width=\"64\" height=\"32\"", "\xEF\xBB\xBF" + XmlProlog) << ImageKind::Svg
                                                                 << 64 << 32;
     QTest::newRow("svg prefixed root") << QByteArray("<svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"7\" height=\"9\"/>")
@@ -167,6 +176,15 @@ void TestProbeContent::content_data()
     QTest::newRow("svg root tag past 64 KB") << svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(70000, '-') + "-->") << ImageKind::Unknown
                                              << 0 << 0;
     QTest::newRow("svgz") << gzip(svg("width=\"48\" height=\"24\"", XmlProlog)) << ImageKind::Svg << 48 << 24;
+    // The first compressed KB is all header: the text comes after it.
+    const QByteArray small = svg("width=\"48\" height=\"24\"");
+    QTest::newRow("svgz with a 3 KB comment") << gzip(small, 0, 3000) << ImageKind::Svg << 48 << 24;
+    QTest::newRow("svgz with a 2 KB file name") << gzip(small, 2000) << ImageKind::Svg << 48 << 24;
+    QTest::newRow("svgz with a 60 KB extra field") << gzip(small, 0, 0, 60000) << ImageKind::Svg << 48 << 24;
+    QTest::newRow("svgz with name, comment and extra") << gzip(small, 900, 900, 900) << ImageKind::Svg << 48 << 24;
+    QTest::newRow("svgz, header past the bound") << gzip(small, 0, 140000) << ImageKind::Unknown << 0 << 0;
+    QTest::newRow("svgz root tag past 4 KB of text")
+        << gzip(svg("width=\"10\" height=\"20\"", "<!--" + QByteArray(6000, '-') + "-->"), 0, 2000) << ImageKind::Svg << 10 << 20;
     QTest::newRow("html is no svg") << QByteArray("<!DOCTYPE html><html><body></body></html>") << ImageKind::Unknown << 0 << 0;
     QTest::newRow("gzip of something else") << gzip("hello, world") << ImageKind::Unknown << 0 << 0;
     QTest::newRow("unquoted attribute") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width=10 height=20>") << ImageKind::Unknown
@@ -203,6 +221,68 @@ void TestProbeContent::content()
     QTEST(result.width, "width");
     QTEST(result.height, "height");
     QVERIFY(result.fileExists);
+}
+
+void TestProbeContent::svgSizes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("intrinsic");
+
+    // What Chromium shows each at in a 1000 px and a 200 px block (the same for every row with
+    // a size; the rows without one are drawn as wide as the block).
+    QTest::newRow("viewBox only, wide") << svg("viewBox=\"0 0 100 20\"") << 0 << 0 << false;
+    QTest::newRow("viewBox only, tall") << svg("viewBox=\"0 0 50 100\"") << 0 << 0 << false;
+    QTest::newRow("viewBox, sides in %") << svg("width=\"100%\" height=\"100%\" viewBox=\"0 0 100 50\"") << 0 << 0 << false;
+    QTest::newRow("viewBox, sides in ex and %") << svg("width=\"4ex\" viewBox=\"0 0 100 50\"") << 0 << 0 << false;
+    QTest::newRow("neither side nor viewBox: 300 x 150") << svg({}) << 300 << 150 << true;
+    QTest::newRow("a bad viewBox is none") << svg("viewBox=\"0 0 100\"") << 300 << 150 << true;
+    QTest::newRow("width only, no viewBox: default height") << svg("width=\"100\"") << 100 << 150 << true;
+    QTest::newRow("height only, no viewBox: default width") << svg("height=\"40\"") << 300 << 40 << true;
+    QTest::newRow("width and viewBox") << svg("width=\"100\" viewBox=\"0 0 200 100\"") << 100 << 50 << true;
+    QTest::newRow("height and viewBox") << svg("height=\"30\" viewBox=\"0 0 200 100\"") << 60 << 30 << true;
+
+    QTest::newRow("Q is a quarter mm") << svg("width=\"40Q\" height=\"400q\"") << 38 << 378 << true;
+    QTest::newRow("rem is 16 px") << svg("width=\"2rem\" height=\"0.5REM\"") << 32 << 8 << true;
+    QTest::newRow("em and rem with a viewBox") << svg("height=\"1rem\" viewBox=\"0 0 32 16\"") << 32 << 16 << true;
+
+    const QByteArray subset = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [\n  <!ENTITY w \"100\">\n  <!ENTITY h '&#51;0'>\n"
+                              "  <!ENTITY % p \"9\">\n  <!ENTITY w \"7\">\n  <!ENTITY unit \"px\">\n  <!ENTITY wu \"12&unit;\">\n]>\n";
+    QTest::newRow("entities and a character reference") << svg("width=\"&w;\" height=\"&h;\"", subset) << 100 << 30 << true;
+    QTest::newRow("an entity within an entity") << svg("width=\"&wu;\" height=\"&#x31;&#48;\"", subset) << 12 << 10 << true;
+    QTest::newRow("an undeclared entity is no side") << svg("width=\"&nope;\" height=\"10\"", subset) << 300 << 10 << true;
+    QTest::newRow("a parameter entity is no side") << svg("width=\"&p;\" height=\"10\"", subset) << 300 << 10 << true;
+    QTest::newRow("an entity that refers to itself") << svg("width=\"&a;\" height=\"10\"", "<!DOCTYPE svg [<!ENTITY a \"&a;\">]>")
+                                                     << 300 << 10 << true;
+    QTest::newRow("an entity as the viewBox") << svg("viewBox=\"&v;\" width=\"10\"", "<!DOCTYPE svg [<!ENTITY v \"0 0 2 1\">]>")
+                                              << 10 << 150 << true;
+
+    const QByteArray plain = svg("width=\"70\" height=\"30\"", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n");
+    QTest::newRow("UTF-16 LE") << utf16(plain, false) << 70 << 30 << true;
+    QTest::newRow("UTF-16 BE") << utf16(plain, true) << 70 << 30 << true;
+    QTest::newRow("UTF-16 LE, the root tag past the first KB")
+        << utf16(svg("width=\"5\" height=\"6\"", "<!--" + QByteArray(3000, '-') + "-->"), false) << 5 << 6 << true;
+    QTest::newRow("UTF-16 svgz") << gzip(utf16(plain, true)) << 70 << 30 << true;
+
+    QTest::newRow("width 0") << svg("width=\"0\" height=\"0\"") << 0 << 0 << true;
+    QTest::newRow("width 0 alone: default height") << svg("width=\"0\"") << 0 << 150 << true;
+    QTest::newRow("width 0 beside a height") << svg("width=\"0\" height=\"20\"") << 0 << 20 << true;
+    QTest::newRow("width 0 with a viewBox") << svg("width=\"0\" viewBox=\"0 0 100 50\"") << 0 << 0 << true;
+    QTest::newRow("width 0, height and viewBox") << svg("width=\"0\" height=\"20\" viewBox=\"0 0 100 50\"") << 0 << 0 << true;
+    QTest::newRow("a negative side is 0") << svg("width=\"-10\" height=\"20\"") << 0 << 20 << true;
+    QTest::newRow("a negative side with a viewBox") << svg("height=\"-5\" viewBox=\"0 0 100 50\"") << 0 << 0 << true;
+}
+
+void TestProbeContent::svgSizes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, intrinsic);
+    const ProbeResult result = ProbeImageContent(write(bytes));
+    QCOMPARE(kindWord(result.kind), kindWord(ImageKind::Svg));
+    QTEST(result.width, "width");
+    QTEST(result.height, "height");
+    QCOMPARE(result.noIntrinsicSize, !intrinsic);
 }
 
 void TestProbeContent::truncated_data()

@@ -29,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(content.fileExists && content.width >= 0 && content.height >= 0);
     FUZZ_CHECK((content.kind == ImageKind::EmptyFile) == (size == 0));
     FUZZ_CHECK(content.kind != ImageKind::Unknown || (content.width == 0 && content.height == 0));
+    // Only an SVG may lack an intrinsic size, and then it has none at all.
+    FUZZ_CHECK(!content.noIntrinsicSize || (content.kind == ImageKind::Svg && content.width == 0 && content.height == 0));
     return 0;
 }

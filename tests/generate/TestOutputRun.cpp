@@ -49,6 +49,7 @@ void writeFormatFiles(const QString &folder)
         {"x.jxl", jxlCodestream(64, 32)},
         {"s.svg", svg("width=\"120\" height=\"60\"")},
         {"nosize.svg", svg("")},
+        {"wide.svg", svg("viewBox=\"0 0 40 10\"")},
         {"b.bmp", bmp(40, 24, -12)},
         {"i.ico", ico({{16, 16}, {0, 0}})},
         {"text.png", "not an image, only text\r\n"},
@@ -642,6 +643,24 @@ void TestOutputRun::allFormats_data()
                       uR"(<A HREF="./h.html">)", uR"(<IMG SRC="./h.HEIC" WIDTH="48" HEIGHT="64" BORDER="0">)", u"</A>",
                       uR"(<A HREF="./e.html">)", uR"(<IMG SRC="./e.Jpg" WIDTH="1" HEIGHT="2" BORDER="0">)", u"</A>",
                       u""});
+    // A browser draws it as wide as its container: a size would pin it, except the box every
+    // image gets whatever its shape; the ratio modes have no size of its own to scale.
+    const char16_t *noSize = u"SVG に固有のサイズがないため、サイズは書き込みませんでした。";
+    QTest::newRow("on: an SVG without an intrinsic size gets no size")
+        << textList({u"ChkAllFormats=1", u"OptAlt=0"}) << textList({u"wide.svg", u"s.svg"})
+        << crlfLines({u"wide.svg: SVG file", noSize, u"s.svg: SVG file :(120X60)", u""})
+        << crlfLines({uR"(<IMG SRC="./wide.svg" BORDER="0">)", uR"(<IMG SRC="./s.svg" WIDTH="120" HEIGHT="60" BORDER="0">)",
+                      u""});
+    QTest::newRow("on: without an intrinsic size, the fixed box")
+        << textList({u"ChkAllFormats=1", u"OptAlt=0", u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=80",
+                     u"OptAspect=0"})
+        << textList({u"wide.svg"}) << crlfLines({u"wide.svg: SVG file :(100X80)", u""})
+        << crlfLines({uR"(<IMG SRC="./wide.svg" WIDTH="100" HEIGHT="80" BORDER="0">)", u""});
+    QTest::newRow("on: without an intrinsic size, no ratio to keep")
+        << textList({u"ChkAllFormats=1", u"OptAlt=0", u"ChkAbsSize=1", u"TxtAbsWidth=100", u"TxtAbsHeight=80",
+                     u"OptAspect=1"})
+        << textList({u"wide.svg"}) << crlfLines({u"wide.svg: SVG file", noSize, u""})
+        << crlfLines({uR"(<IMG SRC="./wide.svg" BORDER="0">)", u""});
     QTest::newRow("on: the viewer shows a new kind like the others")
         << textList({u"ChkAllFormats=1", u"ChkLink=1", u"ChkJavaView=1", u"OptLinkFile=1", u"OptAlt=0"})
         << textList({u"p.png", u"i.ico"})

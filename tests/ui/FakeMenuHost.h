@@ -42,6 +42,7 @@ public:
     void runOutput() override { ++outputRuns; }
     void runAnalysis() override { ++analysisRuns; }
     void runCheck() override { ++checkRuns; }
+    void runRestore() override { ++restoreRuns; }
     void shutDown() override { ++shutDowns; }
 
     QString shownFolder() const override { return folder; }
@@ -63,6 +64,7 @@ public:
     int outputRuns = 0;
     int analysisRuns = 0;
     int checkRuns = 0;
+    int restoreRuns = 0;
     int shutDowns = 0;
     QString folder = QStringLiteral("/srv/pages");
     QString programFolder;

@@ -1,6 +1,7 @@
 #include "common/ImageFixtures.h"
 #include "common/ScriptedPrompter.h"
 #include "common/WriteFile.h"
+#include "analyze/SizeCheck.h"
 #include "core/QtJapanese.h"
 #include "settings/ProgramStrings.h"
 #include "settings/SavedOptions.h"
@@ -38,6 +39,8 @@ private slots:
     void editorCommandPlaceholders_data();
     void editorCommandPlaceholders();
     void findingsListOpensTheEditorAtTheLine();
+    void findingKinds_data();
+    void findingKinds();
     void anotherJobHidesTheFindings();
     void previewShowsTheDiffAndRuns();
     void previewCancelledWritesNothing();
@@ -252,6 +255,26 @@ void TestCheckPreview::diffColours()
     QVERIFY2(html.contains(colour + u"\">" + escapedLine + u"</span>"), qPrintable(html));
     // Context lines are not coloured.
     QVERIFY(html.contains(u"\n&nbsp;&lt;P&gt;context&lt;/P&gt;\n"));
+}
+
+void TestCheckPreview::findingKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("missing-size") << int(SizeFinding::Kind::MissingSize) << QStringLiteral("サイズなし (missing-size)");
+    QTest::newRow("stale-size") << int(SizeFinding::Kind::StaleSize) << QStringLiteral("サイズ違い (stale-size)");
+    QTest::newRow("missing-image") << int(SizeFinding::Kind::MissingImage) << QStringLiteral("画像なし (missing-image)");
+    QTest::newRow("unknown-image") << int(SizeFinding::Kind::UnknownImage) << QStringLiteral("読めない画像 (unknown-image)");
+    QTest::newRow("no-intrinsic-size") << int(SizeFinding::Kind::NoIntrinsicSize)
+                                       << QStringLiteral("固有のサイズなし (no-intrinsic-size)");
+    QTest::newRow("skipped") << int(SizeFinding::Kind::Skipped) << QStringLiteral("調べていない (skipped)");
+}
+
+// The list's kind column: the Japanese words, then the name the log and the command line use.
+void TestCheckPreview::findingKinds()
+{
+    QFETCH(int, kind);
+    QTEST(findingKindWords(kind), "words");
 }
 
 QTEST_MAIN(TestCheckPreview)

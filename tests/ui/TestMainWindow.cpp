@@ -718,7 +718,7 @@ void TestMainWindow::checkFromMenuWritesNothing()
     QCOMPARE(m_window->logBox()->toPlainText(),
              QStringLiteral("c.html:1:13: missing-size: WIDTH と HEIGHT がありません (画像は 300×200)\n\n"
                             "見つかったもの: 1 件。2 ページ、1 個の IMG タグを調べました: missing-size 1, stale-size 0, "
-                            "missing-image 0, unknown-image 0, skipped 0\n"));
+                            "missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"));
     QVERIFY(!QFileInfo::exists(m_images->filePath(QStringLiteral("SorvaneOut"))));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
 }
@@ -832,7 +832,7 @@ void TestMainWindow::firstStartAndCloseWriteSettings()
     QCOMPARE(finished.size(), 1);
 
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
     QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
     QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
@@ -868,9 +868,10 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines.mid(45), (QStringList{QStringLiteral("0"), QStringLiteral("0"), quoted(QStringLiteral("/srv/www/")),
-                                         QStringLiteral("1")}));
+                                         QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                                         quoted(QStringLiteral("3")), QStringLiteral("0")}));
     QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
     QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
     QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
@@ -1059,7 +1060,7 @@ void TestMainWindow::recoveryLeavesAUsableBrowser()
 
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
 }
 

@@ -155,6 +155,7 @@ void TestMenus::menuTree_data()
     row("menuActionItem(1)", QStringLiteral("HTML解析(&K)"), QKeySequence(Qt::CTRL | Qt::Key_A));
     row("menuActionItem(2)", QStringLiteral("HTML検査(&C)"), QKeySequence(Qt::CTRL | Qt::Key_T));
     row("menuActionItem(3)", QStringLiteral("変更の確認(&V)..."));
+    row("menuActionItem(4)", QStringLiteral("元に戻す(&U)"));
     row("menuEnv", QStringLiteral("環境設定(&S)"));
     row("menuHelpItem(0)", QStringLiteral("目次(&C)..."));
     row("menuHelpItem(1)", QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."));
@@ -218,6 +219,9 @@ void TestMenus::shortcutsReachTheMenuWhateverHasFocus()
     QCOMPARE(html->textCursor().selectedText(), QStringLiteral("a"));
     QTest::keyClick(html, Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(m_host->outputRuns, 1);
+    // 元に戻す has no key of its own: its entry runs it.
+    action(QStringLiteral("menuActionItem(4)"))->trigger();
+    QCOMPARE(m_host->restoreRuns, 1);
 
     // Ctrl+E starts the editor, Ctrl+S asks for a file to save to.
     QTest::keyClick(log, Qt::Key_E, Qt::ControlModifier);
