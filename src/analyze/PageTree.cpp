@@ -1,6 +1,7 @@
 #include "PageTree.h"
 
-#include "core/ImageProbe.h"
+#include "PageName.h"
+
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
 
@@ -14,10 +15,12 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
@@ -38,6 +41,27 @@ struct Listing {
     QStringList folders;
 };
 
+#ifdef _WIN32
+// Windows names files in UTF-16, which Qt keeps as it is.
+std::optional<Listing> listFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    if (!dir.isReadable())
+        return std::nullopt;
+    return Listing{sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)),
+                   sorted(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted))};
+}
+
+bool isSymLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+#else
 std::optional<Listing> listFolder(const QString &folder)
 {
     DIR *dir = ::opendir(nativeName(folder).constData());
@@ -69,6 +93,7 @@ bool isFolder(const QString &path)
     struct stat st;
     return ::stat(nativeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+#endif
 
 // The walk over the named paths, gathering folders in their first order.
 class Collector
@@ -77,7 +102,7 @@ public:
     Collector(const QString &outputDirName, PageTreeNotes *notes)
         : m_notes(notes)
     {
-        m_outputNames.append(outputDirName.isEmpty() ? ProgramWords::AnalysisOutDir : outputDirName);
+        m_outputNames.append(ProgramWords::analysisOutDirOr(outputDirName));
         if (!m_outputNames.contains(ProgramWords::AnalysisOutDir))
             m_outputNames.append(ProgramWords::AnalysisOutDir);
     }
@@ -134,7 +159,7 @@ private:
         }
         entryFor(folder);
         for (const QString &name : listing->files) {
-            if (!isPageName(name))
+            if (!isPageName(name, PageNameSource::Found))
                 continue;
             if (tooLong(folder, name)) {
                 if (m_notes)
@@ -216,6 +241,13 @@ private:
         return entry;
     }
 
+#ifdef _WIN32
+    // Windows names files in UTF-16, which Qt keeps as it is, and the program reaches paths of any
+    // length through their "\\?\" form: no name is lost and none is too long.
+    bool tooLong(const QString &, const QString &) const { return false; }
+    static bool tooLongToList(const QString &) { return false; }
+    void notePagesBelow(const QString &, const QString &, const QString &) {}
+#else
     // Bytes of a path as the system takes it, counted from the root.
     static qsizetype absoluteLength(const QString &path)
     {
@@ -271,7 +303,7 @@ private:
             if (S_ISDIR(st.st_mode)) {
                 if (!m_outputNames.contains(decoded))
                     subfolders.append(entryName);
-            } else if (isPageName(decoded)) {
+            } else if (isPageName(decoded, PageNameSource::Found)) {
                 pages.append(decoded);
             }
         }
@@ -282,6 +314,7 @@ private:
             notePagesAt(::dirfd(dir), sub, JoinPath(nameFromNative(sub), shown), depth + 1, list);
         ::closedir(dir);
     }
+#endif
 
     static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
@@ -295,11 +328,6 @@ private:
 };
 
 } // namespace
-
-bool isPageName(const QString &name)
-{
-    return name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive);
-}
 
 QList<PageFolder> collectPages(const QStringList &paths, const QString &outputDirName, PageTreeNotes *notes)
 {

@@ -4,11 +4,15 @@
 #include <QFile>
 
 #include <cerrno>
+#ifndef _WIN32
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
 
 namespace sorvane {
 
@@ -146,6 +150,28 @@ QString shownName(const QString &name)
     return out;
 }
 
+#ifdef _WIN32
+// Windows names files in UTF-16, which Qt keeps as it is.
+bool makeFolders(const QString &path)
+{
+    return QDir().mkpath(path) && QFileInfo(path).isDir();
+}
+
+QString canonicalPath(const QString &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
+
+std::optional<QByteArray> readFileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+#else
 bool makeFolders(const QString &path)
 {
     const QByteArray native = nativeName(QDir::cleanPath(path));
@@ -191,5 +217,6 @@ std::optional<QByteArray> readFileBytes(const QString &path)
     }
     return bytes;
 }
+#endif
 
 } // namespace sorvane
