@@ -9,6 +9,7 @@
 #include "analyze/PageTree.h"
 #include "analyze/SizeCheck.h"
 
+#include "core/FileErrors.h"
 #include "core/Paths.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ int checkCommand(const QStringList &args)
     for (const QString &path : notPages) {
         SizeFinding finding{path, 1, 1, SizeFinding::Kind::Skipped, AnalysisMessages::notAPageName(), {}, {}, 0, 0, {}, {}};
         // What is not there is an input that cannot be read, whatever its name.
-        finding.pageUnread = !QFileInfo::exists(path);
+        finding.pageUnread = fileKindAt(path) == FileKind::Missing;
         take({finding});
     }
     check.checkPages(pages, parsed->jobs.value_or(0), take);

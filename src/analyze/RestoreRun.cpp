@@ -145,7 +145,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             m_host.appendLog(AnalysisMessages::writeFailed(unsaved.value(folder).text()));
             continue;
         }
-        QFile::remove(one.copy);
+        removeFile(one.copy);
     }
     m_tally.restored = int(done.size() - tidied.size());
     return true;

@@ -162,6 +162,11 @@ QString canonicalPath(const QString &path)
     return QFileInfo(path).canonicalFilePath();
 }
 
+bool removeFile(const QString &path)
+{
+    return QFile::remove(path);
+}
+
 std::optional<QByteArray> readFileBytes(const QString &path)
 {
     QFile file(path);
@@ -197,6 +202,11 @@ QString canonicalPath(const QString &path)
     if (!::realpath(nativeName(path).constData(), resolved))
         return {};
     return nameFromNative(QByteArray(resolved));
+}
+
+bool removeFile(const QString &path)
+{
+    return ::unlink(nativeName(path).constData()) == 0;
 }
 
 std::optional<QByteArray> readFileBytes(const QString &path)

@@ -36,6 +36,8 @@ QString shownName(const QString &name);
 // What QDir().mkpath and QFileInfo::canonicalFilePath do, over the names' own bytes.
 bool makeFolders(const QString &path);
 QString canonicalPath(const QString &path);
+// Removes a file by its name's bytes.
+bool removeFile(const QString &path);
 // A whole file read by its name's bytes; nothing, with errno set, when it cannot be.
 std::optional<QByteArray> readFileBytes(const QString &path);
 

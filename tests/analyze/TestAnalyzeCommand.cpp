@@ -459,6 +459,18 @@ void TestAnalyzeCommand::namesNotUtf8()
     if (replacing) {
         QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), Tag);
         QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("<img src=\"../a.gif\">"));
+        // Undone by the same bytes: the pages get their originals back, the copies go.
+        QProcess restore;
+        restore.setWorkingDirectory(m_dir->path());
+        restore.setStandardInputFile(QProcess::nullDevice());
+        restore.start(QStringLiteral(SORVANE_CLI), {u"restore"_qs, u"u"_qs});
+        QVERIFY(restore.waitForFinished(20000));
+        QCOMPARE(restore.exitCode(), 0);
+        QVERIFY2(QString::fromUtf8(restore.readAllStandardError()).contains(u"u/bad\\xFF.html"), "restore log");
+        QCOMPARE(bytesAt("/bad\xff.html"), Tag);
+        QCOMPARE(bytesAt("/dir\xff/in.html"), QByteArray("<img src=\"../a.gif\">"));
+        QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), QByteArray("(none)"));
+        QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("(none)"));
     } else {
         QCOMPARE(bytesAt("/bad\xff.html"), Tag);
     }
