@@ -9,11 +9,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace sorvane::cli;
+
+std::optional<QCoreApplication> application;
+
+// The application object and the program's texts in the locale's language (Qt's own texts
+// reach the log as system errors of files); made once, when first needed.
+void startApplication(int &argc, char **argv)
+{
+    if (application)
+        return;
+    application.emplace(argc, argv);
+    sorvane::installProgramTexts(*application, QCoreApplication::applicationDirPath());
+}
 
 bool isHelp(const char *arg)
 {
@@ -32,9 +45,9 @@ bool asksForHelp(int count, char **args)
 
 // The version, and the file the window keeps its settings in (the command line reads a settings
 // file only when --settings names one).
-int printVersion(int argc, char **argv)
+int printVersion(int &argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    startApplication(argc, argv);
     printOut(CliTexts::version() + u"sorvane の設定ファイル: "
              + sorvane::settingsFilePath(QCoreApplication::applicationDirPath()) + u'\n');
     return 0;
@@ -42,7 +55,7 @@ int printVersion(int argc, char **argv)
 
 // The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
 // word that looks like another option is a mistake, not a file to report as missing.
-int probe(int argc, char **argv)
+int probe(int &argc, char **argv)
 {
     std::vector<char *> files(argv + 2, argv + argc);
     for (auto it = files.begin(); it != files.end(); ++it) {
@@ -76,7 +89,10 @@ const Command Commands[] = {
 int main(int argc, char *argv[])
 {
     const char *command = argc >= 2 ? argv[1] : "";
-    // The probe needs no application object; sparing it keeps a run over many files quick.
+    // The probe and the usage texts need no application object but for a translation; sparing it
+    // keeps a run over many files quick.
+    if (sorvane::localeWantsEnglish(sorvane::LocaleVariables::fromEnvironment()))
+        startApplication(argc, argv);
     if (std::strcmp(command, "probe") == 0) {
         if (asksForHelp(argc - 2, argv + 2)) {
             printOut(CliTexts::probeUsage());
@@ -95,9 +111,7 @@ int main(int argc, char *argv[])
     if (!isatty(STDERR_FILENO))
         std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
-    QCoreApplication app(argc, argv);
-    // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
-    sorvane::installQtJapanese(app);
+    startApplication(argc, argv);
     const QStringList rest = QCoreApplication::arguments().mid(2);
     for (const Command &known : Commands) {
         if (std::strcmp(command, known.name) != 0)
