@@ -2,6 +2,7 @@
 
 #include "analyze/AnalysisOutput.h"
 #include "core/FileErrors.h"
+#include "core/Translate.h"
 #include "settings/Startup.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ void printOut(const QString &text)
 int usageError(const QString &command, const QString &reason)
 {
     printError(reason);
-    printError(u"使い方は sorvane-cli " + command + u" --help で表示します。");
+    printError(translate("Cli", "使い方は sorvane-cli %1 --help で表示します。").arg(command));
     return 2;
 }
 
@@ -73,7 +74,7 @@ Result<QString> optionValue(const QStringList &args, int &i, QStringView name)
     if (arg.size() > name.size() && arg.startsWith(name) && arg.at(name.size()) == u'=')
         return arg.mid(name.size() + 1);
     if (i + 1 >= args.size())
-        return Unexpected(arg + u" の値がありません。");
+        return Unexpected(translate("Cli", "%1 の値がありません。").arg(arg));
     return args.at(++i);
 }
 
@@ -104,7 +105,7 @@ Status takeOption(const QStringList &args, int &i, JobExtras extras, JobArgument
         const qsizetype eq = value->indexOf(u'=');
         const std::optional<Option> option = optionByName(value->left(eq));
         if (eq < 0 || !option)
-            return Unexpected(u"不明なオプションです: " + *value);
+            return Unexpected(translate("Cli", "不明なオプションです: %1").arg(*value));
         parsed.sets.append({*option, value->mid(eq + 1)});
     } else if (extras.jobs && isOption(arg, u"--jobs")) {
         const Result<QString> value = optionValue(args, i, u"--jobs");
@@ -113,17 +114,17 @@ Status takeOption(const QStringList &args, int &i, JobExtras extras, JobArgument
         bool ok = false;
         const int jobs = value->toInt(&ok);
         if (!ok || jobs < 1)
-            return Unexpected(QStringLiteral("--jobs には 1 以上の数を指定してください。"));
+            return Unexpected(translate("Cli", "--jobs には 1 以上の数を指定してください。"));
         parsed.jobs = jobs;
     } else if (extras.format && isOption(arg, u"--format")) {
         const Result<QString> value = optionValue(args, i, u"--format");
         if (value.failed())
             return Unexpected(value.error());
         if (*value != u"text" && *value != u"json")
-            return Unexpected(u"--format には text か json を指定してください: " + *value);
+            return Unexpected(translate("Cli", "--format には text か json を指定してください: %1").arg(*value));
         parsed.json = *value == u"json";
     } else {
-        return Unexpected(u"不明な引数です: " + arg);
+        return Unexpected(translate("Cli", "不明な引数です: %1").arg(arg));
     }
     return {};
 }
@@ -145,7 +146,7 @@ Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras
         }
     }
     if (parsed.files.isEmpty())
-        return Unexpected(QStringLiteral("ファイルが指定されていません。"));
+        return Unexpected(translate("Cli", "ファイルが指定されていません。"));
     return parsed;
 }
 
@@ -157,7 +158,7 @@ Status takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings 
     // A named pipe or a device would hold the run on its first read; only a file is a settings file.
     const FileKind kind = fileKindAt(path);
     if (kind != FileKind::Regular && kind != FileKind::Missing)
-        return Unexpected(u"設定ファイルを開けません: " + path + u" (" + fileKindWords(kind) + u"です)");
+        return Unexpected(translate("Cli", "設定ファイルを開けません: %1 (%2です)").arg(path, fileKindWords(kind)));
     SavedOptions record;
     const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     const SettingsLoad load = loadSettingsLikeStartup(path, programDir, options, strings, record);
@@ -165,12 +166,12 @@ Status takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings 
     case SettingsLoad::State::Applied:
         return {};
     case SettingsLoad::State::FellBack:
-        printError(u"警告: 設定ファイル " + path + u": " + load.failure);
+        printError(translate("Cli", "警告: 設定ファイル %1: %2").arg(path, load.failure));
         return {};
     case SettingsLoad::State::NotOpened:
         break;
     }
-    return Unexpected(u"設定ファイルを開けません: " + path + u" (" + load.failure + u')');
+    return Unexpected(translate("Cli", "設定ファイルを開けません: %1 (%2)").arg(path, load.failure));
 }
 
 } // namespace
@@ -192,7 +193,7 @@ Status applyJobArguments(const JobArguments &args, OptionSet &options, ProgramSt
                 result = options.setValue(option, number);
         }
         if (result == OptionSet::SetResult::Rejected)
-            return Unexpected(optionName(option) + u" に " + value + u" は設定できません。");
+            return Unexpected(translate("Cli", "%1 に %2 は設定できません。").arg(optionName(option), value));
     }
     // Where no window binds the analysis output controls to their strings, --set must still reach them.
     for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})

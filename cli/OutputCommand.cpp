@@ -2,6 +2,7 @@
 
 #include "CliHost.h"
 #include "CliOptions.h"
+#include "core/Translate.h"
 #include "generate/OutputRun.h"
 
 #include <QDir>
@@ -13,12 +14,12 @@ namespace sorvane::cli {
 
 namespace {
 
-const char Usage[] = "使い方: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...";
+const char Usage[] = QT_TRANSLATE_NOOP("Cli", "使い方: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...");
 
 int usageError(const QString &reason)
 {
     printError(reason);
-    printError(QString::fromUtf8(Usage));
+    printError(translate("Cli", Usage));
     return 2;
 }
 
@@ -43,7 +44,7 @@ int outputCommand(const QStringList &args)
         if (names.isEmpty())
             folder = fileFolder;
         else if (folderKey(fileFolder) != folderKey(folder))
-            return usageError(u"画像はすべて同じフォルダのものを指定してください: " + file);
+            return usageError(translate("Cli", "画像はすべて同じフォルダのものを指定してください: %1").arg(file));
         names.append(name);
     }
 

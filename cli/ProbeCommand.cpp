@@ -2,6 +2,7 @@
 
 #include "CliOptions.h"
 #include "core/ImageProbe.h"
+#include "core/Translate.h"
 
 #include <charconv>
 #include <cstdio>
@@ -43,7 +44,7 @@ void appendLine(std::string &out, const ProbeResult &result, const char *file)
 int probeCommand(int count, char **files)
 {
     if (count == 0) {
-        printError(QStringLiteral("使い方: sorvane-cli probe FILE..."));
+        printError(translate("Cli", "使い方: sorvane-cli probe FILE..."));
         return 2;
     }
     // Probing thousands of files is a tight loop: the names stay in the bytes they came in.

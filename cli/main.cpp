@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Terminal.h"
 #include "core/QtJapanese.h"
+#include "core/Translate.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -48,8 +49,9 @@ bool asksForHelp(int count, char **args)
 int printVersion(int &argc, char **argv)
 {
     startApplication(argc, argv);
-    printOut(CliTexts::version() + u"sorvane の設定ファイル: "
-             + sorvane::settingsFilePath(QCoreApplication::applicationDirPath()) + u'\n');
+    printOut(CliTexts::version()
+             + sorvane::translate("Cli", "sorvane の設定ファイル: %1\n")
+                   .arg(sorvane::settingsFilePath(QCoreApplication::applicationDirPath())));
     return 0;
 }
 
@@ -66,7 +68,7 @@ int probe(int &argc, char **argv)
         if (std::strcmp(*it, "--version") == 0)
             return printVersion(argc, argv);
         if ((*it)[0] == '-' && (*it)[1] != '\0')
-            return usageError(QStringLiteral("probe"), u"不明な引数です: " + QString::fromLocal8Bit(*it));
+            return usageError(QStringLiteral("probe"), sorvane::translate("Cli", "不明な引数です: %1").arg(QString::fromLocal8Bit(*it)));
     }
     return probeCommand(int(files.size()), files.data());
 }
@@ -88,6 +90,10 @@ const Command Commands[] = {
 
 int main(int argc, char *argv[])
 {
+    // The application object ends with main, not among the static objects, after Qt's own.
+    const struct EndApplication {
+        ~EndApplication() { application.reset(); }
+    } endApplication;
     const char *command = argc >= 2 ? argv[1] : "";
     // The probe and the usage texts need no application object but for a translation; sparing it
     // keeps a run over many files quick.
@@ -123,7 +129,7 @@ int main(int argc, char *argv[])
         return known.run(rest);
     }
     if (*command)
-        printError(u"不明なコマンドです: " + QString::fromLocal8Bit(command));
+        printError(sorvane::translate("Cli", "不明なコマンドです: %1").arg(QString::fromLocal8Bit(command)));
     printError(CliTexts::usage().trimmed());
     return 2;
 }

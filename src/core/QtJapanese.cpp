@@ -81,7 +81,9 @@ QString englishTwinPath(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
-    return dot <= slash + 1 ? path + u".en" : path.left(dot) + u".en" + path.mid(dot);
+    if (dot <= slash + 1)
+        return path + u".en";
+    return path.left(dot) + u".en" + path.mid(dot);
 }
 
 QString localisedFilePath(const QString &path)

@@ -1,0 +1,928 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Sorvane について</source>
+        <translation>About Sorvane</translation>
+    </message>
+    <message>
+        <source>設定ファイル:
+%1</source>
+        <translation>Settings file:
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePreview</name>
+    <message>
+        <source>変更の確認</source>
+        <translation>Preview changes</translation>
+    </message>
+    <message>
+        <source>HTML解析で変わるページはありません。</source>
+        <translation>HTML analysis would change no page.</translation>
+    </message>
+    <message>
+        <source>HTML解析を実行(&amp;R)</source>
+        <translation>&amp;Run HTML analysis</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CheckFindingsView</name>
+    <message>
+        <source>サイズなし</source>
+        <translation>No size</translation>
+    </message>
+    <message>
+        <source>サイズ違い</source>
+        <translation>Wrong size</translation>
+    </message>
+    <message>
+        <source>画像なし</source>
+        <translation>No image</translation>
+    </message>
+    <message>
+        <source>読めない画像</source>
+        <translation>Unreadable image</translation>
+    </message>
+    <message>
+        <source>固有のサイズなし</source>
+        <translation>No intrinsic size</translation>
+    </message>
+    <message>
+        <source>調べていない</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>ページ</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>ダブルクリックすると、そのページをエディタで開きます</source>
+        <translation>Double-click to open the page in the editor</translation>
+    </message>
+</context>
+<context>
+    <name>Cli</name>
+    <message>
+        <source>使い方は sorvane-cli %1 --help で表示します。</source>
+        <translation>For the usage, run sorvane-cli %1 --help.</translation>
+    </message>
+    <message>
+        <source>%1 の値がありません。</source>
+        <translation>%1 has no value.</translation>
+    </message>
+    <message>
+        <source>不明なオプションです: %1</source>
+        <translation>Unknown option: %1</translation>
+    </message>
+    <message>
+        <source>--jobs には 1 以上の数を指定してください。</source>
+        <translation>--jobs takes a number of 1 or more.</translation>
+    </message>
+    <message>
+        <source>--format には text か json を指定してください: %1</source>
+        <translation>--format takes text or json: %1</translation>
+    </message>
+    <message>
+        <source>不明な引数です: %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>ファイルが指定されていません。</source>
+        <translation>No file given.</translation>
+    </message>
+    <message>
+        <source>設定ファイルを開けません: %1 (%2です)</source>
+        <translation>Cannot open the settings file: %1 (it is %2)</translation>
+    </message>
+    <message>
+        <source>警告: 設定ファイル %1: %2</source>
+        <translation>Warning: settings file %1: %2</translation>
+    </message>
+    <message>
+        <source>設定ファイルを開けません: %1 (%2)</source>
+        <translation>Cannot open the settings file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 に %2 は設定できません。</source>
+        <translation>%1 cannot be set to %2.</translation>
+    </message>
+    <message>
+        <source>sorvane の設定ファイル: %1
+</source>
+        <translation>sorvane settings file: %1
+</translation>
+    </message>
+    <message>
+        <source>不明なコマンドです: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...</source>
+        <translation>Usage: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...</translation>
+    </message>
+    <message>
+        <source>画像はすべて同じフォルダのものを指定してください: %1</source>
+        <translation>All the images must be in the same folder: %1</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli probe FILE...</source>
+        <translation>Usage: sorvane-cli probe FILE...</translation>
+    </message>
+</context>
+<context>
+    <name>CliTexts</name>
+    <message>
+        <source>オプション (ファイルの前後どこにでも置けます):
+  --settings FILE      設定ファイルからオプションを読み込みます (起動時と同じ手順)
+  --set NAME=VALUE     オプションを 1 つ、コントロール名で設定します (設定ファイルの後、繰り返し可)
+  --yes | --no         すべての質問に「はい」(または「いいえ」) で答えます。指定がなければ
+                       端末では尋ね、端末でなければ既定のボタンで答えます
+  -h, --help           この使い方を表示します
+  --                   これ以降の引数はすべてファイルとして扱います
+</source>
+        <translation>Options (before or after the files, anywhere):
+  --settings FILE      read the options from a settings file (the same steps as at start-up)
+  --set NAME=VALUE     set one option by its control name (after the settings file; repeatable)
+  --yes | --no         answer "Yes" (or "No") to every question. Without them, ask on a
+                       terminal, and answer with the default button when not on a terminal
+  -h, --help           show this usage
+  --                   take every argument after this one as a file
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli probe FILE...
+画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。
+固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。
+終了コード: 0 実行した / 2 使い方の誤り
+</source>
+        <translation>Usage: sorvane-cli probe FILE...
+Prints each image's kind, width, height and file, one file a line, separated by tabs.
+An SVG without an intrinsic size (one with only a viewBox) has - as its width and height.
+Exit status: 0 done / 2 usage error
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli output [OPTIONS] IMAGE...
+同じフォルダの画像について HTML 出力を行い、できたページを標準出力に書きます。
+</source>
+        <translation>Usage: sorvane-cli output [OPTIONS] IMAGE...
+Runs HTML output over images of one folder and writes the page to standard output.
+</translation>
+    </message>
+    <message>
+        <source>終了コード: 0 最後まで実行した / 1 途中で終わった (メッセージを表示) / 2 使い方の誤り
+</source>
+        <translation>Exit status: 0 ran to the end / 1 ended early (with a message) / 2 usage error
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli analyze [OPTIONS] PAGE|FOLDER...
+ページの IMG タグに画像のサイズを書き込みます (フォルダごとに 1 回の HTML 解析)。
+</source>
+        <translation>Usage: sorvane-cli analyze [OPTIONS] PAGE|FOLDER...
+Writes the images' sizes into the pages' IMG tags (one HTML analysis per folder).
+</translation>
+    </message>
+    <message>
+        <source>  --dry-run            何も書き込まず、変わるページごとの差分 (unified diff, UTF-8) を
+                       標準出力に書きます
+  --jobs N             ページを N 個のスレッドで処理します (指定がなければ全コア)
+  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)
+終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /
+            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り
+</source>
+        <translation>  --dry-run            write nothing; print a diff (unified diff, UTF-8) of each page that
+                       would change on standard output
+  --jobs N             work on the pages with N threads (all cores when not given)
+  --no-wait            end at once (exit status 1) instead of waiting for a folder another run uses
+Exit status: 0 ran to the end (--dry-run: no page would change) /
+             1 some pages ended early (--dry-run: some pages would change) / 2 usage error
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli restore [OPTIONS] PAGE|FOLDER...
+置き換え (ChkAnlyzeOutDir=1) で出力先に控えた元のページを、元の場所に戻し、戻した控えを片付けます。
+ページがプログラムの書き換えたままのときだけ戻します。その後に変更されたページは、質問に Yes と
+答えたときだけ戻します (--yes で全部 Yes、既定は No)。フォルダは、そこに記録された控えすべてです。
+</source>
+        <translation>Usage: sorvane-cli restore [OPTIONS] PAGE|FOLDER...
+Puts back the original pages that replacing (ChkAnlyzeOutDir=1) kept in the output folder, and tidies
+away the copies put back. A page is put back only while it is as the program rewrote it; a page changed
+since is put back only when the question is answered Yes (--yes: all Yes; the default is No). A folder
+stands for all the copies recorded in it.
+</translation>
+    </message>
+    <message>
+        <source>  --dry-run            何も書き込まず、何をするかをログに書きます
+  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)
+終了コード: 0 記録されたページをすべて戻した / 1 戻さなかったページがある / 2 使い方の誤り
+</source>
+        <translation>  --dry-run            write nothing; log what would be done
+  --no-wait            end at once (exit status 1) instead of waiting for a folder another run uses
+Exit status: 0 put back every recorded page / 1 some pages were not put back / 2 usage error
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli check [OPTIONS] PAGE|FOLDER...
+ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、固有のサイズが
+ない SVG、調べなかったパスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行
+書きます。何も書き込みません。
+種類: missing-size (サイズがない), stale-size (サイズが画像と合わない), missing-image (画像がない),
+      unknown-image (読めない画像), no-intrinsic-size (固有のサイズがない SVG), skipped (調べなかった)
+</source>
+        <translation>Usage: sorvane-cli check [OPTIONS] PAGE|FOLDER...
+Reads the pages and reports IMG tags without a size or with a size that does not fit the image,
+images missing or unreadable, SVGs without an intrinsic size, and paths not checked, one a line as
+"path:line:column: kind: description", then a summary line. Writes nothing.
+Kinds: missing-size (no size), stale-size (size does not fit the image), missing-image (no image),
+       unknown-image (unreadable image), no-intrinsic-size (SVG without intrinsic size), skipped (not checked)
+</translation>
+    </message>
+    <message>
+        <source>  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます
+  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)
+終了コード: 0 何も見つからなかった / 1 見つかった / 2 使い方の誤り
+</source>
+        <translation>  --format=text|json   json: write the findings and the summary as one JSON document
+  --jobs N             read the pages with N threads (all cores when not given)
+Exit status: 0 nothing found / 1 something found / 2 usage error
+</translation>
+    </message>
+    <message>
+        <source>使い方: sorvane-cli COMMAND [OPTIONS] FILE...
+コマンド:
+  probe FILE...                 画像の種類と幅・高さを表示します
+  output  [OPTIONS] IMAGE...    画像の HTML 出力を行い、ページを標準出力に書きます
+  analyze [OPTIONS] PAGE|DIR... ページの IMG タグにサイズを書き込みます (HTML 解析)
+  check   [OPTIONS] PAGE|DIR... サイズのない・合わない IMG タグを報告します。何も書き込みません
+  restore [OPTIONS] PAGE|DIR... 置き換えで控えた元のページを元に戻します
+sorvane-cli COMMAND --help でコマンドごとの使い方を、--version でバージョンを表示します。
+終了コード: 0 最後まで実行した / 1 途中で終わった (check: 見つかった) / 2 使い方の誤り
+</source>
+        <translation>Usage: sorvane-cli COMMAND [OPTIONS] FILE...
+Commands:
+  probe FILE...                 show the kind, width and height of images
+  output  [OPTIONS] IMAGE...    run HTML output over images and write the page to standard output
+  analyze [OPTIONS] PAGE|DIR... write the sizes into the pages' IMG tags (HTML analysis)
+  check   [OPTIONS] PAGE|DIR... report IMG tags without a size or with a wrong one; writes nothing
+  restore [OPTIONS] PAGE|DIR... put back the original pages that replacing kept
+sorvane-cli COMMAND --help shows the usage of each command, --version the version.
+Exit status: 0 ran to the end / 1 ended early (check: something found) / 2 usage error
+</translation>
+    </message>
+</context>
+<context>
+    <name>EnvSetupDialog</name>
+    <message>
+        <source>環境設定</source>
+        <translation>Environment</translation>
+    </message>
+    <message>
+        <source>参照</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>エディタの設定</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>初期ディレクトリ</source>
+        <translation>Start folder</translation>
+    </message>
+    <message>
+        <source>前回終了したときのディレクトリ</source>
+        <translation>The folder open at the last exit</translation>
+    </message>
+    <message>
+        <source>指定</source>
+        <translation>This one</translation>
+    </message>
+    <message>
+        <source>起動時ファイル形式</source>
+        <translation>File pattern at start-up</translation>
+    </message>
+    <message>
+        <source>各設定値について</source>
+        <translation>Settings at start-up</translation>
+    </message>
+    <message>
+        <source>規定値</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>前回終了時の状態</source>
+        <translation>As at the last exit</translation>
+    </message>
+    <message>
+        <source>現在の設定</source>
+        <translation>The current settings</translation>
+    </message>
+    <message>
+        <source>現在の設定にした場合は「即保存」してください。</source>
+        <translation>With "The current settings", press "Save now".</translation>
+    </message>
+    <message>
+        <source>即保存</source>
+        <translation>Save now</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>FilePanel</name>
+    <message>
+        <source>ファイル選択</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>ドライブ(&amp;D)</source>
+        <translation>&amp;Drive</translation>
+    </message>
+    <message>
+        <source>ファイル形式(&amp;C)</source>
+        <translation>File pattern (&amp;C)</translation>
+    </message>
+    <message>
+        <source>すべての画像</source>
+        <translation>All images</translation>
+    </message>
+    <message>
+        <source>すべての画像 (%1)</source>
+        <translation>All images (%1)</translation>
+    </message>
+    <message>
+        <source>すべての画像: %1</source>
+        <translation>All images: %1</translation>
+    </message>
+    <message>
+        <source>全ファイル選択(&amp;A)</source>
+        <translation>Select &amp;all files</translation>
+    </message>
+</context>
+<context>
+    <name>HelpViewer</name>
+    <message>
+        <source>キーワードの一部を入力</source>
+        <translation>Type part of a keyword</translation>
+    </message>
+    <message>
+        <source>探したい語句(&amp;W):</source>
+        <translation>&amp;Words to find:</translation>
+    </message>
+    <message>
+        <source>目次</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>キーワード</source>
+        <translation>Keywords</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>進む</source>
+        <translation>Forward</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>HTMLファイルの保存(&amp;S)</source>
+        <translation>&amp;Save HTML file</translation>
+    </message>
+    <message>
+        <source>ログファイルの保存(&amp;L)</source>
+        <translation>Save &amp;log file</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>HTML編集(&amp;E)</source>
+        <translation>HTML &amp;Edit</translation>
+    </message>
+    <message>
+        <source>切り取り(&amp;W)</source>
+        <translation>Cut (&amp;W)</translation>
+    </message>
+    <message>
+        <source>コピー(&amp;C)</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>張り付け(&amp;P)</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>エディタの起動</source>
+        <translation>Start the editor</translation>
+    </message>
+    <message>
+        <source>動作(&amp;M)</source>
+        <translation>Action (&amp;M)</translation>
+    </message>
+    <message>
+        <source>HTML 出力(&amp;O)</source>
+        <translation>HTML &amp;output</translation>
+    </message>
+    <message>
+        <source>HTML解析(&amp;K)</source>
+        <translation>HTML analysis (&amp;K)</translation>
+    </message>
+    <message>
+        <source>HTML検査(&amp;C)</source>
+        <translation>HTML &amp;check</translation>
+    </message>
+    <message>
+        <source>変更の確認(&amp;V)...</source>
+        <translation>Pre&amp;view changes...</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>Restore (&amp;U)</translation>
+    </message>
+    <message>
+        <source>環境設定(&amp;S)</source>
+        <translation>Environment (&amp;S)</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目次(&amp;C)...</source>
+        <translation>&amp;Contents...</translation>
+    </message>
+    <message>
+        <source>ﾄﾋﾟｯｸの検索(&amp;S)...</source>
+        <translation>&amp;Search for a topic...</translation>
+    </message>
+    <message>
+        <source>Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く</source>
+        <translation>Show the Read Me in the log</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTexts</name>
+    <message>
+        <source>エディタが設定されていません。
+「環境設定」でエディタを指定してください。</source>
+        <translation>No editor is set.
+Choose one in "Environment".</translation>
+    </message>
+    <message>
+        <source>エディタ「%1」を起動できませんでした。%2
+「環境設定」でエディタの設定を確かめてください。</source>
+        <translation>Could not start the editor "%1".%2
+Check the editor in "Environment".</translation>
+    </message>
+    <message>
+        <source>中止しています…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>ブラウザで開けませんでした。
+%1</source>
+        <translation>Could not open in the browser.
+%1</translation>
+    </message>
+    <message>
+        <source>文字コード %1 で表せない文字があるため、UTF-8 で保存しました。
+ページの charset の指定は %1 のままです。</source>
+        <translation>Some characters cannot be written in %1, so the file was saved as UTF-8.
+The page's charset still says %1.</translation>
+    </message>
+    <message>
+        <source>HTMLﾌｧｲﾙ (*.htm)|*.htm|HTML ﾌｧｲﾙ (*.html)|*.html|ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt</source>
+        <translation>HTML file (*.htm)|*.htm|HTML file (*.html)|*.html|Text file (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>logﾌｧｲﾙ (*.log)|*.log|ﾃｷｽﾄ ﾌｧｲﾙ (*.txt)|*.txt</source>
+        <translation>Log file (*.log)|*.log|Text file (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>実行ﾌｧｲﾙ (*.exe)|*.exe|すぺてのﾌｧｲﾙ(*.*)|*.*</source>
+        <translation>Program (*.exe)|*.exe|All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>名前を付けて保存</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>エディタの選択</source>
+        <translation>Choose the editor</translation>
+    </message>
+    <message>
+        <source>初期ディレクトリの選択</source>
+        <translation>Choose the start folder</translation>
+    </message>
+    <message>
+        <source>サイトのルートフォルダの選択</source>
+        <translation>Choose the site's root folder</translation>
+    </message>
+    <message>
+        <source>Sorvane ヘルプ</source>
+        <translation>Sorvane Help</translation>
+    </message>
+    <message>
+        <source>ヘルプファイルが見つかりません。
+%1</source>
+        <translation>The help file is not there.
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>WindowPages</name>
+    <message>
+        <source>ﾌｧｲﾙ選択</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>画像を選択した場合</source>
+        <translation>With images chosen</translation>
+    </message>
+    <message>
+        <source>HTML出力(&amp;O)</source>
+        <translation>HTML &amp;output</translation>
+    </message>
+    <message>
+        <source>HTMLを選択した場合</source>
+        <translation>With pages chosen</translation>
+    </message>
+    <message>
+        <source>HTML解析(&amp;K)</source>
+        <translation>HTML analysis (&amp;K)</translation>
+    </message>
+    <message>
+        <source>解析の前に</source>
+        <translation>Before the analysis</translation>
+    </message>
+    <message>
+        <source>HTML検査(&amp;T)</source>
+        <translation>HTML check (&amp;T)</translation>
+    </message>
+    <message>
+        <source>サイズのない・合わない IMG タグを一覧にします。何も書き込みません (Ctrl+T)</source>
+        <translation>Lists IMG tags without a size or with a wrong one. Writes nothing (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>変更の確認(&amp;V)</source>
+        <translation>Pre&amp;view changes</translation>
+    </message>
+    <message>
+        <source>HTML解析で変わる所を、書き込む前に見せます</source>
+        <translation>Shows what HTML analysis would change, before anything is written</translation>
+    </message>
+    <message>
+        <source>進行状況</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>中止 (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>ブラウザで開く(&amp;B)</source>
+        <translation>Open in &amp;browser</translation>
+    </message>
+    <message>
+        <source>設定1</source>
+        <translation>Settings 1</translation>
+    </message>
+    <message>
+        <source>《共通の設定》</source>
+        <translation>&lt;&lt; Common settings &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>BORDER(画像の縁)</source>
+        <translation>BORDER (the image's edge)</translation>
+    </message>
+    <message>
+        <source>つけない</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>つける</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Borderの太さ</source>
+        <translation>Border width</translation>
+    </message>
+    <message>
+        <source>Width, Heightの値に....</source>
+        <translation>Width and Height values...</translation>
+    </message>
+    <message>
+        <source>ﾀﾞﾌﾞﾙｸｫｰﾃｰｼｮﾝをつける</source>
+        <translation>in double quotes</translation>
+    </message>
+    <message>
+        <source>ALT（ブラウザが画像表示できないとき表示する文字列）</source>
+        <translation>ALT (the text a browser shows when it cannot show the image)</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>文字列</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>ALIGN(画像に対する続く文字の相対位置)</source>
+        <translation>ALIGN (where the following text stands against the image)</translation>
+    </message>
+    <message>
+        <source>上(Top)</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>真ん中(Middle)</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>下(Bottom)</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>PNG・WebP・AVIF・SVGなども扱う</source>
+        <translation>Also PNG, WebP, AVIF, SVG and more</translation>
+    </message>
+    <message>
+        <source>《HTML解析のみの設定》</source>
+        <translation>&lt;&lt; HTML analysis only &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>HTML解析を行う場合、設定はここだけでOKです。</source>
+        <translation>For HTML analysis, these settings are all you need.</translation>
+    </message>
+    <message>
+        <source>強制タグ情報更新</source>
+        <translation>Forced tag update</translation>
+    </message>
+    <message>
+        <source>する(必ずタグ情報が更新されます)</source>
+        <translation>On (tags are always updated)</translation>
+    </message>
+    <message>
+        <source>画像と合わないサイズだけ更新する</source>
+        <translation>Update only sizes that do not fit the image</translation>
+    </message>
+    <message>
+        <source>Query モード(更新の確認をする)</source>
+        <translation>Query mode (ask before each update)</translation>
+    </message>
+    <message>
+        <source>HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)</source>
+        <translation>Output folder of HTML analysis (this setting is always saved)</translation>
+    </message>
+    <message>
+        <source>ｵﾘｼﾞﾅﾙをこのﾃﾞｨﾚｸﾄﾘに移動、出力はｵﾘｼﾞﾅﾙと置き換える</source>
+        <translation>Move the originals to this folder; the output replaces them</translation>
+    </message>
+    <message>
+        <source>サブフォルダのページも処理する</source>
+        <translation>Also the pages in subfolders</translation>
+    </message>
+    <message>
+        <source>サイトのルートフォルダ</source>
+        <translation>Site root folder</translation>
+    </message>
+    <message>
+        <source>設定2</source>
+        <translation>Settings 2</translation>
+    </message>
+    <message>
+        <source>《HTML出力の設定》</source>
+        <translation>&lt;&lt; HTML output settings &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>HTML 内でのタイトル</source>
+        <translation>Title in the HTML</translation>
+    </message>
+    <message>
+        <source>&lt;TITLE&gt;ﾀｸﾞ内に入るﾀｲﾄﾙ</source>
+        <translation>The title inside the &lt;TITLE&gt; tag</translation>
+    </message>
+    <message>
+        <source>相対ﾃﾞｨﾚｸﾄﾘの指定(画像ﾌｧｲﾙ前にﾃﾞｨﾚｸﾄﾘを付加する場合)</source>
+        <translation>Relative folder (put before each image file name)</translation>
+    </message>
+    <message>
+        <source>例: ..SRC="./thumb/hoge.gif"&gt;の"./thumb/"</source>
+        <translation>E.g. "./thumb/" in ..SRC="./thumb/hoge.gif"&gt;</translation>
+    </message>
+    <message>
+        <source>リンクの指定</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>リンク先相対ﾃﾞｨﾚｸﾄﾘ</source>
+        <translation>Relative folder of the links</translation>
+    </message>
+    <message>
+        <source>例: ..HREF="./JPG/hoge.jpg"の"./JPG/"</source>
+        <translation>E.g. "./JPG/" in ..HREF="./JPG/hoge.jpg"</translation>
+    </message>
+    <message>
+        <source>JavaScript によるリンク先表示を行う
+(リンク先に飛ぶボタンを作る)</source>
+        <translation>Show the linked file with JavaScript
+(adds a button that goes to it)</translation>
+    </message>
+    <message>
+        <source>リンク先ファイル:</source>
+        <translation>Linked file:</translation>
+    </message>
+    <message>
+        <source>そのもの</source>
+        <translation>The image</translation>
+    </message>
+    <message>
+        <source>拡張子だけjpg</source>
+        <translation>Extension jpg</translation>
+    </message>
+    <message>
+        <source>拡張子だけgif</source>
+        <translation>Extension gif</translation>
+    </message>
+    <message>
+        <source>拡張子だけ</source>
+        <translation>Extension</translation>
+    </message>
+    <message>
+        <source>ボタン上の文字列:</source>
+        <translation>Button text:</translation>
+    </message>
+    <message>
+        <source>背景の画像ファイル:</source>
+        <translation>Background image file:</translation>
+    </message>
+    <message>
+        <source>リンク情報を付加する</source>
+        <translation>Add links</translation>
+    </message>
+    <message>
+        <source>Table Border をつける</source>
+        <translation>Table Border</translation>
+    </message>
+    <message>
+        <source>立体感の深さ</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>画像と枠の隙間</source>
+        <translation>Padding</translation>
+    </message>
+    <message>
+        <source>枠の幅</source>
+        <translation>Spacing</translation>
+    </message>
+    <message>
+        <source>横に並べる画像数</source>
+        <translation>Images a row</translation>
+    </message>
+    <message>
+        <source>Tableを分離する</source>
+        <translation>Split the Table</translation>
+    </message>
+    <message>
+        <source>つおき（"横に並べる画素数"の倍数に設定する)</source>
+        <translation>apart (a multiple of "Images a row")</translation>
+    </message>
+    <message>
+        <source>&lt;TR&gt; につける設定</source>
+        <translation>Setting on &lt;TR&gt;</translation>
+    </message>
+    <message>
+        <source>左(Left)</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>真ん中(Center)</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>右(Right)</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>ALIGNをつける</source>
+        <translation>Add ALIGN</translation>
+    </message>
+    <message>
+        <source>Table Borderをつける</source>
+        <translation>Add a Table Border</translation>
+    </message>
+    <message>
+        <source>設定3</source>
+        <translation>Settings 3</translation>
+    </message>
+    <message>
+        <source>Image Tag の後ろ</source>
+        <translation>After the Image Tag</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>ファイル名を付加する</source>
+        <translation>Add the file name</translation>
+    </message>
+    <message>
+        <source>出力HTMLファイル</source>
+        <translation>Output HTML file</translation>
+    </message>
+    <message>
+        <source>自動的に出力したい場合に指定</source>
+        <translation>Set it to write the page automatically</translation>
+    </message>
+    <message>
+        <source>背景に使用する画像ファイル</source>
+        <translation>Background image file</translation>
+    </message>
+    <message>
+        <source>Width, Height両値を使用</source>
+        <translation>Use both Width and Height</translation>
+    </message>
+    <message>
+        <source>Width値を使用し縦横比一定</source>
+        <translation>Use Width, keep the aspect ratio</translation>
+    </message>
+    <message>
+        <source>Height値を使用し縦横比一定</source>
+        <translation>Use Height, keep the aspect ratio</translation>
+    </message>
+    <message>
+        <source>両値を超えない縦横比一定</source>
+        <translation>Fit within both, keep the aspect ratio</translation>
+    </message>
+    <message>
+        <source>Width, Heightの絶対指定をする</source>
+        <translation>Give Width and Height absolutely</translation>
+    </message>
+    <message>
+        <source>&lt;BODY&gt;から最初の&lt;IMG...&gt;までに入れる文字列</source>
+        <translation>Text between &lt;BODY&gt; and the first &lt;IMG...&gt;</translation>
+    </message>
+    <message>
+        <source>最後の&lt;IMG...&gt;から&lt;/BODY&gt;までに入れる文字列</source>
+        <translation>Text between the last &lt;IMG...&gt; and &lt;/BODY&gt;</translation>
+    </message>
+    <message>
+        <source>全部ClipBoardへ</source>
+        <translation>All to the Clipboard</translation>
+    </message>
+    <message>
+        <source>エディタの起動</source>
+        <translation>Start the editor</translation>
+    </message>
+    <message>
+        <source>保存する</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ログ</source>
+        <translation>Log</translation>
+    </message>
+</context>
+</TS>
