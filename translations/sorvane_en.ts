@@ -15,6 +15,385 @@
     </message>
 </context>
 <context>
+    <name>AnalysisMessages</name>
+    <message>
+        <source>画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SVG に固有のサイズがないため、サイズは書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>名前に .htm も .html も含まないため、ページとして調べませんでした</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダ: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページを読めないため、飛ばしました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページがないため、何も書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページが処理中に変更されたため、書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>タグの外のバイト列が元のままにならないため、書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元のページを出力先にコピーできないため、ページを置き換えませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き込めませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>このコマンドで別のページをすでに書いたファイルのため、このページは書きませんでした（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>別の実行がこのフォルダを使っているため、終わるのを待っています: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>別の実行がこのフォルダを使っているため、実行しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>待つのを取りやめたため、何も書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダをロックできないため、実行しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中断された実行が残した一時ファイルを %1 個消しました: %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: %1<byte value="xd" />
+記録を直すか、出力先のフォルダを別の場所へ移してから、もう一度実行してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元のページの控えを記録できないため、ページを置き換えませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先にページと同じ内容のファイルがあるため、それを元のページの控えとして記録しました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先に、このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: %1<byte value="xd" />
+そのファイルが元のページなら、ページと見比べて手で戻してください。不要なら消すか別の場所へ移してから、もう一度実行してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先のファイルは置き換えで控えた元のページのため、上書きしませんでした: %1<byte value="xd" />
+「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元に戻しました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元に戻します: %1 ← %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページはすでに元の内容のため、控えを片付けました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページはすでに元の内容のため、控えを片付けます: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元のページの控えが記録されていないため、戻しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元のページの控えの記録がありません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>控えが記録したときと違う内容のため、戻しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページは書き換えた後に変更されています: %1
+元に戻すと、その変更は失われます。元に戻しますか?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページは書き換えた後に変更されているため、戻しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元に戻したページ: %1 件、すでに元の内容だったページ: %2 件、戻さなかったページ: %3 件</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>元に戻すページ: %1 件、すでに元の内容のページ: %2 件、戻さないページ: %3 件（何も書き込んでいません）</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>置き換えで控えた元のページ %1 件を、今のページの上に戻します。よろしいですか?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ふつうのファイルではないため、読まずに飛ばしました。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き換える所がないため、ページとその控えはそのままにしました。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SRC が空です</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>閉じていない引用符があり、タグの終わりが定まりません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>"/" で始まるパスです (サイトのルートが設定されていません)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像を指していない SRC です</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>サイトのルートフォルダがありません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: の URL です</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>「//」で始まり、ほかのホストを指します</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&lt;base href&gt; がほかの場所の URL を指します</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>サイトのルートフォルダの外を指します</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>リンクでサイトのルートフォルダの外を指します</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き直すとブラウザの読み方が変わるタグのため、解析はこのタグをそのままにします</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>WIDTH と HEIGHT</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 がありません (画像は %2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>WIDTH=%1 HEIGHT=%2 は画像の %3 と合いません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像がありません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>サイズを読める画像ではありません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>調べませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページを調べられません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>見つかったもの: %1 件。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 ページ、%2 個の IMG タグを調べました: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像のパスが %1: の URL のため、画像は探さず、サイズは書き込みませんでした。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像のパスが「//」で始まり、ほかのホストを指すため、画像は探さず、サイズは書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&lt;base href&gt; がほかの場所の URL を指すため、画像は探さず、サイズは書き込みませんでした。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像のパスがサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>画像のファイルがリンクでサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>サイトのルートフォルダがないため、「/」で始まるパスは飛ばしました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>解析の出力先フォルダのため、中のページは解析しませんでした: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>パスが長すぎて（このシステムで開けるのは 4,095 バイトまで）、ページかその出力を開けないため、解析しませんでした。浅いフォルダに移してください: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページかフォルダの名前に UTF-8 でないバイト（\x で示したもの）があり、開けないため、解析しませんでした。名前を UTF-8 に直してください（convmv など）: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダの中を読めないため、飛ばしました: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ページがひとつもないフォルダです: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1<byte value="xd" />
+サイズ情報を更新しますか？</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Query モードを解除して続行します。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>有効な出力ファイルの数が０です。やり直してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1がありません。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1は%2です。ページとして読むことはできません。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先フォルダがページのあるフォルダと同じです。別の名前を指定してください。<byte value="xd" />
+%1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先フォルダがページのあるフォルダより上のフォルダです。ページを上書きしてしまうため、別の名前を指定してください。<byte value="xd" />
+%1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力先フォルダを作成できません。名前を確かめてください。<byte value="xd" />
+%1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>サブフォルダを含めて、%1 個のフォルダに %2 件のページが見つかりました。すべて解析しますか？</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>置き換えモードです: ページは書き換えたものに置き換わり、元のページは各フォルダの「%1」に移します。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き込んだページ: %1 件、変更のなかったページ: %2 件、失敗したページ: %3 件</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中止しました: %2 件のページのうち %1 件を処理したところです。書き込みを終えていなかったページは元のままです。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>結果の出力先: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>結果の出力先: %1 (ページを置き換えました。元のページの控え: %2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>結果の出力先: %1 個のフォルダのページを置き換えました。元のページの控えは各フォルダの %2 にあります。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>結果の出力先: %1 個のフォルダそれぞれの中の %2</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>処理中</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>処理完了</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>ChangePreview</name>
     <message>
         <source>変更の確認</source>
@@ -351,6 +730,121 @@ Exit status: 0 ran to the end / 1 ended early (check: something found) / 2 usage
     </message>
 </context>
 <context>
+    <name>FileErrors</name>
+    <message>
+        <source>ディスクの空き容量が足りません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ディスクの使用量の上限 (クォータ) を超えています</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルまたはフォルダがありません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>パスの途中にフォルダでないものがあります</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>名前が長すぎます</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ディスクの読み書きでエラーが発生しました</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>同じ名前のファイルがすでにあります</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>シンボリックリンクをたどりきれません (循環しているか、多すぎます)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルが大きすぎます</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルが使用中です</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>別のファイルシステムをまたいで移すことはできません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>デバイスがありません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>処理が中断されました</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>一時的に使えません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルではないため、読み書きの位置を動かせません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>予期しないエラーが発生しました (%1)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ありません</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>名前付きパイプ (FIFO)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>デバイス</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ソケット</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ふつうのファイルではないもの</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
     <name>FilePanel</name>
     <message>
         <source>ファイル選択</source>
@@ -562,6 +1056,211 @@ The page's charset still says %1.</translation>
 %1</source>
         <translation>The help file is not there.
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>OutputMessages</name>
+    <message>
+        <source>SVG に固有のサイズがないため、サイズは書き込みませんでした。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>処理中</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>処理完了</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ファイルを上書きしますか？</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>有効な出力ファイルの数が０です。やり直してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>横に並べる画像数が０です。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>横に並べる画像数が数値ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>横に並べる画像数が１以上の整数ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>横に並べる画像数が大きすぎます。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tableを分離する個数間隔が１以上の整数ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tableを分離する個数間隔が数値ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tableを分離する個数間隔が大きすぎます。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Tableを分離する個数間隔が横に並べる画素数の倍数ではありません。<byte value="xd" />
+続行しますか？</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>絶対指定の Width の値が数値ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>絶対指定の Width の値が大きすぎます。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>絶対指定の Height の値が数値ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>絶対指定の Height の値が大きすぎます。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。<byte value="xd" />
+%1<byte value="xd" />
+画像を上書きしないよう、別の名前に設定しなおしてください</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力HTMLファイルを書き込めませんでした。<byte value="xd" />
+%1<byte value="xd" />
+(%2)<byte value="xd" />
+生成したHTMLはそのまま表示してあります。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き込んだ画像: %1 件、飛ばした画像: %2 件<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>出力したファイル: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。<byte value="xd" />
+</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>中止しました</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>PageEncoding</name>
+    <message>
+        <source>文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き換えたタグの分だけ &lt;meta&gt; の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。&lt;meta&gt; をページの先頭近くに移してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。&lt;meta&gt; で文字コードを指定してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>文字コード %1 を扱えないため、書き込みませんでした。</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1です。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1行しかありません。</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>StartupMessages</name>
+    <message>
+        <source>Sorvane.txtがありません。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Sorvane.txtを読み込めません。
+%1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>設定を保存できませんでした。
+%1
+(%2)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 に %2 は使えません。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダに移動できません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダ一覧が開けません: %1</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>フォルダです。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>保存された設定は使いません。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>これより後の設定は使いません。</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>既存のﾌｧｲﾙを上書きしますか ?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1: 文字コードで表せない文字があるため、書き込めません</source>
+        <translation type="unfinished" />
     </message>
 </context>
 <context>

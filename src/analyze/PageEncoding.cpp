@@ -1,5 +1,7 @@
 #include "PageEncoding.h"
 
+#include "core/Translate.h"
+
 #include "RewriteImgTags.h"
 
 #include <QList>
@@ -179,6 +181,12 @@ QByteArray likeliestJapanese(const QByteArray &bytes)
     return QByteArrayLiteral("Shift_JIS");
 }
 
+QString notRoundTripped(const QByteArray &encoding)
+{
+    return translate("PageEncoding", "文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。")
+        .arg(QString::fromLatin1(encoding));
+}
+
 QString firstLineBreak(const QString &text)
 {
     const qsizetype at = text.indexOf(u'\n');
@@ -228,12 +236,10 @@ QString readBackProblem(const QByteArray &written, const PageText &page)
     // A browser reads a <meta> only in the first 1024 bytes; what it does without one is its own
     // guess, so the page must keep it there.
     if (page.source == EncodingSource::Meta && again.source != EncodingSource::Meta) {
-        return u"書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード "
-            + encoding + u" として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。";
+        return translate("PageEncoding", "書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。").arg(encoding);
     }
     if (again.encoding != page.encoding) {
-        return u"書き換えると文字コード " + encoding + u" のページが " + QString::fromLatin1(again.encoding)
-            + u" と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。";
+        return translate("PageEncoding", "書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。").arg(encoding, QString::fromLatin1(again.encoding));
     }
     return {};
 }
@@ -257,7 +263,7 @@ PageText decodePage(const QByteArray &bytes)
     page.source = detected.source;
     QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid()) {
-        page.error = u"文字コード " + QString::fromLatin1(page.encoding) + u" を扱えないため、書き込みませんでした。";
+        page.error = translate("PageEncoding", "文字コード %1 を扱えないため、書き込みませんでした。").arg(QString::fromLatin1(page.encoding));
         return page;
     }
     page.text = decoder.decode(bytes);
@@ -279,8 +285,7 @@ PageText decodePage(const QByteArray &bytes)
         if (!ending.isEmpty())
             tail = lineBreak; // the file's own, at its end
         if (decodeError || !encodesBackTo(page.encoding, text, tail, bytes)) {
-            page.error = u"文字コード " + QString::fromLatin1(page.encoding)
-                + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+            page.error = notRoundTripped(page.encoding);
         }
         return page;
     }
@@ -290,8 +295,7 @@ PageText decodePage(const QByteArray &bytes)
     if (ending.isEmpty())
         expected += QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     if (decodeError || encoder.hasError() || written != expected) {
-        page.error = u"文字コード " + QString::fromLatin1(page.encoding)
-            + u" として読み書きすると元のバイト列に戻らないため、書き込みませんでした。";
+        page.error = notRoundTripped(page.encoding);
     }
     return page;
 }

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "core/Translate.h"
+
 #include "ReadMe.h"
 
 #include "analyze/AnalysisOutput.h"
@@ -15,15 +17,15 @@ namespace sorvane {
 namespace StartupMessages {
 QString readMeMissing()
 {
-    return QStringLiteral("Sorvane.txtがありません。");
+    return translate("StartupMessages", "Sorvane.txtがありません。");
 }
 QString readMeUnreadable(const QString &reason)
 {
-    return u"Sorvane.txtを読み込めません。\n" + reason;
+    return translate("StartupMessages", "Sorvane.txtを読み込めません。\n%1").arg(reason);
 }
 QString settingsNotWritten(const QString &path, const QString &reason)
 {
-    return u"設定を保存できませんでした。\n" + path + u"\n(" + reason + u')';
+    return translate("StartupMessages", "設定を保存できませんでした。\n%1\n(%2)").arg(path, reason);
 }
 } // namespace StartupMessages
 
@@ -74,7 +76,7 @@ void applyAnalysisOutput(OptionSet &options, ProgramStrings &strings)
 
 QString applyFailureText(const ApplyFailure &failure)
 {
-    return savedFieldName(failure.option) + u" に " + failure.value + u" は使えません。";
+    return translate("StartupMessages", "%1 に %2 は使えません。").arg(savedFieldName(failure.option), failure.value);
 }
 
 // What start-up does on the window beside loading the settings. The command line has no window.
@@ -105,9 +107,9 @@ public:
     {
         if (!isNetworkPath(m_programDir) && !isNetworkPath(strings.StartDir)) {
             if (!QDir::setCurrent(strings.StartDir))
-                return Unexpected(u"フォルダに移動できません: " + strings.StartDir);
+                return Unexpected(translate("StartupMessages", "フォルダに移動できません: %1").arg(strings.StartDir));
             if (!m_host.setFolder(QDir::currentPath()))
-                return Unexpected(u"フォルダ一覧が開けません: " + QDir::currentPath());
+                return Unexpected(translate("StartupMessages", "フォルダ一覧が開けません: %1").arg(QDir::currentPath()));
         }
         strings.CurrentDir = m_host.shownFolder();
         m_host.applyStartFilter(strings.StartFilter);
@@ -268,7 +270,7 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     using State = SettingsLoad::State;
     QFile probe(path);
     if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
-        return {State::NotOpened, QFileInfo(path).isDir() ? QStringLiteral("フォルダです。") : probe.errorString()};
+        return {State::NotOpened, QFileInfo(path).isDir() ? translate("StartupMessages", "フォルダです。") : probe.errorString()};
     if (probe.size() > MaxSettingsFileBytes)
         return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
@@ -278,12 +280,12 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     case Stage::Done:
         return {State::Applied, QString()};
     case Stage::Reading:
-        return {State::FellBack, outcome.failure + u"保存された設定は使いません。"};
+        return {State::FellBack, outcome.failure + translate("StartupMessages", "保存された設定は使いません。")};
     case Stage::Window:
     case Stage::Applying:
         break;
     }
-    return {State::FellBack, outcome.failure + u"これより後の設定は使いません。"};
+    return {State::FellBack, outcome.failure + translate("StartupMessages", "これより後の設定は使いません。")};
 }
 
 } // namespace sorvane
