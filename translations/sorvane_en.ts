@@ -19,378 +19,398 @@
     <message>
         <source>画像として読めないファイルです（形式が不明か、ヘッダーが壊れています）。サイズは書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The file cannot be read as an image (unknown format or broken header). No size written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>SVG に固有のサイズがないため、サイズは書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The SVG has no intrinsic size. No size written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>名前に .htm も .html も含まないため、ページとして調べませんでした</source>
-        <translation type="unfinished" />
+        <translation>Not checked as a page: its name holds neither .htm nor .html</translation>
     </message>
     <message>
         <source>フォルダ: %1</source>
-        <translation type="unfinished" />
+        <translation>Folder: %1</translation>
     </message>
     <message>
         <source>ページを読めないため、飛ばしました: %1</source>
-        <translation type="unfinished" />
+        <translation>Skipped, the page cannot be read: %1</translation>
     </message>
     <message>
         <source>ページがないため、何も書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The page is not there. Nothing written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>ページが処理中に変更されたため、書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The page changed while it was being rewritten. Not written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>タグの外のバイト列が元のままにならないため、書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The bytes outside the tags would not stay as they were. Not written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>元のページを出力先にコピーできないため、ページを置き換えませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>The page was not replaced, the original could not be copied to the output folder: %1</translation>
     </message>
     <message>
         <source>書き込めませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Could not write: %1</translation>
     </message>
     <message>
         <source>出力先に元のページの控えがすでにあるため、控えは上書きせずにそのままにしました: %1</source>
-        <translation type="unfinished" />
+        <translation>A copy of the original page is already in the output folder; it was left as it is: %1</translation>
     </message>
     <message>
         <source>このコマンドで別のページをすでに書いたファイルのため、このページは書きませんでした（出力先フォルダの名前が、ページのフォルダを問わず同じ所を指しています）: %1</source>
-        <translation type="unfinished" />
+        <translation>This page was not written: this command already wrote another page to that file (the output folder's name points to one place whatever the page's folder): %1</translation>
     </message>
     <message>
         <source>別の実行がこのフォルダを使っているため、終わるのを待っています: %1</source>
-        <translation type="unfinished" />
+        <translation>Another run is using this folder; waiting for it to end: %1</translation>
     </message>
     <message>
         <source>別の実行がこのフォルダを使っているため、実行しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Not run, another run is using this folder: %1</translation>
     </message>
     <message>
         <source>待つのを取りやめたため、何も書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The wait was given up. Nothing written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>フォルダをロックできないため、実行しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Not run, the folder could not be locked: %1</translation>
     </message>
     <message>
         <source>中断された実行が残した一時ファイルを %1 個消しました: %2</source>
-        <translation type="unfinished" />
+        <translation>Removed %1 temporary files an interrupted run left: %2</translation>
     </message>
     <message>
         <source>元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: %1<byte value="xd" />
 記録を直すか、出力先のフォルダを別の場所へ移してから、もう一度実行してください。</source>
-        <translation type="unfinished" />
+        <translation>Nothing was written to this folder, the record of the original pages' copies cannot be read: %1<byte value="xd" />
+Mend the record, or move the output folder elsewhere, then run again.</translation>
     </message>
     <message>
         <source>元のページの控えを記録できないため、ページを置き換えませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>The pages were not replaced, the copies of the originals could not be recorded: %1</translation>
     </message>
     <message>
         <source>出力先にページと同じ内容のファイルがあるため、それを元のページの控えとして記録しました: %1</source>
-        <translation type="unfinished" />
+        <translation>The output folder holds a file with the page's content; it was recorded as the copy of the original page: %1</translation>
     </message>
     <message>
         <source>出力先に、このプログラムが控えとして記録していないファイルがあるため、上書きせず、ページも置き換えませんでした: %1<byte value="xd" />
 そのファイルが元のページなら、ページと見比べて手で戻してください。不要なら消すか別の場所へ移してから、もう一度実行してください。</source>
-        <translation type="unfinished" />
+        <translation>The output folder holds a file this program did not record as a copy; it was not overwritten and the page was not replaced: %1<byte value="xd" />
+If that file is the original page, compare it with the page and put it back by hand. If it is not needed, remove it or move it elsewhere, then run again.</translation>
     </message>
     <message>
         <source>出力先のファイルは置き換えで控えた元のページのため、上書きしませんでした: %1<byte value="xd" />
 「元に戻す」で元に戻すか、出力先を変えてから、もう一度実行してください。</source>
-        <translation type="unfinished" />
+        <translation>Not overwritten, the file in the output folder is an original page that replacing kept: %1<byte value="xd" />
+Put it back with "Restore", or choose another output folder, then run again.</translation>
     </message>
     <message>
         <source>元に戻しました: %1</source>
-        <translation type="unfinished" />
+        <translation>Restored: %1</translation>
     </message>
     <message>
         <source>元に戻します: %1 ← %2</source>
-        <translation type="unfinished" />
+        <translation>Would restore: %1 ← %2</translation>
     </message>
     <message>
         <source>ページはすでに元の内容のため、控えを片付けました: %1</source>
-        <translation type="unfinished" />
+        <translation>The page already has its original content; its copy was tidied away: %1</translation>
     </message>
     <message>
         <source>ページはすでに元の内容のため、控えを片付けます: %1</source>
-        <translation type="unfinished" />
+        <translation>The page already has its original content; its copy would be tidied away: %1</translation>
     </message>
     <message>
         <source>元のページの控えが記録されていないため、戻しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Not restored, no copy of the original page is recorded: %1</translation>
     </message>
     <message>
         <source>元のページの控えの記録がありません: %1</source>
-        <translation type="unfinished" />
+        <translation>No record of original pages' copies: %1</translation>
     </message>
     <message>
         <source>控えが記録したときと違う内容のため、戻しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Not restored, the copy differs from what was recorded: %1</translation>
     </message>
     <message>
         <source>ページは書き換えた後に変更されています: %1
 元に戻すと、その変更は失われます。元に戻しますか?</source>
-        <translation type="unfinished" />
+        <translation>The page was changed after it was rewritten: %1
+Restoring it loses that change. Restore it?</translation>
     </message>
     <message>
         <source>ページは書き換えた後に変更されているため、戻しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>Not restored, the page was changed after it was rewritten: %1</translation>
     </message>
     <message>
         <source>元に戻したページ: %1 件、すでに元の内容だったページ: %2 件、戻さなかったページ: %3 件</source>
-        <translation type="unfinished" />
+        <translation>Pages restored: %1, pages already original: %2, pages not restored: %3</translation>
     </message>
     <message>
         <source>元に戻すページ: %1 件、すでに元の内容のページ: %2 件、戻さないページ: %3 件（何も書き込んでいません）</source>
-        <translation type="unfinished" />
+        <translation>Pages to restore: %1, pages already original: %2, pages not to restore: %3 (nothing written)</translation>
     </message>
     <message>
         <source>置き換えで控えた元のページ %1 件を、今のページの上に戻します。よろしいですか?</source>
-        <translation type="unfinished" />
+        <translation>Put %1 original pages that replacing kept back over the current pages?</translation>
     </message>
     <message>
         <source>ふつうのファイルではないため、読まずに飛ばしました。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>Not a regular file; skipped without reading.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>書き換える所がないため、ページとその控えはそのままにしました。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>Nothing to rewrite; the page and its copy were left as they are.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>SRC が空です</source>
-        <translation type="unfinished" />
+        <translation>SRC is empty</translation>
     </message>
     <message>
         <source>閉じていない引用符があり、タグの終わりが定まりません</source>
-        <translation type="unfinished" />
+        <translation>an unclosed quote leaves the tag's end unknown</translation>
     </message>
     <message>
         <source>"/" で始まるパスです (サイトのルートが設定されていません)</source>
-        <translation type="unfinished" />
+        <translation>the path starts with "/" (no site root is set)</translation>
     </message>
     <message>
         <source>画像を指していない SRC です</source>
-        <translation type="unfinished" />
+        <translation>the SRC does not point at an image</translation>
     </message>
     <message>
         <source>サイトのルートフォルダがありません: %1</source>
-        <translation type="unfinished" />
+        <translation>the site's root folder is not there: %1</translation>
     </message>
     <message>
         <source>%1: の URL です</source>
-        <translation type="unfinished" />
+        <translation>a %1: URL</translation>
     </message>
     <message>
         <source>「//」で始まり、ほかのホストを指します</source>
-        <translation type="unfinished" />
+        <translation>starts with "//" and points at another host</translation>
     </message>
     <message>
         <source>&lt;base href&gt; がほかの場所の URL を指します</source>
-        <translation type="unfinished" />
+        <translation>&lt;base href&gt; points at a URL elsewhere</translation>
     </message>
     <message>
         <source>サイトのルートフォルダの外を指します</source>
-        <translation type="unfinished" />
+        <translation>points outside the site's root folder</translation>
     </message>
     <message>
         <source>リンクでサイトのルートフォルダの外を指します</source>
-        <translation type="unfinished" />
+        <translation>points outside the site's root folder through a link</translation>
     </message>
     <message>
         <source>書き直すとブラウザの読み方が変わるタグのため、解析はこのタグをそのままにします</source>
-        <translation type="unfinished" />
+        <translation>rewriting this tag would change how a browser reads it, so the analysis leaves it as it is</translation>
     </message>
     <message>
         <source>WIDTH と HEIGHT</source>
-        <translation type="unfinished" />
+        <translation>WIDTH and HEIGHT</translation>
     </message>
     <message>
         <source>%1 がありません (画像は %2)</source>
-        <translation type="unfinished" />
+        <translation>%1 missing (the image is %2)</translation>
     </message>
     <message>
         <source>WIDTH=%1 HEIGHT=%2 は画像の %3 と合いません</source>
-        <translation type="unfinished" />
+        <translation>WIDTH=%1 HEIGHT=%2 does not fit the image's %3</translation>
     </message>
     <message>
         <source>画像がありません: %1</source>
-        <translation type="unfinished" />
+        <translation>no image: %1</translation>
     </message>
     <message>
         <source>SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: %1</source>
-        <translation type="unfinished" />
+        <translation>the SVG has no intrinsic size, so it is shown as wide as its block: %1</translation>
     </message>
     <message>
         <source>サイズを読める画像ではありません: %1</source>
-        <translation type="unfinished" />
+        <translation>not an image whose size can be read: %1</translation>
     </message>
     <message>
         <source>調べませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>not checked: %1</translation>
     </message>
     <message>
         <source>ページを調べられません: %1</source>
-        <translation type="unfinished" />
+        <translation>the page cannot be checked: %1</translation>
     </message>
     <message>
         <source>ファイルがありません</source>
-        <translation type="unfinished" />
+        <translation>no such file</translation>
     </message>
     <message>
         <source>見つかったもの: %1 件。</source>
-        <translation type="unfinished" />
+        <translation>Found: %1.</translation>
     </message>
     <message>
         <source>%1 ページ、%2 個の IMG タグを調べました: %3</source>
-        <translation type="unfinished" />
+        <translation>Checked %1 pages, %2 IMG tags: %3</translation>
     </message>
     <message>
         <source>画像のパスが %1: の URL のため、画像は探さず、サイズは書き込みませんでした。</source>
-        <translation type="unfinished" />
+        <translation>The image path is a %1: URL; the image was not looked up and no size written.</translation>
     </message>
     <message>
         <source>画像のパスが「//」で始まり、ほかのホストを指すため、画像は探さず、サイズは書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The image path starts with "//" and points at another host; the image was not looked up and no size written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>&lt;base href&gt; がほかの場所の URL を指すため、画像は探さず、サイズは書き込みませんでした。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>&lt;base href&gt; points at a URL elsewhere; the image was not looked up and no size written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>画像のパスがサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>The image path points outside the site's root folder; it was not looked up. No size written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>画像のファイルがリンクでサイトのルートフォルダの外を指すため、探すのを断りました。サイズは書き込みません: %1</source>
-        <translation type="unfinished" />
+        <translation>The image file points outside the site's root folder through a link; it was not looked up. No size written: %1</translation>
     </message>
     <message>
         <source>サイトのルートフォルダがないため、「/」で始まるパスは飛ばしました: %1</source>
-        <translation type="unfinished" />
+        <translation>The site's root folder is not there; paths starting with "/" were skipped: %1</translation>
     </message>
     <message>
         <source>解析の出力先フォルダのため、中のページは解析しませんでした: %1</source>
-        <translation type="unfinished" />
+        <translation>The pages inside were not analysed, this is the analysis's output folder: %1</translation>
     </message>
     <message>
         <source>パスが長すぎて（このシステムで開けるのは 4,095 バイトまで）、ページかその出力を開けないため、解析しませんでした。浅いフォルダに移してください: %1</source>
-        <translation type="unfinished" />
+        <translation>Not analysed: the path is too long for the page or its output to be opened (this system opens up to 4,095 bytes). Move it to a shallower folder: %1</translation>
     </message>
     <message>
         <source>ページかフォルダの名前に UTF-8 でないバイト（\x で示したもの）があり、開けないため、解析しませんでした。名前を UTF-8 に直してください（convmv など）: %1</source>
-        <translation type="unfinished" />
+        <translation>Not analysed: the page's or folder's name holds bytes that are not UTF-8 (shown as \x), so it cannot be opened. Make the name UTF-8 (with convmv, for example): %1</translation>
     </message>
     <message>
         <source>フォルダの中を読めないため、飛ばしました: %1</source>
-        <translation type="unfinished" />
+        <translation>Skipped, the folder cannot be read: %1</translation>
     </message>
     <message>
         <source>ページがひとつもないフォルダです: %1</source>
-        <translation type="unfinished" />
+        <translation>The folder holds no page: %1</translation>
     </message>
     <message>
         <source>%1<byte value="xd" />
 サイズ情報を更新しますか？</source>
-        <translation type="unfinished" />
+        <translation>%1<byte value="xd" />
+Update the size?</translation>
     </message>
     <message>
         <source>Query モードを解除して続行します。</source>
-        <translation type="unfinished" />
+        <translation>Query mode is turned off; going on.</translation>
     </message>
     <message>
         <source>有効な出力ファイルの数が０です。やり直してください。</source>
-        <translation type="unfinished" />
+        <translation>There are no files to work on. Choose again.</translation>
     </message>
     <message>
         <source>%1がありません。</source>
-        <translation type="unfinished" />
+        <translation>%1 is not there.</translation>
     </message>
     <message>
         <source>%1は%2です。ページとして読むことはできません。</source>
-        <translation type="unfinished" />
+        <translation>%1 is not a file (%2). It cannot be read as a page.</translation>
     </message>
     <message>
         <source>出力先フォルダがページのあるフォルダと同じです。別の名前を指定してください。<byte value="xd" />
 %1</source>
-        <translation type="unfinished" />
+        <translation>The output folder is the pages' own folder. Give another name.<byte value="xd" />
+%1</translation>
     </message>
     <message>
         <source>出力先フォルダがページのあるフォルダより上のフォルダです。ページを上書きしてしまうため、別の名前を指定してください。<byte value="xd" />
 %1</source>
-        <translation type="unfinished" />
+        <translation>The output folder is above the pages' folder and would overwrite the pages. Give another name.<byte value="xd" />
+%1</translation>
     </message>
     <message>
         <source>出力先フォルダを作成できません。名前を確かめてください。<byte value="xd" />
 %1</source>
-        <translation type="unfinished" />
+        <translation>The output folder cannot be created. Check its name.<byte value="xd" />
+%1</translation>
     </message>
     <message>
         <source>サブフォルダを含めて、%1 個のフォルダに %2 件のページが見つかりました。すべて解析しますか？</source>
-        <translation type="unfinished" />
+        <translation>With the subfolders, %2 pages were found in %1 folders. Analyse them all?</translation>
     </message>
     <message>
         <source>置き換えモードです: ページは書き換えたものに置き換わり、元のページは各フォルダの「%1」に移します。</source>
-        <translation type="unfinished" />
+        <translation>Replacing mode: the pages are replaced by the rewritten ones, and the originals move to "%1" in each folder.</translation>
     </message>
     <message>
         <source>書き込んだページ: %1 件、変更のなかったページ: %2 件、失敗したページ: %3 件</source>
-        <translation type="unfinished" />
+        <translation>Pages written: %1, pages unchanged: %2, pages failed: %3</translation>
     </message>
     <message>
         <source>中止しました: %2 件のページのうち %1 件を処理したところです。書き込みを終えていなかったページは元のままです。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>Stopped after %1 of %2 pages. The pages not yet written are as they were.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>結果の出力先: %1</source>
-        <translation type="unfinished" />
+        <translation>Results in: %1</translation>
     </message>
     <message>
         <source>結果の出力先: %1 (ページを置き換えました。元のページの控え: %2)</source>
-        <translation type="unfinished" />
+        <translation>Results in: %1 (the pages were replaced; copies of the originals: %2)</translation>
     </message>
     <message>
         <source>結果の出力先: %1 個のフォルダのページを置き換えました。元のページの控えは各フォルダの %2 にあります。</source>
-        <translation type="unfinished" />
+        <translation>Results: the pages of %1 folders were replaced. The copies of the originals are in %2 in each folder.</translation>
     </message>
     <message>
         <source>結果の出力先: %1 個のフォルダそれぞれの中の %2</source>
-        <translation type="unfinished" />
+        <translation>Results in: %2 inside each of %1 folders</translation>
     </message>
     <message>
         <source>変わるページ: %1 件、変わらないページ: %2 件、失敗したページ: %3 件 (何も書き込んでいません)</source>
-        <translation type="unfinished" />
+        <translation>Pages that would change: %1, pages unchanged: %2, pages failed: %3 (nothing written)</translation>
     </message>
     <message>
         <source>処理中</source>
-        <translation type="unfinished" />
+        <translation>Working</translation>
     </message>
     <message>
         <source>処理完了</source>
-        <translation type="unfinished" />
+        <translation>Done</translation>
     </message>
     <message>
         <source>中止しました</source>
-        <translation type="unfinished" />
+        <translation>Stopped</translation>
     </message>
 </context>
 <context>
@@ -491,7 +511,7 @@
     </message>
     <message>
         <source>設定ファイルを開けません: %1 (%2です)</source>
-        <translation>Cannot open the settings file: %1 (it is %2)</translation>
+        <translation>Cannot open the settings file: %1 (%2)</translation>
     </message>
     <message>
         <source>警告: 設定ファイル %1: %2</source>
@@ -733,115 +753,115 @@ Exit status: 0 ran to the end / 1 ended early (check: something found) / 2 usage
     <name>FileErrors</name>
     <message>
         <source>ディスクの空き容量が足りません</source>
-        <translation type="unfinished" />
+        <translation>not enough free disk space</translation>
     </message>
     <message>
         <source>ディスクの使用量の上限 (クォータ) を超えています</source>
-        <translation type="unfinished" />
+        <translation>the disk quota is exceeded</translation>
     </message>
     <message>
         <source>アクセスが許可されていません</source>
-        <translation type="unfinished" />
+        <translation>access is not allowed</translation>
     </message>
     <message>
         <source>読み取り専用のファイルシステムです</source>
-        <translation type="unfinished" />
+        <translation>read-only file system</translation>
     </message>
     <message>
         <source>ファイルまたはフォルダがありません</source>
-        <translation type="unfinished" />
+        <translation>no such file or folder</translation>
     </message>
     <message>
         <source>パスの途中にフォルダでないものがあります</source>
-        <translation type="unfinished" />
+        <translation>a part of the path is not a folder</translation>
     </message>
     <message>
         <source>フォルダです</source>
-        <translation type="unfinished" />
+        <translation>it is a folder</translation>
     </message>
     <message>
         <source>名前が長すぎます</source>
-        <translation type="unfinished" />
+        <translation>the name is too long</translation>
     </message>
     <message>
         <source>ディスクの読み書きでエラーが発生しました</source>
-        <translation type="unfinished" />
+        <translation>an error in reading or writing the disk</translation>
     </message>
     <message>
         <source>同じ名前のファイルがすでにあります</source>
-        <translation type="unfinished" />
+        <translation>a file of that name is already there</translation>
     </message>
     <message>
         <source>シンボリックリンクをたどりきれません (循環しているか、多すぎます)</source>
-        <translation type="unfinished" />
+        <translation>the symbolic links cannot be followed (a loop, or too many)</translation>
     </message>
     <message>
         <source>開いているファイルが多すぎます</source>
-        <translation type="unfinished" />
+        <translation>too many open files</translation>
     </message>
     <message>
         <source>ファイルが大きすぎます</source>
-        <translation type="unfinished" />
+        <translation>the file is too large</translation>
     </message>
     <message>
         <source>ファイルが使用中です</source>
-        <translation type="unfinished" />
+        <translation>the file is busy</translation>
     </message>
     <message>
         <source>別のファイルシステムをまたいで移すことはできません</source>
-        <translation type="unfinished" />
+        <translation>cannot move across file systems</translation>
     </message>
     <message>
         <source>デバイスがありません</source>
-        <translation type="unfinished" />
+        <translation>no such device</translation>
     </message>
     <message>
         <source>メモリが足りません</source>
-        <translation type="unfinished" />
+        <translation>not enough memory</translation>
     </message>
     <message>
         <source>処理が中断されました</source>
-        <translation type="unfinished" />
+        <translation>interrupted</translation>
     </message>
     <message>
         <source>一時的に使えません</source>
-        <translation type="unfinished" />
+        <translation>temporarily unavailable</translation>
     </message>
     <message>
         <source>ファイルではないため、読み書きの位置を動かせません</source>
-        <translation type="unfinished" />
+        <translation>not a file, so the position cannot be moved</translation>
     </message>
     <message>
         <source>予期しないエラーが発生しました (%1)</source>
-        <translation type="unfinished" />
+        <translation>an unexpected error (%1)</translation>
     </message>
     <message>
         <source>ありません</source>
-        <translation type="unfinished" />
+        <translation>missing</translation>
     </message>
     <message>
         <source>ファイル</source>
-        <translation type="unfinished" />
+        <translation>file</translation>
     </message>
     <message>
         <source>フォルダ</source>
-        <translation type="unfinished" />
+        <translation>folder</translation>
     </message>
     <message>
         <source>名前付きパイプ (FIFO)</source>
-        <translation type="unfinished" />
+        <translation>named pipe (FIFO)</translation>
     </message>
     <message>
         <source>デバイス</source>
-        <translation type="unfinished" />
+        <translation>device</translation>
     </message>
     <message>
         <source>ソケット</source>
-        <translation type="unfinished" />
+        <translation>socket</translation>
     </message>
     <message>
         <source>ふつうのファイルではないもの</source>
-        <translation type="unfinished" />
+        <translation>not a regular file</translation>
     </message>
 </context>
 <context>
@@ -1062,205 +1082,227 @@ The page's charset still says %1.</translation>
     <name>OutputMessages</name>
     <message>
         <source>SVG に固有のサイズがないため、サイズは書き込みませんでした。</source>
-        <translation type="unfinished" />
+        <translation>The SVG has no intrinsic size. No size written.</translation>
     </message>
     <message>
         <source>処理中</source>
-        <translation type="unfinished" />
+        <translation>Working</translation>
     </message>
     <message>
         <source>処理完了</source>
-        <translation type="unfinished" />
+        <translation>Done</translation>
     </message>
     <message>
         <source>ファイルを上書きしますか？</source>
-        <translation type="unfinished" />
+        <translation>Overwrite the file?</translation>
     </message>
     <message>
         <source>有効な出力ファイルの数が０です。やり直してください。</source>
-        <translation type="unfinished" />
+        <translation>There are no files to work on. Choose again.</translation>
     </message>
     <message>
         <source>横に並べる画像数が０です。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>Images a row is 0.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>横に並べる画像数が数値ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>Images a row is not a number.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>横に並べる画像数が１以上の整数ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>Images a row is not a whole number of 1 or more.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>横に並べる画像数が大きすぎます。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>Images a row is too large.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>Tableを分離する個数間隔が１以上の整数ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The interval for splitting the Table is not a whole number of 1 or more.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>Tableを分離する個数間隔が数値ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The interval for splitting the Table is not a number.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>Tableを分離する個数間隔が大きすぎます。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The interval for splitting the Table is too large.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>Tableを分離する個数間隔が横に並べる画素数の倍数ではありません。<byte value="xd" />
 続行しますか？</source>
-        <translation type="unfinished" />
+        <translation>The interval for splitting the Table is not a multiple of Images a row.<byte value="xd" />
+Go on?</translation>
     </message>
     <message>
         <source>絶対指定の Width の値が数値ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The absolute Width is not a number.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>絶対指定の Width の値が大きすぎます。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The absolute Width is too large.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>絶対指定の Height の値が数値ではありません。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The absolute Height is not a number.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>絶対指定の Height の値が大きすぎます。<byte value="xd" />
 有効な値に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The absolute Height is too large.<byte value="xd" />
+Set a valid value</translation>
     </message>
     <message>
         <source>出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。<byte value="xd" />
 %1<byte value="xd" />
 画像を上書きしないよう、別の名前に設定しなおしてください</source>
-        <translation type="unfinished" />
+        <translation>The output HTML file is one of the chosen files or listed images.<byte value="xd" />
+%1<byte value="xd" />
+Give another name, so that no image is overwritten</translation>
     </message>
     <message>
         <source>出力HTMLファイルを書き込めませんでした。<byte value="xd" />
 %1<byte value="xd" />
 (%2)<byte value="xd" />
 生成したHTMLはそのまま表示してあります。</source>
-        <translation type="unfinished" />
+        <translation>Could not write the output HTML file.<byte value="xd" />
+%1<byte value="xd" />
+(%2)<byte value="xd" />
+The page made is shown as it is.</translation>
     </message>
     <message>
         <source>書き込んだ画像: %1 件、飛ばした画像: %2 件<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>Images written: %1, images skipped: %2<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>出力したファイル: %1</source>
-        <translation type="unfinished" />
+        <translation>File written: %1</translation>
     </message>
     <message>
         <source>中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。<byte value="xd" />
 </source>
-        <translation type="unfinished" />
+        <translation>Stopped (%1 of %2 images done). The page was neither shown nor written.<byte value="xd" />
+</translation>
     </message>
     <message>
         <source>中止しました</source>
-        <translation type="unfinished" />
+        <translation>Stopped</translation>
     </message>
 </context>
 <context>
     <name>PageEncoding</name>
     <message>
         <source>文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。</source>
-        <translation type="unfinished" />
+        <translation>Not written: read and written as %1, the page would not come back to its bytes.</translation>
     </message>
     <message>
         <source>書き換えたタグの分だけ &lt;meta&gt; の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。&lt;meta&gt; をページの先頭近くに移してください。</source>
-        <translation type="unfinished" />
+        <translation>Not written: the rewritten tags would move the &lt;meta&gt; charset past the first 1024 bytes, and the page would no longer be read as %1. Move the &lt;meta&gt; near the top of the page.</translation>
     </message>
     <message>
         <source>書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。&lt;meta&gt; で文字コードを指定してください。</source>
-        <translation type="unfinished" />
+        <translation>Not written: rewritten, the %1 page would be taken for %2. Give the encoding with a &lt;meta&gt;.</translation>
     </message>
     <message>
         <source>文字コード %1 を扱えないため、書き込みませんでした。</source>
-        <translation type="unfinished" />
+        <translation>Not written: the encoding %1 is not supported.</translation>
     </message>
 </context>
 <context>
     <name>SettingsFile</name>
     <message>
         <source>%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。</source>
-        <translation type="unfinished" />
+        <translation>It has %1 bytes. A settings file is read up to 1 MB (%2 bytes).</translation>
     </message>
     <message>
         <source>%1です。</source>
-        <translation type="unfinished" />
+        <translation>It is not a file (%1).</translation>
     </message>
     <message>
         <source>%1行しかありません。</source>
-        <translation type="unfinished" />
+        <translation>It has only %1 lines.</translation>
     </message>
 </context>
 <context>
     <name>StartupMessages</name>
     <message>
         <source>Sorvane.txtがありません。</source>
-        <translation type="unfinished" />
+        <translation>Sorvane.txt is not there.</translation>
     </message>
     <message>
         <source>Sorvane.txtを読み込めません。
 %1</source>
-        <translation type="unfinished" />
+        <translation>Cannot read Sorvane.txt.
+%1</translation>
     </message>
     <message>
         <source>設定を保存できませんでした。
 %1
 (%2)</source>
-        <translation type="unfinished" />
+        <translation>Could not save the settings.
+%1
+(%2)</translation>
     </message>
     <message>
         <source>%1 に %2 は使えません。</source>
-        <translation type="unfinished" />
+        <translation>%2 is not a value for %1.</translation>
     </message>
     <message>
         <source>フォルダに移動できません: %1</source>
-        <translation type="unfinished" />
+        <translation>Cannot go to the folder: %1</translation>
     </message>
     <message>
         <source>フォルダ一覧が開けません: %1</source>
-        <translation type="unfinished" />
+        <translation>Cannot list the folder: %1</translation>
     </message>
     <message>
         <source>フォルダです。</source>
-        <translation type="unfinished" />
+        <translation>It is a folder.</translation>
     </message>
     <message>
         <source>保存された設定は使いません。</source>
-        <translation type="unfinished" />
+        <translation> The saved settings are not used.</translation>
     </message>
     <message>
         <source>これより後の設定は使いません。</source>
-        <translation type="unfinished" />
+        <translation> The settings after it are not used.</translation>
     </message>
 </context>
 <context>
     <name>TextFile</name>
     <message>
         <source>既存のﾌｧｲﾙを上書きしますか ?</source>
-        <translation type="unfinished" />
+        <translation>Overwrite the existing file?</translation>
     </message>
     <message>
         <source>ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。</source>
-        <translation type="unfinished" />
+        <translation>An error occurred while closing the file. Try again.</translation>
     </message>
     <message>
         <source>%1: 文字コードで表せない文字があるため、書き込めません</source>
-        <translation type="unfinished" />
+        <translation>%1: cannot be written, some characters cannot be written in the encoding</translation>
     </message>
 </context>
 <context>
