@@ -41,7 +41,7 @@ public:
 
 int analyzeCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .jobs = true, .noWait = true});
+    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Analyze);
     if (parsed.failed())
         return usageError(u"analyze"_qs, parsed.error());
     OptionSet options;
@@ -53,7 +53,8 @@ int analyzeCommand(const QStringList &args)
 
     // A folder stands for every page below it; each folder of pages is one run.
     PageTreeNotes notes;
-    const QList<PageFolder> folders = collectPages(parsed->files, strings.AnalysisOutDir, &notes);
+    QList<PageFolder> folders = collectPages(parsed->files, strings.AnalysisOutDir, &notes);
+    excludePages(folders, parsed->excludes);
     CliHost host(QString(), {}, parsed->answerAll);
     for (const QString &folder : notes.outputFolders)
         host.appendLog(AnalysisMessages::outputFolderSkipped(folder));

@@ -1,19 +1,27 @@
 #include "Commands.h"
 
+#include "CliFlags.h"
 #include "CliOptions.h"
+#include "CliTexts.h"
 #include "analyze/AnalysisMessages.h"
+#include "analyze/PageEncoding.h"
 #include "analyze/PageTree.h"
 #include "analyze/SizeCheck.h"
 
 #include "core/ImageProbe.h"
+#include "core/QtJapanese.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace sorvane::cli {
 
@@ -25,10 +33,12 @@ constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Ki
 
 // The pages to check: a named page as it is, a folder as the pages below it, in the order the
 // analysis takes them; what collecting passed over goes to stderr, as the analysis logs it.
-QStringList pagesToCheck(const QStringList &files, const QString &outputFolderName, QStringList &notPages)
+QStringList pagesToCheck(const QStringList &files, const JobArguments &args, const QString &outputFolderName,
+                         QStringList &notPages)
 {
     PageTreeNotes notes;
-    const QList<PageFolder> folders = collectPages(files, outputFolderName, &notes);
+    QList<PageFolder> folders = collectPages(files, outputFolderName, &notes);
+    excludePages(folders, args.excludes);
     QString passedOver;
     for (const QString &folder : notes.outputFolders)
         passedOver += AnalysisMessages::outputFolderSkipped(folder);
@@ -40,7 +50,7 @@ QStringList pagesToCheck(const QStringList &files, const QString &outputFolderNa
         passedOver += AnalysisMessages::pathTooLong(page);
     for (const QString &page : notes.notUtf8)
         passedOver += AnalysisMessages::nameNotUtf8(page);
-    if (!passedOver.isEmpty())
+    if (!passedOver.isEmpty() && !args.quiet)
         printError(passedOver.remove(u'\r').trimmed());
     QStringList pages;
     for (const PageFolder &folder : folders) {
@@ -62,13 +72,21 @@ QJsonValue textOrNull(const QString &text)
     return text.isNull() ? QJsonValue() : QJsonValue(text);
 }
 
-QJsonObject toJson(const SizeFinding &f)
+// How a finding weighs: an error when it fails the check, else a note.
+QString severity(bool fails)
+{
+    return fails ? u"error"_qs : u"note"_qs;
+}
+
+QJsonObject toJson(const SizeFinding &f, bool fails)
 {
     return {
         {u"path"_qs, f.page},
         {u"line"_qs, f.line},
         {u"column"_qs, f.column},
         {u"kind"_qs, kindName(f.kind)},
+        {u"rule"_qs, kindName(f.kind)},
+        {u"severity"_qs, severity(fails)},
         {u"message"_qs, f.message},
         {u"tag"_qs, textOrNull(f.tag)},
         {u"image"_qs, f.image.isEmpty() ? QJsonValue() : QJsonValue(f.image)},
@@ -79,36 +97,124 @@ QJsonObject toJson(const SizeFinding &f)
     };
 }
 
+// A path as a relative URI reference (an absolute one as a file: URI).
+QString artifactUri(const QString &path)
+{
+    if (QDir::isAbsolutePath(path))
+        return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
+    return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
+}
+
+QJsonObject toSarif(const SizeFinding &f, bool fails)
+{
+    QJsonObject region{{u"startLine"_qs, f.line}, {u"startColumn"_qs, f.column}};
+    if (!f.tag.isEmpty()) {
+        region.insert(u"charLength"_qs, f.tag.size());
+        region.insert(u"snippet"_qs, QJsonObject{{u"text"_qs, f.tag}});
+    }
+    int ruleIndex = 0;
+    for (const FindingKind &kind : findingKinds()) {
+        if (kindName(f.kind) == QLatin1String(kind.name))
+            break;
+        ++ruleIndex;
+    }
+    return {
+        {u"ruleId"_qs, kindName(f.kind)},
+        {u"ruleIndex"_qs, ruleIndex},
+        {u"level"_qs, severity(fails)},
+        {u"message"_qs, QJsonObject{{u"text"_qs, f.message}}},
+        {u"locations"_qs, QJsonArray{QJsonObject{{u"physicalLocation"_qs,
+                                                  QJsonObject{{u"artifactLocation"_qs, QJsonObject{{u"uri"_qs, artifactUri(f.page)}}},
+                                                              {u"region"_qs, region}}}}}},
+    };
+}
+
+QJsonObject sarifLog(const QJsonArray &results, const QStringList &failing)
+{
+    QJsonArray rules;
+    // A reader of English gets the rules in English only.
+    const bool english = englishInForce();
+    for (const FindingKind &kind : findingKinds()) {
+        rules.append(QJsonObject{
+            {u"id"_qs, QLatin1String(kind.name)},
+            {u"shortDescription"_qs, QJsonObject{{u"text"_qs, QString::fromUtf8(kind.helpEn)}}},
+            {u"fullDescription"_qs, QJsonObject{{u"text"_qs, QString::fromUtf8(english ? kind.helpEn : kind.helpJa)}}},
+            {u"help"_qs, QJsonObject{{u"text"_qs, english ? QString::fromUtf8(kind.helpEn)
+                                                          : QString(QString::fromUtf8(kind.helpJa) + u" / " + QString::fromUtf8(kind.helpEn))}}},
+            {u"defaultConfiguration"_qs,
+             QJsonObject{{u"level"_qs, severity(failing.contains(QLatin1String(kind.name)))}}},
+        });
+    }
+    const QJsonObject driver{{u"name"_qs, u"sorvane-cli"_qs}, {u"version"_qs, QStringLiteral(SORVANE_VERSION)}, {u"rules"_qs, rules}};
+    const QJsonObject run{{u"tool"_qs, QJsonObject{{u"driver"_qs, driver}}},
+                          {u"columnKind"_qs, u"unicodeCodePoints"_qs},
+                          {u"results"_qs, results}};
+    return {{u"$schema"_qs, u"https://json.schemastore.org/sarif-2.1.0.json"_qs},
+            {u"version"_qs, u"2.1.0"_qs},
+            {u"runs"_qs, QJsonArray{run}}};
+}
+
+// A workflow command of GitHub Actions: its properties and message escaped as the runner reads them.
+QString githubEscaped(QString text, bool property)
+{
+    text.replace(u'%', u"%25"_qs);
+    text.replace(u'\r', u"%0D"_qs);
+    text.replace(u'\n', u"%0A"_qs);
+    if (property) {
+        text.replace(u':', u"%3A"_qs);
+        text.replace(u',', u"%2C"_qs);
+    }
+    return text;
+}
+
+QString githubLine(const SizeFinding &f, bool fails)
+{
+    return (fails ? u"::warning file="_qs : u"::notice file="_qs) + githubEscaped(f.page, true) + u",line="
+        + QString::number(f.line) + u",col=" + QString::number(f.column) + u",title=" + kindName(f.kind) + u"::"
+        + githubEscaped(kindName(f.kind) + u": " + f.message, false);
+}
+
 // Findings as lines, written as they come, so that a long check shows its progress.
-class TextReport
+class LineReport
 {
 public:
-    void add(const SizeFinding &finding)
+    void add(const QString &line)
     {
-        m_buffer += forStdout(findingLine(finding)) + '\n';
+        m_buffer += forStdout(line) + '\n';
         if (m_buffer.size() > (1 << 16))
             flush();
     }
-    void finish(const QString &summary)
-    {
-        m_buffer += forStdout(summary) + '\n';
-        flush();
-    }
-
-private:
     void flush()
     {
         std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), stdout);
         m_buffer.clear();
     }
+
+private:
     QByteArray m_buffer;
 };
+
+QByteArray readStandardInput()
+{
+    QByteArray bytes;
+    char chunk[1 << 16];
+    while (const size_t got = std::fread(chunk, 1, sizeof chunk, stdin))
+        bytes.append(chunk, qsizetype(got));
+    return bytes;
+}
+
+SizeFinding unreadPage(const QString &path, const QString &why)
+{
+    SizeFinding finding{path, 1, 1, SizeFinding::Kind::Skipped, AnalysisMessages::pageNotChecked(why), {}, {}, 0, 0, {}, {}};
+    finding.pageUnread = true;
+    return finding;
+}
 
 } // namespace
 
 int checkCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, {.format = true, .jobs = true});
+    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Check);
     if (parsed.failed())
         return usageError(u"check"_qs, parsed.error());
     OptionSet options;
@@ -116,42 +222,95 @@ int checkCommand(const QStringList &args)
     if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed())
         return usageError(u"check"_qs, applied.error());
 
+    QStringList failing;
+    if (parsed->failOn) {
+        failing = *parsed->failOn;
+    } else {
+        for (const FindingKind &kind : findingKinds()) {
+            if (kind.failsByDefault)
+                failing.append(QLatin1String(kind.name));
+        }
+    }
+
     SizeCheck check(options);
     std::array<int, AllKinds.size()> counts{};
-    QJsonArray json;
-    TextReport text;
+    bool failed = false;
+    bool unread = false;
+    QJsonArray documentFindings;
+    LineReport lines;
+    const ReportFormat format = parsed->format;
     const auto take = [&](const QList<SizeFinding> &findings) {
         for (const SizeFinding &finding : findings) {
             ++counts[size_t(finding.kind)];
-            if (parsed->json)
-                json.append(toJson(finding));
-            else
-                text.add(finding);
+            const bool fails = failing.contains(kindName(finding.kind));
+            failed = failed || fails;
+            unread = unread || finding.pageUnread;
+            switch (format) {
+            case ReportFormat::Text:
+                lines.add(findingLine(finding));
+                break;
+            case ReportFormat::Github:
+                lines.add(githubLine(finding, fails));
+                break;
+            case ReportFormat::Json:
+                documentFindings.append(toJson(finding, fails));
+                break;
+            case ReportFormat::Sarif:
+                documentFindings.append(toSarif(finding, fails));
+                break;
+            }
         }
     };
+
+    QStringList files = parsed->files;
+    // A page on standard input is read once, however often "-" is named.
+    if (files.removeAll(CliTexts::stdinName()) > 0) {
+        const QByteArray bytes = readStandardInput();
+        const PageText page = decodePage(bytes);
+        if (std::ferror(stdin))
+            take({unreadPage(CliTexts::stdinName(), QString::fromLocal8Bit(std::strerror(errno)))});
+        else if (page.text.isEmpty() && !page.ok())
+            take({unreadPage(CliTexts::stdinName(), page.error)});
+        else
+            take(check.checkText(page.text, u"."_qs, CliTexts::stdinName()));
+    }
     QStringList notPages;
-    const QStringList pages = pagesToCheck(parsed->files, strings.AnalysisOutDir, notPages);
-    QList<SizeFinding> passedOver;
-    for (const QString &path : notPages)
-        passedOver.append({path, 1, 1, SizeFinding::Kind::Skipped, AnalysisMessages::notAPageName(), {}, {}, 0, 0, {}, {}});
-    take(passedOver);
+    const QStringList pages = files.isEmpty() ? QStringList() : pagesToCheck(files, *parsed, strings.AnalysisOutDir, notPages);
+    for (const QString &path : notPages) {
+        SizeFinding finding{path, 1, 1, SizeFinding::Kind::Skipped, AnalysisMessages::notAPageName(), {}, {}, 0, 0, {}, {}};
+        // What is not there is an input that cannot be read, whatever its name.
+        finding.pageUnread = !QFileInfo::exists(path);
+        take({finding});
+    }
     check.checkPages(pages, parsed->jobs.value_or(0), take);
 
     QList<std::pair<QString, int>> perKind;
     for (const SizeFinding::Kind kind : AllKinds)
         perKind.append({kindName(kind), counts[size_t(kind)]});
-    if (parsed->json) {
+    switch (format) {
+    case ReportFormat::Text:
+    case ReportFormat::Github:
+        if (!parsed->quiet)
+            lines.add(AnalysisMessages::checkSummary(check.pagesChecked(), check.tagsChecked(), perKind));
+        lines.flush();
+        break;
+    case ReportFormat::Json: {
         QJsonObject summary{{u"pages"_qs, check.pagesChecked()}, {u"tags"_qs, check.tagsChecked()}};
         for (const auto &[kind, count] : perKind)
             summary.insert(kind, count);
         printOut(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{u"findings"_qs, json}, {u"summary"_qs, summary}}).toJson(QJsonDocument::Indented)));
-    } else {
-        text.finish(AnalysisMessages::checkSummary(check.pagesChecked(), check.tagsChecked(), perKind));
+            QJsonDocument(QJsonObject{{u"version"_qs, 1}, {u"findings"_qs, documentFindings}, {u"summary"_qs, summary}})
+                .toJson(QJsonDocument::Indented)));
+        break;
+    }
+    case ReportFormat::Sarif:
+        printOut(QString::fromUtf8(QJsonDocument(sarifLog(documentFindings, failing)).toJson(QJsonDocument::Indented)));
+        break;
     }
     std::fflush(stdout);
-    const bool found = std::any_of(counts.begin(), counts.end(), [](int count) { return count > 0; });
-    return found ? 1 : 0;
+    if (unread)
+        return 2;
+    return failed ? 1 : 0;
 }
 
 } // namespace sorvane::cli

@@ -1,13 +1,17 @@
 #include "CliOptions.h"
 
+#include "CliTexts.h"
+
 #include "analyze/AnalysisOutput.h"
 #include "core/FileErrors.h"
-#include "core/Translate.h"
 #include "settings/Startup.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace sorvane::cli {
@@ -61,77 +65,127 @@ void printOut(const QString &text)
 int usageError(const QString &command, const QString &reason)
 {
     printError(reason);
-    printError(translate("Cli", "使い方は sorvane-cli %1 --help で表示します。").arg(command));
+    printError(CliTexts::seeHelp(command));
     return 2;
 }
 
 namespace {
 
-// "--name=value" or "--name value": the value, and how many arguments the option took.
-Result<QString> optionValue(const QStringList &args, int &i, QStringView name)
+// The value of the flag at args[i], from "--name=value" or the argument after it.
+Result<QString> flagValue(const QStringList &args, int &i, const Flag &flag)
 {
     const QString &arg = args.at(i);
-    if (arg.size() > name.size() && arg.startsWith(name) && arg.at(name.size()) == u'=')
-        return arg.mid(name.size() + 1);
+    const qsizetype name = qsizetype(std::strlen(flag.name));
+    if (arg.size() > name && arg.at(name) == u'=')
+        return arg.mid(name + 1);
     if (i + 1 >= args.size())
-        return Unexpected(translate("Cli", "%1 の値がありません。").arg(arg));
+        return Unexpected(CliTexts::valueMissing(arg));
     return args.at(++i);
 }
 
-bool isOption(const QString &arg, QStringView name)
+Status takeValue(const Flag &flag, const QString &value, JobArguments &parsed)
 {
-    return arg == name || (arg.startsWith(name) && arg.size() > name.size() && arg.at(name.size()) == u'=');
+    switch (flag.id) {
+    case FlagId::Settings:
+        parsed.settingsFile = value;
+        break;
+    case FlagId::Set: {
+        const qsizetype eq = value.indexOf(u'=');
+        const std::optional<Option> option = optionByName(value.left(eq));
+        if (eq < 0 || !option)
+            return Unexpected(CliTexts::unknownOption(value));
+        parsed.sets.append({*option, value.mid(eq + 1)});
+        break;
+    }
+    case FlagId::Jobs: {
+        bool ok = false;
+        const int jobs = value.toInt(&ok);
+        if (!ok || jobs < 1)
+            return Unexpected(CliTexts::jobsNotANumber());
+        parsed.jobs = jobs;
+        break;
+    }
+    case FlagId::Format: {
+        static const std::pair<const char16_t *, ReportFormat> Formats[] = {
+            {u"text", ReportFormat::Text}, {u"json", ReportFormat::Json},
+            {u"sarif", ReportFormat::Sarif}, {u"github", ReportFormat::Github}};
+        const auto known = std::find_if(std::begin(Formats), std::end(Formats),
+                                        [&](const auto &format) { return value == format.first; });
+        if (known == std::end(Formats))
+            return Unexpected(CliTexts::unknownFormat(value));
+        parsed.format = known->second;
+        break;
+    }
+    case FlagId::FailOn: {
+        QStringList kinds;
+        for (const QString &kind : value.split(u',', Qt::SkipEmptyParts)) {
+            if (!findingKind(kind.trimmed())) {
+                QStringList names;
+                for (const FindingKind &known : findingKinds())
+                    names.append(QLatin1String(known.name));
+                return Unexpected(CliTexts::unknownKind(kind, names.join(u", ")));
+            }
+            kinds.append(kind.trimmed());
+        }
+        parsed.failOn = kinds;
+        break;
+    }
+    case FlagId::Exclude:
+        parsed.excludes.append(value);
+        break;
+    default:
+        break;
+    }
+    return {};
 }
 
-// Takes one option at args[i]; fails when it is not one the command knows.
-Status takeOption(const QStringList &args, int &i, JobExtras extras, JobArguments &parsed)
+// Takes the flag at args[i]; fails when the table has none of that name for the command.
+Status takeFlag(const QStringList &args, int &i, CliCommand command, JobArguments &parsed)
 {
     const QString &arg = args.at(i);
-    if (arg == u"--yes" || arg == u"--no") {
-        parsed.answerAll = arg == u"--yes" ? Answer::Yes : Answer::No;
-    } else if (extras.dryRun && arg == u"--dry-run") {
+    const Flag *flag = flagNamed(arg, command);
+    if (!flag)
+        return Unexpected(CliTexts::unknownArgument(arg));
+    const bool joined = arg.size() > qsizetype(std::strlen(flag->name)) && arg.startsWith(u"--");
+    if (!flag->value && joined)
+        return Unexpected(CliTexts::unknownArgument(arg));
+    if (!accepts(*flag, command))
+        return Unexpected(CliTexts::notAcceptedHere(arg.startsWith(u"--") ? QLatin1String(flag->name) : arg,
+                                                    QLatin1String(commandInfo(command).name)));
+    if (flag->value) {
+        const Result<QString> value = flagValue(args, i, *flag);
+        if (value.failed())
+            return Unexpected(value.error());
+        return takeValue(*flag, *value, parsed);
+    }
+    switch (flag->id) {
+    case FlagId::Yes:
+        parsed.answerAll = Answer::Yes;
+        break;
+    case FlagId::No:
+        parsed.answerAll = Answer::No;
+        break;
+    case FlagId::DryRun:
         parsed.dryRun = true;
-    } else if (extras.noWait && arg == u"--no-wait") {
+        break;
+    case FlagId::NoWait:
         parsed.noWait = true;
-    } else if (isOption(arg, u"--settings")) {
-        const Result<QString> value = optionValue(args, i, u"--settings");
-        if (value.failed())
-            return Unexpected(value.error());
-        parsed.settingsFile = *value;
-    } else if (isOption(arg, u"--set")) {
-        const Result<QString> value = optionValue(args, i, u"--set");
-        if (value.failed())
-            return Unexpected(value.error());
-        const qsizetype eq = value->indexOf(u'=');
-        const std::optional<Option> option = optionByName(value->left(eq));
-        if (eq < 0 || !option)
-            return Unexpected(translate("Cli", "不明なオプションです: %1").arg(*value));
-        parsed.sets.append({*option, value->mid(eq + 1)});
-    } else if (extras.jobs && isOption(arg, u"--jobs")) {
-        const Result<QString> value = optionValue(args, i, u"--jobs");
-        if (value.failed())
-            return Unexpected(value.error());
-        bool ok = false;
-        const int jobs = value->toInt(&ok);
-        if (!ok || jobs < 1)
-            return Unexpected(translate("Cli", "--jobs には 1 以上の数を指定してください。"));
-        parsed.jobs = jobs;
-    } else if (extras.format && isOption(arg, u"--format")) {
-        const Result<QString> value = optionValue(args, i, u"--format");
-        if (value.failed())
-            return Unexpected(value.error());
-        if (*value != u"text" && *value != u"json")
-            return Unexpected(translate("Cli", "--format には text か json を指定してください: %1").arg(*value));
-        parsed.json = *value == u"json";
-    } else {
-        return Unexpected(translate("Cli", "不明な引数です: %1").arg(arg));
+        break;
+    case FlagId::Quiet:
+        parsed.quiet = true;
+        break;
+    case FlagId::Version:
+        parsed.version = true;
+        break;
+    default:
+        break;
     }
     return {};
 }
 
 } // namespace
 
-Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras)
+Result<JobArguments> parseJobArguments(const QStringList &args, CliCommand command)
 {
     JobArguments parsed;
     bool optionsEnded = false;
@@ -139,15 +193,72 @@ Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras
         const QString &arg = args.at(i);
         if (optionsEnded || arg == u"-" || !arg.startsWith(u'-')) {
             parsed.files.append(arg);
+            parsed.fileIndexes.append(i);
         } else if (arg == u"--") {
             optionsEnded = true;
-        } else if (const Status taken = takeOption(args, i, extras, parsed); taken.failed()) {
+        } else if (const Status taken = takeFlag(args, i, command, parsed); taken.failed()) {
             return Unexpected(taken.error());
         }
     }
-    if (parsed.files.isEmpty())
-        return Unexpected(translate("Cli", "ファイルが指定されていません。"));
+    if (parsed.files.isEmpty() && !parsed.version)
+        return Unexpected(CliTexts::noFiles());
     return parsed;
+}
+
+namespace {
+
+// A glob as a whole-text pattern: * any characters, "/" too; ? one; [...] one of a set.
+QRegularExpression globPattern(const QString &glob)
+{
+    QString pattern;
+    for (qsizetype i = 0; i < glob.size(); ++i) {
+        const QChar c = glob.at(i);
+        if (c == u'*') {
+            pattern += u".*";
+        } else if (c == u'?') {
+            pattern += u'.';
+        } else if (c == u'[' && glob.indexOf(u']', i + 2) > 0) {
+            const qsizetype end = glob.indexOf(u']', i + 2);
+            QString set = glob.mid(i + 1, end - i - 1);
+            if (set.startsWith(u'!'))
+                set[0] = u'^';
+            pattern += u'[' + set.replace(u"\\"_qs, u"\\\\"_qs) + u']';
+            i = end;
+        } else {
+            pattern += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
+}
+
+} // namespace
+
+void excludePages(QList<PageFolder> &folders, const QStringList &globs)
+{
+    if (globs.isEmpty())
+        return;
+    QList<QRegularExpression> patterns;
+    for (const QString &glob : globs)
+        patterns.append(globPattern(glob));
+    const auto matches = [&](const QString &path) {
+        QString tail = path.startsWith(u"./") ? path.mid(2) : path;
+        while (true) {
+            for (const QRegularExpression &pattern : patterns) {
+                if (pattern.match(tail).hasMatch())
+                    return true;
+            }
+            const qsizetype slash = tail.indexOf(u'/');
+            if (slash < 0)
+                return false;
+            tail = tail.mid(slash + 1);
+        }
+    };
+    for (PageFolder &folder : folders) {
+        if (!folder.found)
+            continue;
+        folder.pages.removeIf([&](const QString &page) { return matches(folder.folder + u'/' + page); });
+    }
+    folders.removeIf([](const PageFolder &folder) { return folder.pages.isEmpty(); });
 }
 
 namespace {
@@ -158,7 +269,7 @@ Status takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings 
     // A named pipe or a device would hold the run on its first read; only a file is a settings file.
     const FileKind kind = fileKindAt(path);
     if (kind != FileKind::Regular && kind != FileKind::Missing)
-        return Unexpected(translate("Cli", "設定ファイルを開けません: %1 (%2です)").arg(path, fileKindWords(kind)));
+        return Unexpected(CliTexts::settingsNotAFile(path, fileKindWords(kind)));
     SavedOptions record;
     const QString programDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     const SettingsLoad load = loadSettingsLikeStartup(path, programDir, options, strings, record);
@@ -166,12 +277,12 @@ Status takeSettingsFile(const QString &path, OptionSet &options, ProgramStrings 
     case SettingsLoad::State::Applied:
         return {};
     case SettingsLoad::State::FellBack:
-        printError(translate("Cli", "警告: 設定ファイル %1: %2").arg(path, load.failure));
+        printError(CliTexts::settingsWarning(path, load.failure));
         return {};
     case SettingsLoad::State::NotOpened:
         break;
     }
-    return Unexpected(translate("Cli", "設定ファイルを開けません: %1 (%2)").arg(path, load.failure));
+    return Unexpected(CliTexts::settingsNotOpened(path, load.failure));
 }
 
 } // namespace
@@ -193,7 +304,7 @@ Status applyJobArguments(const JobArguments &args, OptionSet &options, ProgramSt
                 result = options.setValue(option, number);
         }
         if (result == OptionSet::SetResult::Rejected)
-            return Unexpected(translate("Cli", "%1 に %2 は設定できません。").arg(optionName(option), value));
+            return Unexpected(CliTexts::cannotSet(optionName(option), value));
     }
     // Where no window binds the analysis output controls to their strings, --set must still reach them.
     for (const Option control : {Option::ChkAnlyzeOutDir, Option::TxtSorvaneOut})

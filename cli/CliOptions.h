@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CliFlags.h"
 #include "core/Result.h"
 
 #include "core/OptionSet.h"
+#include "analyze/PageTree.h"
 #include "core/Prompter.h"
 #include "settings/ProgramStrings.h"
 
@@ -15,29 +17,32 @@
 
 namespace sorvane::cli {
 
-// What a command takes beside the options every job has.
-struct JobExtras {
-    bool dryRun = false; // --dry-run
-    bool format = false; // --format=text|json
-    bool jobs = false;   // --jobs N
-    bool noWait = false; // --no-wait
-};
+enum class ReportFormat { Text, Json, Sarif, Github };
 
-// [--settings FILE] [--set NAME=VALUE]... [--yes|--no] FILE..., options before, between or after
-// the files, each also as --name=value; "--" makes every argument after it a file.
+// What the flag table (CliFlags.h) lets the command have: options before, between or after the
+// files, each with a value also as --name=value; "--" makes every argument after it a file.
 struct JobArguments {
     QString settingsFile;
     QList<std::pair<Option, QString>> sets;
     std::optional<Answer> answerAll;
     QStringList files;
+    QList<int> fileIndexes; // where each file stands in the arguments
     bool dryRun = false;
-    bool json = false;
+    bool noWait = false; // refuse a folder another run is writing instead of waiting for it
+    ReportFormat format = ReportFormat::Text;
+    std::optional<QStringList> failOn; // the kinds that fail the check; the table's defaults when not given
+    QStringList excludes;              // globs of pages left out of folder runs
+    bool quiet = false;
+    bool version = false;
     std::optional<int> jobs; // threads for the pages; every core when not given
-    bool noWait = false;     // refuse a folder another run is writing instead of waiting for it
 };
 
-// The arguments, or the reason they are not usable.
-Result<JobArguments> parseJobArguments(const QStringList &args, JobExtras extras = {});
+// The arguments of `command`, or the reason they are not usable.
+Result<JobArguments> parseJobArguments(const QStringList &args, CliCommand command);
+
+// Leaves out of folders of found pages each page whose path, or a tail of it after a "/", or
+// whose name matches one of the globs ("*" also spans "/"). Pages named one by one stay.
+void excludePages(QList<PageFolder> &folders, const QStringList &globs);
 
 // Takes the options from the settings file when one is named, then the --set changes, through
 // the option set's setters so that every rule runs as for a user's change.

@@ -2,7 +2,7 @@
 
 #include "CliHost.h"
 #include "CliOptions.h"
-#include "core/Translate.h"
+#include "CliTexts.h"
 #include "generate/OutputRun.h"
 
 #include <QDir>
@@ -14,15 +14,6 @@ namespace sorvane::cli {
 
 namespace {
 
-const char Usage[] = QT_TRANSLATE_NOOP("Cli", "使い方: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...");
-
-int usageError(const QString &reason)
-{
-    printError(reason);
-    printError(translate("Cli", Usage));
-    return 2;
-}
-
 // The same folder however it was spelt ("pics", "./pics/", an absolute path).
 QString folderKey(const QString &folder)
 {
@@ -33,9 +24,9 @@ QString folderKey(const QString &folder)
 
 int outputCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args);
+    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Output);
     if (parsed.failed())
-        return usageError(parsed.error());
+        return usageError(u"output"_qs, parsed.error());
 
     QString folder;
     QStringList names;
@@ -44,14 +35,14 @@ int outputCommand(const QStringList &args)
         if (names.isEmpty())
             folder = fileFolder;
         else if (folderKey(fileFolder) != folderKey(folder))
-            return usageError(translate("Cli", "画像はすべて同じフォルダのものを指定してください: %1").arg(file));
+            return usageError(u"output"_qs, CliTexts::imagesInOneFolder(file));
         names.append(name);
     }
 
     OptionSet options;
     ProgramStrings strings;
     if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed())
-        return usageError(applied.error());
+        return usageError(u"output"_qs, applied.error());
 
     CliHost host(folder, names, parsed->answerAll);
     const bool ranToEnd = OutputRun(options, host).run();

@@ -1,8 +1,10 @@
 #include "Commands.h"
 
 #include "CliOptions.h"
+#include "CliTexts.h"
 #include "core/ImageProbe.h"
-#include "core/Translate.h"
+
+#include <QTemporaryFile>
 
 #include <charconv>
 #include <cstdio>
@@ -39,26 +41,55 @@ void appendLine(std::string &out, const ProbeResult &result, const char *file)
     out.push_back('\n');
 }
 
+// The image on standard input, through a file of its own: the readers read at positions.
+ProbeResult probeStandardInput()
+{
+    QTemporaryFile copy;
+    if (!copy.open())
+        return {ImageKind::Unknown, 0, 0, false, true};
+    char chunk[1 << 16];
+    while (const size_t got = std::fread(chunk, 1, sizeof chunk, stdin))
+        copy.write(chunk, qint64(got));
+    copy.flush();
+    return ProbeImageContent(copy.fileName());
+}
+
 } // namespace
 
 int probeCommand(int count, char **files)
 {
-    if (count == 0) {
-        printError(translate("Cli", "使い方: sorvane-cli probe FILE..."));
-        return 2;
-    }
+    if (count == 0)
+        return usageError(u"probe"_qs, CliTexts::noFiles());
     // Probing thousands of files is a tight loop: the names stay in the bytes they came in.
     std::string out;
     out.reserve(1 << 17);
+    bool missing = false;
+    bool stdinRead = false;
     for (int i = 0; i < count; ++i) {
-        appendLine(out, ProbeImageContent(QByteArray::fromRawData(files[i], qsizetype(std::strlen(files[i])))), files[i]);
+        ProbeResult result;
+        if (std::strcmp(files[i], "-") == 0 && !stdinRead) {
+            result = probeStandardInput();
+            stdinRead = true;
+        } else {
+            result = ProbeImageContent(QByteArray::fromRawData(files[i], qsizetype(std::strlen(files[i]))));
+        }
+        // Missing, as against empty: nothing is there to report a kind of.
+        if (result.kind == ImageKind::EmptyFile && !result.fileExists) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+            std::fflush(stdout);
+            printError(CliTexts::noSuchFile(QString::fromLocal8Bit(files[i])));
+            missing = true;
+            continue;
+        }
+        appendLine(out, result, files[i]);
         if (out.size() > (1 << 16)) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
         }
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    return missing ? 1 : 0;
 }
 
 } // namespace sorvane::cli

@@ -10,7 +10,7 @@ namespace sorvane::cli {
 
 int restoreCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, {.dryRun = true, .noWait = true});
+    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Restore);
     if (parsed.failed())
         return usageError(u"restore"_qs, parsed.error());
     OptionSet options;

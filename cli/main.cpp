@@ -1,9 +1,10 @@
+#include "CliDocs.h"
+#include "CliFlags.h"
 #include "CliOptions.h"
 #include "CliTexts.h"
 #include "Commands.h"
 #include "Terminal.h"
 #include "core/QtJapanese.h"
-#include "core/Translate.h"
 #include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,12 @@ void startApplication(int &argc, char **argv)
     sorvane::installProgramTexts(*application, QCoreApplication::applicationDirPath());
 }
 
+// The usage texts come from the flag table's two columns rather than from the translation.
+Language usageLanguage()
+{
+    return sorvane::englishInForce() ? Language::English : Language::Japanese;
+}
+
 bool isHelp(const char *arg)
 {
     return std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0;
@@ -50,41 +57,43 @@ int printVersion(int &argc, char **argv)
 {
     startApplication(argc, argv);
     printOut(CliTexts::version()
-             + sorvane::translate("Cli", "sorvane の設定ファイル: %1\n")
-                   .arg(sorvane::settingsFilePath(QCoreApplication::applicationDirPath())));
+             + CliTexts::settingsFileLine(sorvane::settingsFilePath(QCoreApplication::applicationDirPath())));
     return 0;
 }
 
-// The probe takes no options but --version, so "--" only ends them: the first one is dropped. A
-// word that looks like another option is a mistake, not a file to report as missing.
+// The probe's files stay in the bytes they came in; only the flags are read through the table.
 int probe(int &argc, char **argv)
 {
-    std::vector<char *> files(argv + 2, argv + argc);
-    for (auto it = files.begin(); it != files.end(); ++it) {
-        if (std::strcmp(*it, "--") == 0) {
-            files.erase(it);
-            break;
-        }
-        if (std::strcmp(*it, "--version") == 0)
-            return printVersion(argc, argv);
-        if ((*it)[0] == '-' && (*it)[1] != '\0')
-            return usageError(QStringLiteral("probe"), sorvane::translate("Cli", "不明な引数です: %1").arg(QString::fromLocal8Bit(*it)));
-    }
+    QStringList args;
+    for (int i = 2; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const sorvane::Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Probe);
+    if (parsed.failed())
+        return usageError(u"probe"_qs, parsed.error());
+    if (parsed->version)
+        return printVersion(argc, argv);
+    std::vector<char *> files;
+    for (const int index : parsed->fileIndexes)
+        files.push_back(argv[index + 2]);
     return probeCommand(int(files.size()), files.data());
 }
 
-struct Command {
-    const char *name;
-    int (*run)(const QStringList &args);
-    QString (*usage)();
-};
-
-const Command Commands[] = {
-    {"output", outputCommand, CliTexts::outputUsage},
-    {"analyze", analyzeCommand, CliTexts::analyzeUsage},
-    {"check", checkCommand, CliTexts::checkUsage},
-    {"restore", restoreCommand, CliTexts::restoreUsage},
-};
+int run(CliCommand command, const QStringList &args)
+{
+    switch (command) {
+    case CliCommand::Output:
+        return outputCommand(args);
+    case CliCommand::Analyze:
+        return analyzeCommand(args);
+    case CliCommand::Check:
+        return checkCommand(args);
+    case CliCommand::Restore:
+        return restoreCommand(args);
+    case CliCommand::Probe:
+        break;
+    }
+    return 2;
+}
 
 } // namespace
 
@@ -94,42 +103,39 @@ int main(int argc, char *argv[])
     const struct EndApplication {
         ~EndApplication() { application.reset(); }
     } endApplication;
-    const char *command = argc >= 2 ? argv[1] : "";
     // The probe and the usage texts need no application object but for a translation; sparing it
     // keeps a run over many files quick.
     if (sorvane::localeWantsEnglish(sorvane::LocaleVariables::fromEnvironment()))
         startApplication(argc, argv);
-    if (std::strcmp(command, "probe") == 0) {
-        if (asksForHelp(argc - 2, argv + 2)) {
-            printOut(CliTexts::probeUsage());
-            return 0;
-        }
-        return probe(argc, argv);
+    const char *command = argc >= 2 ? argv[1] : "";
+    const CommandInfo *known = commandByName(QString::fromLocal8Bit(command));
+    if (known && asksForHelp(argc - 2, argv + 2)) {
+        printOut(commandUsage(known->command, usageLanguage()));
+        return 0;
     }
+    if (known && known->command == CliCommand::Probe)
+        return probe(argc, argv);
     if (isHelp(command)) {
-        printOut(CliTexts::usage());
+        printOut(usage(usageLanguage()));
         return 0;
     }
     if (std::strcmp(command, "--version") == 0)
         return printVersion(argc, argv);
+    // For the build: the manual pages and the shell completions, made from the flag table.
+    if (std::strcmp(command, "--man") == 0 && argc == 3)
+        return printDocument(DocumentKind::Manual, argv[2]);
+    if (std::strcmp(command, "--completion") == 0 && argc == 3)
+        return printDocument(DocumentKind::Completion, argv[2]);
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
     if (!isatty(STDERR_FILENO))
         std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
     startApplication(argc, argv);
-    const QStringList rest = QCoreApplication::arguments().mid(2);
-    for (const Command &known : Commands) {
-        if (std::strcmp(command, known.name) != 0)
-            continue;
-        if (asksForHelp(argc - 2, argv + 2)) {
-            printOut(known.usage());
-            return 0;
-        }
-        return known.run(rest);
-    }
+    if (known)
+        return run(known->command, QCoreApplication::arguments().mid(2));
     if (*command)
-        printError(sorvane::translate("Cli", "不明なコマンドです: %1").arg(QString::fromLocal8Bit(command)));
-    printError(CliTexts::usage().trimmed());
+        printError(CliTexts::unknownCommand(QString::fromLocal8Bit(command)));
+    printError(usage(usageLanguage()).trimmed());
     return 2;
 }

@@ -8,6 +8,8 @@ SORVANE_PACKAGES+=(xvfb xauth openbox xdotool x11-utils)
 SORVANE_PACKAGES+=(clang libclang-rt-14-dev)
 # Building the Debian package and checking it.
 SORVANE_PACKAGES+=(dpkg-dev lintian desktop-file-utils appstream)
+# Checking the SARIF report against its schema, and the manual pages.
+SORVANE_PACKAGES+=(python3-jsonschema man-db)
 
 ensure_packages() {
     local missing=()

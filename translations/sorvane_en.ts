@@ -270,7 +270,7 @@ Restoring it loses that change. Restore it?</translation>
     </message>
     <message>
         <source>%1 ページ、%2 個の IMG タグを調べました: %3</source>
-        <translation>Checked %1 pages, %2 IMG tags: %3</translation>
+        <translation>Pages checked: %1, IMG tags: %2; %3</translation>
     </message>
     <message>
         <source>画像のパスが %1: の URL のため、画像は探さず、サイズは書き込みませんでした。</source>
@@ -412,6 +412,22 @@ Update the size?</translation>
         <source>中止しました</source>
         <translation>Stopped</translation>
     </message>
+    <message>
+        <source>書き換えたタグの分だけ &lt;meta&gt; の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。&lt;meta&gt; をページの先頭近くに移してください。</source>
+        <translation>Not written: the rewritten tags would move the &lt;meta&gt; charset past the first 1024 bytes, and the page would no longer be read as %1. Move the &lt;meta&gt; near the top of the page.</translation>
+    </message>
+    <message>
+        <source>書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。&lt;meta&gt; で文字コードを指定してください。</source>
+        <translation>Not written: rewritten, the %1 page would be taken for %2. Give the encoding with a &lt;meta&gt;.</translation>
+    </message>
+    <message>
+        <source>文字コード %1 を扱えないため、書き込みませんでした。</source>
+        <translation>Not written: the encoding %1 is not supported.</translation>
+    </message>
+    <message>
+        <source>文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。</source>
+        <translation>Not written: read and written as %1, the page would not come back to its bytes.</translation>
+    </message>
 </context>
 <context>
     <name>ChangePreview</name>
@@ -480,14 +496,36 @@ Update the size?</translation>
     </message>
 </context>
 <context>
-    <name>Cli</name>
+    <name>CliTexts</name>
+    <message>
+        <source>sorvane の設定ファイル: %1
+</source>
+        <translation>sorvane settings file: %1
+</translation>
+    </message>
     <message>
         <source>使い方は sorvane-cli %1 --help で表示します。</source>
         <translation>For the usage, run sorvane-cli %1 --help.</translation>
     </message>
     <message>
+        <source>不明なコマンドです: %1</source>
+        <translation>Unknown command: %1</translation>
+    </message>
+    <message>
+        <source>不明な引数です: %1</source>
+        <translation>Unknown argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 は sorvane-cli %2 では使えません。</source>
+        <translation>%1 is not an option of sorvane-cli %2.</translation>
+    </message>
+    <message>
         <source>%1 の値がありません。</source>
         <translation>%1 has no value.</translation>
+    </message>
+    <message>
+        <source>%1 は値をとりません。</source>
+        <translation>%1 takes no value.</translation>
     </message>
     <message>
         <source>不明なオプションです: %1</source>
@@ -498,12 +536,12 @@ Update the size?</translation>
         <translation>--jobs takes a number of 1 or more.</translation>
     </message>
     <message>
-        <source>--format には text か json を指定してください: %1</source>
-        <translation>--format takes text or json: %1</translation>
+        <source>--format には text, json, sarif, github のどれかを指定してください: %1</source>
+        <translation>--format takes one of text, json, sarif, github: %1</translation>
     </message>
     <message>
-        <source>不明な引数です: %1</source>
-        <translation>Unknown argument: %1</translation>
+        <source>--fail-on に不明な種類があります: %1 (種類: %2)</source>
+        <translation>--fail-on names an unknown kind: %1 (kinds: %2)</translation>
     </message>
     <message>
         <source>ファイルが指定されていません。</source>
@@ -514,180 +552,28 @@ Update the size?</translation>
         <translation>Cannot open the settings file: %1 (%2)</translation>
     </message>
     <message>
-        <source>警告: 設定ファイル %1: %2</source>
-        <translation>Warning: settings file %1: %2</translation>
-    </message>
-    <message>
         <source>設定ファイルを開けません: %1 (%2)</source>
         <translation>Cannot open the settings file: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>警告: 設定ファイル %1: %2</source>
+        <translation>Warning: settings file %1: %2</translation>
     </message>
     <message>
         <source>%1 に %2 は設定できません。</source>
         <translation>%1 cannot be set to %2.</translation>
     </message>
     <message>
-        <source>sorvane の設定ファイル: %1
-</source>
-        <translation>sorvane settings file: %1
-</translation>
-    </message>
-    <message>
-        <source>不明なコマンドです: %1</source>
-        <translation>Unknown command: %1</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...</source>
-        <translation>Usage: sorvane-cli output [--settings FILE] [--set NAME=VALUE]... [--yes|--no] IMAGE...</translation>
-    </message>
-    <message>
         <source>画像はすべて同じフォルダのものを指定してください: %1</source>
         <translation>All the images must be in the same folder: %1</translation>
     </message>
     <message>
-        <source>使い方: sorvane-cli probe FILE...</source>
-        <translation>Usage: sorvane-cli probe FILE...</translation>
-    </message>
-</context>
-<context>
-    <name>CliTexts</name>
-    <message>
-        <source>オプション (ファイルの前後どこにでも置けます):
-  --settings FILE      設定ファイルからオプションを読み込みます (起動時と同じ手順)
-  --set NAME=VALUE     オプションを 1 つ、コントロール名で設定します (設定ファイルの後、繰り返し可)
-  --yes | --no         すべての質問に「はい」(または「いいえ」) で答えます。指定がなければ
-                       端末では尋ね、端末でなければ既定のボタンで答えます
-  -h, --help           この使い方を表示します
-  --                   これ以降の引数はすべてファイルとして扱います
-</source>
-        <translation>Options (before or after the files, anywhere):
-  --settings FILE      read the options from a settings file (the same steps as at start-up)
-  --set NAME=VALUE     set one option by its control name (after the settings file; repeatable)
-  --yes | --no         answer "Yes" (or "No") to every question. Without them, ask on a
-                       terminal, and answer with the default button when not on a terminal
-  -h, --help           show this usage
-  --                   take every argument after this one as a file
-</translation>
+        <source>ファイルがありません: %1</source>
+        <translation>No such file: %1</translation>
     </message>
     <message>
-        <source>使い方: sorvane-cli probe FILE...
-画像の種類・幅・高さ・ファイルを、1 ファイル 1 行のタブ区切りで出力します。
-固有のサイズがない SVG (viewBox だけのもの) の幅と高さは - です。
-終了コード: 0 実行した / 2 使い方の誤り
-</source>
-        <translation>Usage: sorvane-cli probe FILE...
-Prints each image's kind, width, height and file, one file a line, separated by tabs.
-An SVG without an intrinsic size (one with only a viewBox) has - as its width and height.
-Exit status: 0 done / 2 usage error
-</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli output [OPTIONS] IMAGE...
-同じフォルダの画像について HTML 出力を行い、できたページを標準出力に書きます。
-</source>
-        <translation>Usage: sorvane-cli output [OPTIONS] IMAGE...
-Runs HTML output over images of one folder and writes the page to standard output.
-</translation>
-    </message>
-    <message>
-        <source>終了コード: 0 最後まで実行した / 1 途中で終わった (メッセージを表示) / 2 使い方の誤り
-</source>
-        <translation>Exit status: 0 ran to the end / 1 ended early (with a message) / 2 usage error
-</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli analyze [OPTIONS] PAGE|FOLDER...
-ページの IMG タグに画像のサイズを書き込みます (フォルダごとに 1 回の HTML 解析)。
-</source>
-        <translation>Usage: sorvane-cli analyze [OPTIONS] PAGE|FOLDER...
-Writes the images' sizes into the pages' IMG tags (one HTML analysis per folder).
-</translation>
-    </message>
-    <message>
-        <source>  --dry-run            何も書き込まず、変わるページごとの差分 (unified diff, UTF-8) を
-                       標準出力に書きます
-  --jobs N             ページを N 個のスレッドで処理します (指定がなければ全コア)
-  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)
-終了コード: 0 最後まで実行した (--dry-run: 変わるページがない) /
-            1 途中で終わったページがある (--dry-run: 変わるページがある) / 2 使い方の誤り
-</source>
-        <translation>  --dry-run            write nothing; print a diff (unified diff, UTF-8) of each page that
-                       would change on standard output
-  --jobs N             work on the pages with N threads (all cores when not given)
-  --no-wait            end at once (exit status 1) instead of waiting for a folder another run uses
-Exit status: 0 ran to the end (--dry-run: no page would change) /
-             1 some pages ended early (--dry-run: some pages would change) / 2 usage error
-</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli restore [OPTIONS] PAGE|FOLDER...
-置き換え (ChkAnlyzeOutDir=1) で出力先に控えた元のページを、元の場所に戻し、戻した控えを片付けます。
-ページがプログラムの書き換えたままのときだけ戻します。その後に変更されたページは、質問に Yes と
-答えたときだけ戻します (--yes で全部 Yes、既定は No)。フォルダは、そこに記録された控えすべてです。
-</source>
-        <translation>Usage: sorvane-cli restore [OPTIONS] PAGE|FOLDER...
-Puts back the original pages that replacing (ChkAnlyzeOutDir=1) kept in the output folder, and tidies
-away the copies put back. A page is put back only while it is as the program rewrote it; a page changed
-since is put back only when the question is answered Yes (--yes: all Yes; the default is No). A folder
-stands for all the copies recorded in it.
-</translation>
-    </message>
-    <message>
-        <source>  --dry-run            何も書き込まず、何をするかをログに書きます
-  --no-wait            別の実行が使っているフォルダを待たず、すぐに終わります (終了コード 1)
-終了コード: 0 記録されたページをすべて戻した / 1 戻さなかったページがある / 2 使い方の誤り
-</source>
-        <translation>  --dry-run            write nothing; log what would be done
-  --no-wait            end at once (exit status 1) instead of waiting for a folder another run uses
-Exit status: 0 put back every recorded page / 1 some pages were not put back / 2 usage error
-</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli check [OPTIONS] PAGE|FOLDER...
-ページを読み、サイズのない・画像と合わない IMG タグ、見つからない・読めない画像、固有のサイズが
-ない SVG、調べなかったパスを 1 行ずつ「パス:行:桁: 種類: 説明」の形で報告し、最後に集計を 1 行
-書きます。何も書き込みません。
-種類: missing-size (サイズがない), stale-size (サイズが画像と合わない), missing-image (画像がない),
-      unknown-image (読めない画像), no-intrinsic-size (固有のサイズがない SVG), skipped (調べなかった)
-</source>
-        <translation>Usage: sorvane-cli check [OPTIONS] PAGE|FOLDER...
-Reads the pages and reports IMG tags without a size or with a size that does not fit the image,
-images missing or unreadable, SVGs without an intrinsic size, and paths not checked, one a line as
-"path:line:column: kind: description", then a summary line. Writes nothing.
-Kinds: missing-size (no size), stale-size (size does not fit the image), missing-image (no image),
-       unknown-image (unreadable image), no-intrinsic-size (SVG without intrinsic size), skipped (not checked)
-</translation>
-    </message>
-    <message>
-        <source>  --format=text|json   json: 見つかったものと集計を 1 つの JSON 文書で書きます
-  --jobs N             ページを N 個のスレッドで読みます (指定がなければ全コア)
-終了コード: 0 何も見つからなかった / 1 見つかった / 2 使い方の誤り
-</source>
-        <translation>  --format=text|json   json: write the findings and the summary as one JSON document
-  --jobs N             read the pages with N threads (all cores when not given)
-Exit status: 0 nothing found / 1 something found / 2 usage error
-</translation>
-    </message>
-    <message>
-        <source>使い方: sorvane-cli COMMAND [OPTIONS] FILE...
-コマンド:
-  probe FILE...                 画像の種類と幅・高さを表示します
-  output  [OPTIONS] IMAGE...    画像の HTML 出力を行い、ページを標準出力に書きます
-  analyze [OPTIONS] PAGE|DIR... ページの IMG タグにサイズを書き込みます (HTML 解析)
-  check   [OPTIONS] PAGE|DIR... サイズのない・合わない IMG タグを報告します。何も書き込みません
-  restore [OPTIONS] PAGE|DIR... 置き換えで控えた元のページを元に戻します
-sorvane-cli COMMAND --help でコマンドごとの使い方を、--version でバージョンを表示します。
-終了コード: 0 最後まで実行した / 1 途中で終わった (check: 見つかった) / 2 使い方の誤り
-</source>
-        <translation>Usage: sorvane-cli COMMAND [OPTIONS] FILE...
-Commands:
-  probe FILE...                 show the kind, width and height of images
-  output  [OPTIONS] IMAGE...    run HTML output over images and write the page to standard output
-  analyze [OPTIONS] PAGE|DIR... write the sizes into the pages' IMG tags (HTML analysis)
-  check   [OPTIONS] PAGE|DIR... report IMG tags without a size or with a wrong one; writes nothing
-  restore [OPTIONS] PAGE|DIR... put back the original pages that replacing kept
-sorvane-cli COMMAND --help shows the usage of each command, --version the version.
-Exit status: 0 ran to the end / 1 ended early (check: something found) / 2 usage error
-</translation>
+        <source>標準入力を読めません: %1</source>
+        <translation>Cannot read standard input: %1</translation>
     </message>
 </context>
 <context>
@@ -1079,6 +965,21 @@ The page's charset still says %1.</translation>
     </message>
 </context>
 <context>
+    <name>NumberBox</name>
+    <message>
+        <source>遅延させない先頭の画像の数が数値ではありません。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation>The number of first images loaded at once is not a number.<byte value="xd" />
+Set a valid value</translation>
+    </message>
+    <message>
+        <source>遅延させない先頭の画像の数が大きすぎます。<byte value="xd" />
+有効な値に設定しなおしてください</source>
+        <translation>The number of first images loaded at once is too large.<byte value="xd" />
+Set a valid value</translation>
+    </message>
+</context>
+<context>
     <name>OutputMessages</name>
     <message>
         <source>SVG に固有のサイズがないため、サイズは書き込みませんでした。</source>
@@ -1209,25 +1110,6 @@ The page made is shown as it is.</translation>
     <message>
         <source>中止しました</source>
         <translation>Stopped</translation>
-    </message>
-</context>
-<context>
-    <name>PageEncoding</name>
-    <message>
-        <source>文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。</source>
-        <translation>Not written: read and written as %1, the page would not come back to its bytes.</translation>
-    </message>
-    <message>
-        <source>書き換えたタグの分だけ &lt;meta&gt; の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。&lt;meta&gt; をページの先頭近くに移してください。</source>
-        <translation>Not written: the rewritten tags would move the &lt;meta&gt; charset past the first 1024 bytes, and the page would no longer be read as %1. Move the &lt;meta&gt; near the top of the page.</translation>
-    </message>
-    <message>
-        <source>書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。&lt;meta&gt; で文字コードを指定してください。</source>
-        <translation>Not written: rewritten, the %1 page would be taken for %2. Give the encoding with a &lt;meta&gt;.</translation>
-    </message>
-    <message>
-        <source>文字コード %1 を扱えないため、書き込みませんでした。</source>
-        <translation>Not written: the encoding %1 is not supported.</translation>
     </message>
 </context>
 <context>
@@ -1664,6 +1546,38 @@ The page made is shown as it is.</translation>
     <message>
         <source>ログ</source>
         <translation>Log</translation>
+    </message>
+    <message>
+        <source>タグの書き方と画像の読み込み</source>
+        <translation>Tag markup and image loading</translation>
+    </message>
+    <message>
+        <source>タグの書き方をそのままにする (サイズだけを書き足す)</source>
+        <translation>Keep the tags' markup (only add the sizes)</translation>
+    </message>
+    <message>
+        <source>遅延させない先頭の画像の数</source>
+        <translation>First images loaded at once</translation>
+    </message>
+    <message>
+        <source>画像を遅延読み込みにする (先頭の画像を除く)</source>
+        <translation>Load images lazily (except the first ones)</translation>
+    </message>
+    <message>
+        <source>出力ページの形式</source>
+        <translation>Output page style</translation>
+    </message>
+    <message>
+        <source>今までの形式</source>
+        <translation>Classic</translation>
+    </message>
+    <message>
+        <source>HTML5 ギャラリー</source>
+        <translation>HTML5 gallery</translation>
+    </message>
+    <message>
+        <source>(figure と CSS グリッド、ビューアは dialog)</source>
+        <translation>(figure and CSS grid, dialog viewer)</translation>
     </message>
 </context>
 </TS>

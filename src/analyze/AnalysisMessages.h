@@ -331,6 +331,25 @@ inline QString dryRunSummary(int changed, int unchanged, int failed)
         .arg(failed);
 }
 
+// Why a page is not written back: its encoding would not read back the same (no CR LF; the
+// page's log line adds it).
+inline QString metaMovedPastHead(const QString &encoding)
+{
+    return translate("AnalysisMessages", "書き換えたタグの分だけ <meta> の文字コード指定が先頭 1024 バイトより後ろに移り、文字コード %1 として読まれなくなるため、書き込みませんでした。<meta> をページの先頭近くに移してください。").arg(encoding);
+}
+inline QString encodingWouldChange(const QString &encoding, const QString &detectedAgain)
+{
+    return translate("AnalysisMessages", "書き換えると文字コード %1 のページが %2 と判定されるようになるため、書き込みませんでした。<meta> で文字コードを指定してください。").arg(encoding, detectedAgain);
+}
+inline QString encodingUnsupported(const QString &encoding)
+{
+    return translate("AnalysisMessages", "文字コード %1 を扱えないため、書き込みませんでした。").arg(encoding);
+}
+inline QString encodingNotRoundTrip(const QString &encoding)
+{
+    return translate("AnalysisMessages", "文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。").arg(encoding);
+}
+
 // Progress captions.
 inline QString processing() { return translate("AnalysisMessages", "処理中"); }
 inline QString finished() { return translate("AnalysisMessages", "処理完了"); }

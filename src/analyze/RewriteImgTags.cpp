@@ -281,11 +281,17 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
         if (!output) {
             rewriteTag(Tag(page, scanned), tagOnly);
             tagOnly.resize(0);
-            continue;
+        } else {
+            *output += page.sliced(copied, scanned.start - copied);
+            rewriteTag(Tag(page, scanned), *output);
+            copied = scanned.end + 1;
         }
-        *output += page.sliced(copied, scanned.start - copied);
-        rewriteTag(Tag(page, scanned), *output);
-        copied = scanned.end + 1;
+        // A tag's report is final only once the tag is done: one it keeps as written drops it.
+        if (m_reportSink) {
+            for (const TagReport &report : std::as_const(m_reports))
+                m_reportSink(report);
+            m_reports.clear();
+        }
     }
     if (output)
         *output += page.sliced(copied);
@@ -613,8 +619,11 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     if (m_fitter)
         newTag = m_fitter(newTag);
     output += newTag;
-    m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});
     logPair(tagText, newTag);
+    if (m_spliceSink)
+        m_spliceSink({tag.start(), tag.end() + 1 - tag.start(), std::move(newTag)});
+    else
+        m_splices.append({tag.start(), tag.end() + 1 - tag.start(), std::move(newTag)});
 }
 
 } // namespace sorvane

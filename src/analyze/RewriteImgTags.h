@@ -67,6 +67,10 @@ public:
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
     QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
+    // When set, each replaced tag goes here as soon as it is rebuilt instead of into splices(),
+    // and each tag's reports into the other: a page with a great many tags is not held twice.
+    void setSpliceSink(std::function<void(TagSplice &&)> sink) { m_spliceSink = std::move(sink); }
+    void setReportSink(std::function<void(const TagReport &)> sink) { m_reportSink = std::move(sink); }
 
     // A rewriter on another thread than its options only reads them: the file-name ALT it would
     // have stored in them is left in fileNameAlt() for the options' own thread to store.
@@ -102,6 +106,8 @@ private:
     OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
+    std::function<void(TagSplice &&)> m_spliceSink;
+    std::function<void(const TagReport &)> m_reportSink;
     QList<TagSplice> m_splices;
     QList<TagReport> m_reports;
     bool m_reporting = false;

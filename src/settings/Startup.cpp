@@ -27,6 +27,30 @@ QString settingsNotWritten(const QString &path, const QString &reason)
 {
     return translate("StartupMessages", "設定を保存できませんでした。\n%1\n(%2)").arg(path, reason);
 }
+QString valueNotUsable(const QString &field, const QString &value)
+{
+    return translate("StartupMessages", "%1 に %2 は使えません。").arg(field, value);
+}
+QString cannotEnterFolder(const QString &folder)
+{
+    return translate("StartupMessages", "フォルダに移動できません: %1").arg(folder);
+}
+QString cannotListFolder(const QString &folder)
+{
+    return translate("StartupMessages", "フォルダ一覧が開けません: %1").arg(folder);
+}
+QString settingsIsFolder()
+{
+    return translate("StartupMessages", "フォルダです。");
+}
+QString savedSettingsNotUsed()
+{
+    return translate("StartupMessages", "保存された設定は使いません。");
+}
+QString laterSettingsNotUsed()
+{
+    return translate("StartupMessages", "これより後の設定は使いません。");
+}
 } // namespace StartupMessages
 
 namespace {
@@ -76,7 +100,7 @@ void applyAnalysisOutput(OptionSet &options, ProgramStrings &strings)
 
 QString applyFailureText(const ApplyFailure &failure)
 {
-    return translate("StartupMessages", "%1 に %2 は使えません。").arg(savedFieldName(failure.option), failure.value);
+    return StartupMessages::valueNotUsable(savedFieldName(failure.option), failure.value);
 }
 
 // What start-up does on the window beside loading the settings. The command line has no window.
@@ -107,9 +131,9 @@ public:
     {
         if (!isNetworkPath(m_programDir) && !isNetworkPath(strings.StartDir)) {
             if (!QDir::setCurrent(strings.StartDir))
-                return Unexpected(translate("StartupMessages", "フォルダに移動できません: %1").arg(strings.StartDir));
+                return Unexpected(StartupMessages::cannotEnterFolder(strings.StartDir));
             if (!m_host.setFolder(QDir::currentPath()))
-                return Unexpected(translate("StartupMessages", "フォルダ一覧が開けません: %1").arg(QDir::currentPath()));
+                return Unexpected(StartupMessages::cannotListFolder(QDir::currentPath()));
         }
         strings.CurrentDir = m_host.shownFolder();
         m_host.applyStartFilter(strings.StartFilter);
@@ -270,7 +294,7 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     using State = SettingsLoad::State;
     QFile probe(path);
     if (QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly))
-        return {State::NotOpened, QFileInfo(path).isDir() ? translate("StartupMessages", "フォルダです。") : probe.errorString()};
+        return {State::NotOpened, QFileInfo(path).isDir() ? StartupMessages::settingsIsFolder() : probe.errorString()};
     if (probe.size() > MaxSettingsFileBytes)
         return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
@@ -280,12 +304,12 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
     case Stage::Done:
         return {State::Applied, QString()};
     case Stage::Reading:
-        return {State::FellBack, outcome.failure + translate("StartupMessages", "保存された設定は使いません。")};
+        return {State::FellBack, outcome.failure + StartupMessages::savedSettingsNotUsed()};
     case Stage::Window:
     case Stage::Applying:
         break;
     }
-    return {State::FellBack, outcome.failure + translate("StartupMessages", "これより後の設定は使いません。")};
+    return {State::FellBack, outcome.failure + StartupMessages::laterSettingsNotUsed()};
 }
 
 } // namespace sorvane

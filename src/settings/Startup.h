@@ -100,6 +100,12 @@ namespace StartupMessages {
 QString readMeMissing();
 QString readMeUnreadable(const QString &reason);
 QString settingsNotWritten(const QString &path, const QString &reason);
+QString valueNotUsable(const QString &field, const QString &value);
+QString cannotEnterFolder(const QString &folder);
+QString cannotListFolder(const QString &folder);
+QString settingsIsFolder();
+QString savedSettingsNotUsed();
+QString laterSettingsNotUsed();
 } // namespace StartupMessages
 
 } // namespace sorvane

@@ -21,13 +21,19 @@ struct Run {
     QString err;
 };
 
-Run runCli(const QStringList &args, const QString &folder = {})
+Run runCli(const QStringList &args, const QString &folder = {}, const QByteArray &input = {})
 {
     QProcess cli;
     if (!folder.isEmpty())
         cli.setWorkingDirectory(folder);
-    cli.setStandardInputFile(QProcess::nullDevice());
+    if (input.isNull())
+        cli.setStandardInputFile(QProcess::nullDevice());
     cli.start(QStringLiteral(SORVANE_CLI), args);
+    if (!input.isNull()) {
+        cli.waitForStarted();
+        cli.write(input);
+        cli.closeWriteChannel();
+    }
     if (!cli.waitForFinished(20000)) {
         cli.kill();
         cli.waitForFinished();
@@ -65,6 +71,12 @@ private slots:
     void checkFindings_data();
     void checkFindings();
     void checkAsJson();
+    void failOn_data();
+    void failOn();
+    void checkFromStandardInput();
+    void quietLeavesTheFindings();
+    void githubAnnotations();
+    void probeFromStandardInput();
     void dryRunWritesNothingAndPatchGivesTheRun();
     void dryRunWithNothingToChange();
     void dryRunCountsWhatTheReplacingRunDoes();
@@ -84,6 +96,11 @@ void TestCliCommands::init()
     fixtures::write(site(u"p.html"_qs), "<p>\r\n<img src=\"a.gif\">\r\n</p>");
     fixtures::write(site(u"sub/q.htm"_qs), "<meta charset=\"Shift_JIS\">\n" + SjisProse + "<img src=\"../a.gif\" width=\"9\" height=\"9\">\n");
     fixtures::write(site(u"SorvaneOut/old.html"_qs), "<img src=\"none.gif\">\n");
+    fixtures::write(site(u"empty.gif"_qs), QByteArray(""));
+    fixtures::write(site(u"../kinds/bad.gif"_qs), QByteArray("not an image"));
+    fixtures::write(site(u"../kinds/https.html"_qs), "<img src=\"https://example.org/a.gif\">\n");
+    fixtures::write(site(u"../kinds/gone.html"_qs), "<img src=\"gone.gif\">\n");
+    fixtures::write(site(u"../kinds/unknown.html"_qs), "<img src=\"bad.gif\" width=\"1\" height=\"1\">\n");
     fixtures::write(site(u"wide.svg"_qs), fixtures::svg("viewBox=\"0 0 2 1\""));
     fixtures::write(site(u"zero.svg"_qs), fixtures::svg("width=\"0\" height=\"0\""));
 }
@@ -109,15 +126,22 @@ void TestCliCommands::usage_data()
     row("unknown command", {u"fix"_qs}, 2, {}, u"不明なコマンドです: fix"_qs);
     row("check without files", {u"check"_qs}, 2, {}, u"使い方は sorvane-cli check --help で表示します。"_qs);
     row("unknown option", {u"check"_qs, u"p.html"_qs, u"--fast"_qs}, 2, {}, u"不明な引数です: --fast"_qs);
-    row("help after -- is a file", {u"check"_qs, u"--"_qs, u"--help"_qs}, 1, u"--help:1:1: skipped"_qs);
+    // A file that is not there is an input that cannot be read.
+    row("help after -- is a file", {u"check"_qs, u"--"_qs, u"--help"_qs}, 2, u"--help:1:1: skipped"_qs);
+    row("check --yes is not accepted", {u"check"_qs, u"--yes"_qs, u"p.html"_qs}, 2, {},
+        u"--yes は sorvane-cli check では使えません。"_qs);
     row("probe after --", {u"probe"_qs, u"--"_qs, u"a.gif"_qs}, 0, u"GIF\t32\t16\ta.gif"_qs);
     row("probe: no intrinsic size is - for both sides", {u"probe"_qs, u"wide.svg"_qs, u"zero.svg"_qs}, 0,
         u"SVG\t-\t-\twide.svg\nSVG\t0\t0\tzero.svg\n"_qs);
     row("probe --version", {u"probe"_qs, u"--version"_qs}, 0, u"sorvane-cli " SORVANE_VERSION "\n"_qs);
     row("probe: an unknown option is no file", {u"probe"_qs, u"--bogus"_qs, u"a.gif"_qs}, 2, {},
         u"不明な引数です: --bogus"_qs);
-    row("probe: a file after -- may look like an option", {u"probe"_qs, u"--"_qs, u"--bogus"_qs}, 0,
-        u"EnptyFile\t0\t0\t--bogus"_qs);
+    row("probe: a file after -- may look like an option", {u"probe"_qs, u"--"_qs, u"--bogus"_qs}, 1, {},
+        u"ファイルがありません: --bogus"_qs);
+    row("probe: a missing file among others", {u"probe"_qs, u"a.gif"_qs, u"none.gif"_qs, u"empty.gif"_qs}, 1,
+        u"GIF\t32\t16\ta.gif\nEnptyFile\t0\t0\tempty.gif\n"_qs, u"ファイルがありません: none.gif"_qs);
+    row("probe without files", {u"probe"_qs}, 2, {}, u"ファイルが指定されていません。"_qs);
+    row("man page", {u"--man"_qs, u"sorvane-cli"_qs}, 0, u".TH SORVANE\\-CLI 1"_qs);
 }
 
 void TestCliCommands::usage()
@@ -165,7 +189,7 @@ void TestCliCommands::checkFindings_data()
            "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
            "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
     QTest::newRow("a file named one by one is a page by the analysis' rule")
-        << QStringList{u"sub/Q.HTM"_qs, u"sized.html"_qs} << 1
+        << QStringList{u"sub/Q.HTM"_qs, u"sized.html"_qs} << 2
         << u"sub/Q.HTM:1:1: skipped: 名前に .htm も .html も含まないため、ページとして調べませんでした\n"
            "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 1\n"_qs;
     QTest::newRow("force mode set from the command line") << QStringList{u"--set"_qs, u"ChkSizeForce=1"_qs, u"sized.html"_qs}
@@ -209,6 +233,90 @@ void TestCliCommands::checkAsJson()
     QCOMPARE(summary.value(u"pages"_qs).toInt(), 2);
     QCOMPARE(summary.value(u"stale-size"_qs).toInt(), 1);
     QCOMPARE(summary.value(u"skipped"_qs).toInt(), 0);
+    QCOMPARE(doc.value(u"version"_qs).toInt(), 1);
+    QCOMPARE(stale.value(u"rule"_qs).toString(), u"stale-size"_qs);
+    QCOMPARE(stale.value(u"severity"_qs).toString(), u"error"_qs);
+    const Run passed = runCli({u"check"_qs, u"--format=json"_qs, u"../kinds/https.html"_qs}, site());
+    QCOMPARE(passed.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(passed.out).object().value(u"findings"_qs).toArray().at(0).toObject().value(u"severity"_qs),
+             u"note"_qs);
+}
+
+// Each kind against --fail-on: the default fails on all but skipped (and no-intrinsic-size).
+void TestCliCommands::failOn_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("failOn"); // null: not given
+    QTest::addColumn<int>("status");
+    const auto row = [](const char *name, const char *page, const char *failOn, int status) {
+        QTest::newRow(name) << QString::fromLatin1(page) << (failOn ? QString::fromLatin1(failOn) : QString()) << status;
+    };
+    row("missing-size, default", "p.html", nullptr, 1);
+    row("stale-size, default", "sub/q.htm", nullptr, 1);
+    row("missing-image, default", "../kinds/gone.html", nullptr, 1);
+    row("unknown-image, default", "../kinds/unknown.html", nullptr, 1);
+    row("skipped, default: reported, not failing", "../kinds/https.html", nullptr, 0);
+    row("skipped, asked for", "../kinds/https.html", "skipped", 1);
+    row("missing-size, not asked for", "p.html", "stale-size,missing-image", 0);
+    row("stale-size, among others", "sub/q.htm", "missing-image,stale-size", 1);
+    row("nothing fails", "../kinds/gone.html", "", 0);
+    row("nothing found", "sized.html", "skipped", 0);
+    row("an input that cannot be read", "nosuch.html", nullptr, 2);
+    row("an input that cannot be read, nothing failing", "nosuch.html", "", 2);
+}
+
+void TestCliCommands::failOn()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, failOn);
+    QFETCH(int, status);
+    QStringList args{u"check"_qs, page};
+    if (!failOn.isNull())
+        args.append(u"--fail-on="_qs + failOn);
+    const Run run = runCli(args, site());
+    QCOMPARE(run.status, status);
+}
+
+void TestCliCommands::checkFromStandardInput()
+{
+    const Run run = runCli({u"check"_qs, u"-"_qs, u"sized.html"_qs}, site(), "<p>\n<img src=\"a.gif\">\n");
+    QCOMPARE(run.status, 1);
+    QCOMPARE(QString::fromUtf8(run.out),
+             u"-:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
+             "2 ページ、2 個の IMG タグを調べました: missing-size 1, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs);
+    const Run empty = runCli({u"check"_qs, u"-"_qs}, site(), QByteArray(""));
+    QCOMPARE(empty.status, 0);
+}
+
+void TestCliCommands::quietLeavesTheFindings()
+{
+    fixtures::write(site(u"../kinds/SorvaneOut/x.html"_qs), "<img src=\"none.gif\">\n");
+    const Run run = runCli({u"check"_qs, u"-q"_qs, u"kinds"_qs, u"kinds/SorvaneOut"_qs}, m_dir->path());
+    QCOMPARE(run.status, 1);
+    const QString out = QString::fromUtf8(run.out);
+    QVERIFY2(!out.contains(u"ページ、"_qs), run.out.constData());
+    QVERIFY(out.startsWith(u"kinds/gone.html:1:11: missing-image"_qs));
+    QVERIFY2(run.err.isEmpty(), qPrintable(run.err)); // the output folder passed over is not said
+    const Run loud = runCli({u"check"_qs, u"kinds"_qs, u"kinds/SorvaneOut"_qs}, m_dir->path());
+    QVERIFY(loud.err.contains(u"SorvaneOut"_qs));
+}
+
+void TestCliCommands::githubAnnotations()
+{
+    const Run run = runCli({u"check"_qs, u"--format=github"_qs, u"-q"_qs, u"p.html"_qs, u"../kinds/https.html"_qs}, site());
+    QCOMPARE(run.status, 1);
+    const QStringList lines = QString::fromUtf8(run.out).split(u'\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), u"::warning file=p.html,line=2,col=1,title=missing-size::missing-size: WIDTH と HEIGHT がありません (画像は 32×16)"_qs);
+    // Only what fails is a warning.
+    QVERIFY2(lines.at(1).startsWith(u"::notice file=../kinds/https.html,line=1,col=11,title=skipped::skipped: "_qs), qPrintable(lines.at(1)));
+}
+
+void TestCliCommands::probeFromStandardInput()
+{
+    const Run run = runCli({u"probe"_qs, u"-"_qs}, site(), fixtures::gif(7, 5));
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, QByteArray("GIF\t7\t5\t-\n"));
 }
 
 // The diff is in UTF-8 whatever the page's encoding: applied to the pages read as UTF-8, it

@@ -110,7 +110,9 @@ void TestCliEnglish::speaksEnglish_data()
     row("analyze --dry-run", {words(u"analyze --dry-run p.html sub"_qs), words(u"analyze --dry-run --jobs 2 ."_qs)});
     row("analyze", {words(u"analyze p.html sub nosuch.html"_qs), words(u"analyze p.html"_qs)});
     row("check", {words(u"check p.html sub nosuch.html wide.svg"_qs), words(u"check --format=json p.html"_qs),
-                  words(u"check --set TxtSiteRoot=/nowhere/ p.html"_qs)});
+                  words(u"check --set TxtSiteRoot=/nowhere/ p.html"_qs), words(u"check --format=sarif p.html"_qs),
+                  words(u"check --format=github p.html sub"_qs), words(u"check -q p.html nosuch.html"_qs),
+                  words(u"check --exclude=sub --fail-on=skipped ."_qs), words(u"check -"_qs)});
     row("replacing, then restore", {words(u"analyze --set ChkAnlyzeOutDir=1 p.html sub"_qs),
                                     words(u"restore --dry-run p.html sub"_qs), words(u"restore --yes p.html sub"_qs),
                                     words(u"restore p.html"_qs)});
@@ -118,7 +120,9 @@ void TestCliEnglish::speaksEnglish_data()
                          words(u"check --fast p.html"_qs), words(u"analyze --set NoSuchOption=1 p.html"_qs),
                          words(u"analyze --set ChkDQwh=7 p.html"_qs), words(u"analyze --settings"_qs),
                          words(u"analyze --settings nosuch.ini p.html"_qs), words(u"analyze --settings sub p.html"_qs),
-                         words(u"output --settings bad.ini a.gif"_qs)});
+                         words(u"output --settings bad.ini a.gif"_qs), words(u"check --fail-on=bogus p.html"_qs),
+                         words(u"check --quiet=1 p.html"_qs), words(u"probe --jobs 2 a.gif"_qs), words(u"probe nosuch.gif"_qs),
+                         words(u"output --dry-run a.gif"_qs)});
 }
 
 void TestCliEnglish::speaksEnglish()
