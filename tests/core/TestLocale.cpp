@@ -1,5 +1,6 @@
 // Which locale variables make the program speak English, and the English twins of its files.
 #include "core/QtJapanese.h"
+#include "core/Translate.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ private slots:
     void wantsEnglish();
     void twinPath_data();
     void twinPath();
+    // Last: it installs the translation for the rest of the program.
+    void englishLocaleLoadsTheTranslation();
 };
 
 void TestLocale::wantsEnglish_data()
@@ -77,6 +80,24 @@ void TestLocale::twinPath()
     QCOMPARE(sorvane::englishTwinPath(path), twin);
     // Without the English translation installed, every file is the Japanese one.
     QCOMPARE(sorvane::localisedFilePath(path), path);
+}
+
+void TestLocale::englishLocaleLoadsTheTranslation()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    QVERIFY2(QFileInfo::exists(dir + u"/sorvane_en.qm"), "the build puts the translation beside the programs");
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(name);
+    qputenv("LANG", "en_US.UTF-8");
+    QVERIFY(sorvane::installProgramTexts(*QCoreApplication::instance(), dir));
+    QVERIFY(sorvane::englishInForce());
+    QCOMPARE(sorvane::translate("MenuTexts", "Sorvane ヘルプ"), u"Sorvane Help"_qs);
+    // A text with no translation falls back to its Japanese source.
+    QCOMPARE(sorvane::translate("MenuTexts", "翻訳のない文"), u"翻訳のない文"_qs);
+    QCOMPARE(sorvane::localisedFilePath(dir + u"/Sorvane.hlp"), QString(dir + u"/Sorvane.en.hlp"));
+    QCOMPARE(sorvane::localisedFilePath(dir + u"/Sorvane.txt"), QString(dir + u"/Sorvane.en.txt"));
+    // A file without its English twin stays the one named.
+    QCOMPARE(sorvane::localisedFilePath(dir + u"/nosuch.hlp"), QString(dir + u"/nosuch.hlp"));
 }
 
 QTEST_GUILESS_MAIN(TestLocale)
