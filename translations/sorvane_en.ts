@@ -428,6 +428,18 @@ Update the size?</translation>
         <source>文字コード %1 として読み書きすると元のバイト列に戻らないため、書き込みませんでした。</source>
         <translation>Not written: read and written as %1, the page would not come back to its bytes.</translation>
     </message>
+    <message>
+        <source>ページ: %1</source>
+        <translation>Page: %1</translation>
+    </message>
+    <message>
+        <source>はい: %1×%2 に更新します</source>
+        <translation>Yes: update to %1×%2</translation>
+    </message>
+    <message>
+        <source>はい: 画像の大きさが分からないため、サイズを書きません</source>
+        <translation>Yes: writes no size, since the image's size is unknown</translation>
+    </message>
 </context>
 <context>
     <name>ChangePreview</name>
@@ -1578,6 +1590,14 @@ The page made is shown as it is.</translation>
     <message>
         <source>(figure と CSS グリッド、ビューアは dialog)</source>
         <translation>(figure and CSS grid, dialog viewer)</translation>
+    </message>
+    <message>
+        <source>画像の種類</source>
+        <translation>Image formats</translation>
+    </message>
+    <message>
+        <source>サイト全体</source>
+        <translation>Whole site</translation>
     </message>
 </context>
 </TS>

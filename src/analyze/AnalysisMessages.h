@@ -256,6 +256,18 @@ inline QString folderWithoutPages(const QString &folder)
 
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return translate("AnalysisMessages", "%1\r\nサイズ情報を更新しますか？").arg(tag); }
+// The same question with the page it is asked about and what "Yes" writes, below the question.
+inline QString updateSizeQuestion(QStringView tag, const QString &page, int width, int height, bool measured)
+{
+    QString text = updateSizeQuestion(tag) + u"\r\n";
+    if (!page.isEmpty())
+        text += u"\r\n" + translate("AnalysisMessages", "ページ: %1").arg(page);
+    if (measured)
+        text += u"\r\n" + translate("AnalysisMessages", "はい: %1×%2 に更新します").arg(QString::number(width), QString::number(height));
+    else
+        text += u"\r\n" + translate("AnalysisMessages", "はい: 画像の大きさが分からないため、サイズを書きません");
+    return text;
+}
 inline QString queryModeOff() { return translate("AnalysisMessages", "Query モードを解除して続行します。"); }
 inline QString noPages() { return translate("AnalysisMessages", "有効な出力ファイルの数が０です。やり直してください。"); }
 inline QString pageMissing(const QString &name) { return translate("AnalysisMessages", "%1がありません。").arg(name); }
