@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
-    sorvane::installQtJapanese(app);
+    sorvane::installProgramTexts(app, QCoreApplication::applicationDirPath());
     sorvane::ProgramStrings strings;
     sorvane::SavedOptions record;
     sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());

@@ -11,6 +11,8 @@
 
 #include "core/FileErrors.h"
 #include "core/Paths.h"
+#include "core/ImageProbe.h"
+#include "core/QtJapanese.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,12 +134,15 @@ QJsonObject toSarif(const SizeFinding &f, bool fails)
 QJsonObject sarifLog(const QJsonArray &results, const QStringList &failing)
 {
     QJsonArray rules;
+    // A reader of English gets the rules in English only.
+    const bool english = englishInForce();
     for (const FindingKind &kind : findingKinds()) {
         rules.append(QJsonObject{
             {u"id"_qs, QLatin1String(kind.name)},
             {u"shortDescription"_qs, QJsonObject{{u"text"_qs, QString::fromUtf8(kind.helpEn)}}},
-            {u"fullDescription"_qs, QJsonObject{{u"text"_qs, QString::fromUtf8(kind.helpJa)}}},
-            {u"help"_qs, QJsonObject{{u"text"_qs, QString(QString::fromUtf8(kind.helpJa) + u" / " + QString::fromUtf8(kind.helpEn))}}},
+            {u"fullDescription"_qs, QJsonObject{{u"text"_qs, QString::fromUtf8(english ? kind.helpEn : kind.helpJa)}}},
+            {u"help"_qs, QJsonObject{{u"text"_qs, english ? QString::fromUtf8(kind.helpEn)
+                                                          : QString(QString::fromUtf8(kind.helpJa) + u" / " + QString::fromUtf8(kind.helpEn))}}},
             {u"defaultConfiguration"_qs,
              QJsonObject{{u"level"_qs, severity(failing.contains(QLatin1String(kind.name)))}}},
         });

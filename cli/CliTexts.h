@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Translate.h"
+
 #include <QString>
 
 // The messages of sorvane-cli. The usage texts are made from the flag table (CliFlags.h).
@@ -11,80 +13,80 @@ inline QString version()
 }
 inline QString settingsFileLine(const QString &path)
 {
-    return u"sorvane の設定ファイル: " + path + u'\n';
+    return translate("CliTexts", "sorvane の設定ファイル: %1\n").arg(path);
 }
 inline QString seeHelp(const QString &command)
 {
-    return u"使い方は sorvane-cli " + command + u" --help で表示します。";
+    return translate("CliTexts", "使い方は sorvane-cli %1 --help で表示します。").arg(command);
 }
 inline QString unknownCommand(const QString &command)
 {
-    return u"不明なコマンドです: " + command;
+    return translate("CliTexts", "不明なコマンドです: %1").arg(command);
 }
 inline QString unknownArgument(const QString &arg)
 {
-    return u"不明な引数です: " + arg;
+    return translate("CliTexts", "不明な引数です: %1").arg(arg);
 }
 // A flag of the table that another command takes.
 inline QString notAcceptedHere(const QString &flag, const QString &command)
 {
-    return flag + u" は sorvane-cli " + command + u" では使えません。";
+    return translate("CliTexts", "%1 は sorvane-cli %2 では使えません。").arg(flag, command);
 }
 inline QString valueMissing(const QString &arg)
 {
-    return arg + u" の値がありません。";
+    return translate("CliTexts", "%1 の値がありません。").arg(arg);
 }
 inline QString noValueTaken(const QString &flag)
 {
-    return flag + u" は値をとりません。";
+    return translate("CliTexts", "%1 は値をとりません。").arg(flag);
 }
 inline QString unknownOption(const QString &set)
 {
-    return u"不明なオプションです: " + set;
+    return translate("CliTexts", "不明なオプションです: %1").arg(set);
 }
 inline QString jobsNotANumber()
 {
-    return QStringLiteral("--jobs には 1 以上の数を指定してください。");
+    return translate("CliTexts", "--jobs には 1 以上の数を指定してください。");
 }
 inline QString unknownFormat(const QString &value)
 {
-    return u"--format には text, json, sarif, github のどれかを指定してください: " + value;
+    return translate("CliTexts", "--format には text, json, sarif, github のどれかを指定してください: %1").arg(value);
 }
 inline QString unknownKind(const QString &kind, const QString &kinds)
 {
-    return u"--fail-on に不明な種類があります: " + kind + u" (種類: " + kinds + u')';
+    return translate("CliTexts", "--fail-on に不明な種類があります: %1 (種類: %2)").arg(kind, kinds);
 }
 inline QString noFiles()
 {
-    return QStringLiteral("ファイルが指定されていません。");
+    return translate("CliTexts", "ファイルが指定されていません。");
 }
 inline QString settingsNotAFile(const QString &path, const QString &kindWords)
 {
-    return u"設定ファイルを開けません: " + path + u" (" + kindWords + u"です)";
+    return translate("CliTexts", "設定ファイルを開けません: %1 (%2です)").arg(path, kindWords);
 }
 inline QString settingsNotOpened(const QString &path, const QString &reason)
 {
-    return u"設定ファイルを開けません: " + path + u" (" + reason + u')';
+    return translate("CliTexts", "設定ファイルを開けません: %1 (%2)").arg(path, reason);
 }
 inline QString settingsWarning(const QString &path, const QString &failure)
 {
-    return u"警告: 設定ファイル " + path + u": " + failure;
+    return translate("CliTexts", "警告: 設定ファイル %1: %2").arg(path, failure);
 }
 inline QString cannotSet(const QString &option, const QString &value)
 {
-    return option + u" に " + value + u" は設定できません。";
+    return translate("CliTexts", "%1 に %2 は設定できません。").arg(option, value);
 }
 inline QString imagesInOneFolder(const QString &file)
 {
-    return u"画像はすべて同じフォルダのものを指定してください: " + file;
+    return translate("CliTexts", "画像はすべて同じフォルダのものを指定してください: %1").arg(file);
 }
 inline QString noSuchFile(const QString &file)
 {
-    return u"ファイルがありません: " + file;
+    return translate("CliTexts", "ファイルがありません: %1").arg(file);
 }
 inline QString stdinUnreadable(const QString &reason)
 {
-    return u"標準入力を読めません: " + reason;
+    return translate("CliTexts", "標準入力を読めません: %1").arg(reason);
 }
 // The path findings in a page read from standard input name.
 inline QString stdinName()

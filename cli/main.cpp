@@ -12,11 +12,30 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using namespace sorvane::cli;
+
+std::optional<QCoreApplication> application;
+
+// The application object and the program's texts in the locale's language (Qt's own texts
+// reach the log as system errors of files); made once, when first needed.
+void startApplication(int &argc, char **argv)
+{
+    if (application)
+        return;
+    application.emplace(argc, argv);
+    sorvane::installProgramTexts(*application, QCoreApplication::applicationDirPath());
+}
+
+// The usage texts come from the flag table's two columns rather than from the translation.
+Language usageLanguage()
+{
+    return sorvane::englishInForce() ? Language::English : Language::Japanese;
+}
 
 bool isHelp(const char *arg)
 {
@@ -35,9 +54,9 @@ bool asksForHelp(int count, char **args)
 
 // The version, and the file the window keeps its settings in (the command line reads a settings
 // file only when --settings names one).
-int printVersion(int argc, char **argv)
+int printVersion(int &argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    startApplication(argc, argv);
     printOut(CliTexts::version()
              + CliTexts::settingsFileLine(sorvane::settingsFilePath(QCoreApplication::applicationDirPath())));
     return 0;
@@ -45,7 +64,7 @@ int printVersion(int argc, char **argv)
 
 // The probe's files stay in the bytes they came in; only the flags are read through the table.
 // The words are the command line in UTF-8 on every system; Qt, for --version, gets argv as it came.
-int probe(int argc, char **argv, char **words)
+int probe(int &argc, char **argv, char **words)
 {
     QStringList args;
     for (int i = 2; i < argc; ++i)
@@ -82,18 +101,25 @@ int run(CliCommand command, const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // The application object ends with main, not among the static objects, after Qt's own.
+    const struct EndApplication {
+        ~EndApplication() { application.reset(); }
+    } endApplication;
+    // The probe and the usage texts need no application object but for a translation; sparing it
+    // keeps a run over many files quick.
+    if (sorvane::localeWantsEnglish(sorvane::LocaleVariables::fromEnvironment()))
+        startApplication(argc, argv);
     char **words = commandWords(argc, argv);
     const char *command = argc >= 2 ? words[1] : "";
     const CommandInfo *known = commandByName(QString::fromUtf8(command));
     if (known && asksForHelp(argc - 2, words + 2)) {
-        printOut(commandUsage(known->command));
+        printOut(commandUsage(known->command, usageLanguage()));
         return 0;
     }
-    // The probe needs no application object; sparing it keeps a run over many files quick.
     if (known && known->command == CliCommand::Probe)
         return probe(argc, argv, words);
     if (isHelp(command)) {
-        printOut(usage());
+        printOut(usage(usageLanguage()));
         return 0;
     }
     if (std::strcmp(command, "--version") == 0)
@@ -108,9 +134,7 @@ int main(int argc, char *argv[])
     if (!isatty(STDERR_FILENO))
         std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
 
-    QCoreApplication app(argc, argv);
-    // Qt's own texts that reach the log (system errors of files) in Japanese, as the rest is.
-    sorvane::installQtJapanese(app);
+    startApplication(argc, argv);
     if (known) {
         // Paths as the bytes they are: a page's name need not be UTF-8.
         QStringList args;
@@ -120,6 +144,6 @@ int main(int argc, char *argv[])
     }
     if (*command)
         printError(CliTexts::unknownCommand(QString::fromUtf8(command)));
-    printError(usage().trimmed());
+    printError(usage(usageLanguage()).trimmed());
     return 2;
 }

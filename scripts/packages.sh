@@ -1,5 +1,7 @@
 # Debian packages the build, the tests and the program need.
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
+# lrelease and lupdate, for the English translation.
+SORVANE_PACKAGES+=(qt6-l10n-tools)
 # A real X server and a window manager for the tests of the window over whole sites.
 SORVANE_PACKAGES+=(xvfb xauth openbox xdotool x11-utils)
 # lrelease for the Qt texts the program ships.

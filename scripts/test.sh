@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
+# The tests compare the program's Japanese texts; an English desktop would get the translation.
+case "${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}" in en*) export LC_ALL=C.UTF-8 ;; esac
+unset LANGUAGE
 ensure_packages
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
 cmake --build build

@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "Paths.h"
+#include "core/Translate.h"
 
 #include <QFile>
 
@@ -14,53 +15,53 @@ QString fileErrorReason(int code)
 {
     switch (code) {
     case ENOSPC:
-        return QStringLiteral("ディスクの空き容量が足りません");
+        return translate("FileErrors", "ディスクの空き容量が足りません");
     case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限 (クォータ) を超えています");
+        return translate("FileErrors", "ディスクの使用量の上限 (クォータ) を超えています");
     case EACCES:
     case EPERM:
-        return QStringLiteral("アクセスが許可されていません");
+        return translate("FileErrors", "アクセスが許可されていません");
     case EROFS:
-        return QStringLiteral("読み取り専用のファイルシステムです");
+        return translate("FileErrors", "読み取り専用のファイルシステムです");
     case ENOENT:
-        return QStringLiteral("ファイルまたはフォルダがありません");
+        return translate("FileErrors", "ファイルまたはフォルダがありません");
     case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダでないものがあります");
+        return translate("FileErrors", "パスの途中にフォルダでないものがあります");
     case EISDIR:
-        return QStringLiteral("フォルダです");
+        return translate("FileErrors", "フォルダです");
     case ENAMETOOLONG:
-        return QStringLiteral("名前が長すぎます");
+        return translate("FileErrors", "名前が長すぎます");
     case EIO:
-        return QStringLiteral("ディスクの読み書きでエラーが発生しました");
+        return translate("FileErrors", "ディスクの読み書きでエラーが発生しました");
     case EEXIST:
-        return QStringLiteral("同じ名前のファイルがすでにあります");
+        return translate("FileErrors", "同じ名前のファイルがすでにあります");
     case ELOOP:
-        return QStringLiteral("シンボリックリンクをたどりきれません (循環しているか、多すぎます)");
+        return translate("FileErrors", "シンボリックリンクをたどりきれません (循環しているか、多すぎます)");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます");
+        return translate("FileErrors", "開いているファイルが多すぎます");
     case EFBIG:
-        return QStringLiteral("ファイルが大きすぎます");
+        return translate("FileErrors", "ファイルが大きすぎます");
     case ETXTBSY:
     case EBUSY:
-        return QStringLiteral("ファイルが使用中です");
+        return translate("FileErrors", "ファイルが使用中です");
     case EXDEV:
-        return QStringLiteral("別のファイルシステムをまたいで移すことはできません");
+        return translate("FileErrors", "別のファイルシステムをまたいで移すことはできません");
     case ENXIO:
     case ENODEV:
-        return QStringLiteral("デバイスがありません");
+        return translate("FileErrors", "デバイスがありません");
     case ENOMEM:
-        return QStringLiteral("メモリが足りません");
+        return translate("FileErrors", "メモリが足りません");
     case EINTR:
-        return QStringLiteral("処理が中断されました");
+        return translate("FileErrors", "処理が中断されました");
     case EAGAIN:
-        return QStringLiteral("一時的に使えません");
+        return translate("FileErrors", "一時的に使えません");
     case ESPIPE:
-        return QStringLiteral("ファイルではないため、読み書きの位置を動かせません");
+        return translate("FileErrors", "ファイルではないため、読み書きの位置を動かせません");
     default:
         break;
     }
-    return u"予期しないエラーが発生しました (" + QString::fromLocal8Bit(std::strerror(code)) + u')';
+    return translate("FileErrors", "予期しないエラーが発生しました (%1)").arg(QString::fromLocal8Bit(std::strerror(code)));
 }
 
 QString FileError::reason() const
@@ -87,21 +88,21 @@ QString fileKindWords(FileKind kind)
 {
     switch (kind) {
     case FileKind::Missing:
-        return QStringLiteral("ありません");
+        return translate("FileErrors", "ありません");
     case FileKind::Regular:
-        return QStringLiteral("ファイル");
+        return translate("FileErrors", "ファイル");
     case FileKind::Folder:
-        return QStringLiteral("フォルダ");
+        return translate("FileErrors", "フォルダ");
     case FileKind::Fifo:
-        return QStringLiteral("名前付きパイプ (FIFO)");
+        return translate("FileErrors", "名前付きパイプ (FIFO)");
     case FileKind::Device:
-        return QStringLiteral("デバイス");
+        return translate("FileErrors", "デバイス");
     case FileKind::Socket:
-        return QStringLiteral("ソケット");
+        return translate("FileErrors", "ソケット");
     case FileKind::Other:
         break;
     }
-    return QStringLiteral("ふつうのファイルではないもの");
+    return translate("FileErrors", "ふつうのファイルではないもの");
 }
 
 } // namespace sorvane

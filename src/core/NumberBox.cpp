@@ -1,5 +1,7 @@
 #include "NumberBox.h"
 
+#include "core/Translate.h"
+
 #include "HtmlText.h"
 
 #include <cmath>
@@ -41,12 +43,12 @@ namespace NumberBoxMessages {
 
 QString eagerImagesNotANumber()
 {
-    return QStringLiteral("遅延させない先頭の画像の数が数値ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("NumberBox", "遅延させない先頭の画像の数が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString eagerImagesTooLarge()
 {
-    return QStringLiteral("遅延させない先頭の画像の数が大きすぎます。\r\n有効な値に設定しなおしてください");
+    return translate("NumberBox", "遅延させない先頭の画像の数が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 } // namespace NumberBoxMessages

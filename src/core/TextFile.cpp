@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "core/Translate.h"
+
 #include "FileWriter.h"
 
 #include <QFileInfo>
@@ -12,11 +14,11 @@ namespace sorvane {
 namespace TextFileMessages {
 QString overwriteQuestion()
 {
-    return QStringLiteral("既存のﾌｧｲﾙを上書きしますか ?");
+    return translate("TextFile", "既存のﾌｧｲﾙを上書きしますか ?");
 }
 QString writeFailed()
 {
-    return QStringLiteral("ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。");
+    return translate("TextFile", "ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。");
 }
 QString writeFailed(const QString &detail)
 {
@@ -24,7 +26,7 @@ QString writeFailed(const QString &detail)
 }
 QString notEncodable(const QString &path)
 {
-    return path + u": 文字コードで表せない文字があるため、書き込めません";
+    return translate("TextFile", "%1: 文字コードで表せない文字があるため、書き込めません").arg(path);
 }
 } // namespace TextFileMessages
 

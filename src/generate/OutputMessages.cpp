@@ -1,5 +1,7 @@
 #include "OutputMessages.h"
 
+#include "core/Translate.h"
+
 namespace sorvane::OutputMessages {
 
 QString skippedUnknownFormat(const QString &name)
@@ -25,22 +27,23 @@ QString imageWritten(const QString &name, const QString &kind, int width, int he
 
 QString imageWrittenWithoutSize(const QString &name, const QString &kind)
 {
-    return name + u": " + kind + u" file\r\nSVG に固有のサイズがないため、サイズは書き込みませんでした。\r\n";
+    return name + u": " + kind + u" file\r\n"
+        + translate("OutputMessages", "SVG に固有のサイズがないため、サイズは書き込みませんでした。") + u"\r\n";
 }
 
 QString processing()
 {
-    return QStringLiteral("処理中");
+    return translate("OutputMessages", "処理中");
 }
 
 QString processingDone()
 {
-    return QStringLiteral("処理完了");
+    return translate("OutputMessages", "処理完了");
 }
 
 QString overwriteQuestion()
 {
-    return QStringLiteral("ファイルを上書きしますか？");
+    return translate("OutputMessages", "ファイルを上書きしますか？");
 }
 
 QString overwriteCaption()
@@ -50,102 +53,102 @@ QString overwriteCaption()
 
 QString noCandidates()
 {
-    return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。");
+    return translate("OutputMessages", "有効な出力ファイルの数が０です。やり直してください。");
 }
 
 QString rowImagesInvalid()
 {
-    return QStringLiteral("横に並べる画像数が０です。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "横に並べる画像数が０です。\r\n有効な値に設定しなおしてください");
 }
 
 QString rowImagesNotANumber()
 {
-    return QStringLiteral("横に並べる画像数が数値ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "横に並べる画像数が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString rowImagesNotPositive()
 {
-    return QStringLiteral("横に並べる画像数が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "横に並べる画像数が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString rowImagesTooLarge()
 {
-    return QStringLiteral("横に並べる画像数が大きすぎます。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "横に並べる画像数が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 QString splitIntervalInvalid()
 {
-    return QStringLiteral("Tableを分離する個数間隔が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "Tableを分離する個数間隔が１以上の整数ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString splitIntervalNotANumber()
 {
-    return QStringLiteral("Tableを分離する個数間隔が数値ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "Tableを分離する個数間隔が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString splitIntervalTooLarge()
 {
-    return QStringLiteral("Tableを分離する個数間隔が大きすぎます。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "Tableを分離する個数間隔が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 QString splitNotMultipleOfRow()
 {
-    return QStringLiteral(
-        "Tableを分離する個数間隔が横に並べる画素数の倍数ではありません。\r\n続行しますか？");
+    return translate("OutputMessages", "Tableを分離する個数間隔が横に並べる画素数の倍数ではありません。\r\n続行しますか？");
 }
 
 QString absoluteWidthInvalid()
 {
-    return QStringLiteral("絶対指定の Width の値が数値ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "絶対指定の Width の値が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString absoluteWidthTooLarge()
 {
-    return QStringLiteral("絶対指定の Width の値が大きすぎます。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "絶対指定の Width の値が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 QString absoluteHeightInvalid()
 {
-    return QStringLiteral("絶対指定の Height の値が数値ではありません。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "絶対指定の Height の値が数値ではありません。\r\n有効な値に設定しなおしてください");
 }
 
 QString absoluteHeightTooLarge()
 {
-    return QStringLiteral("絶対指定の Height の値が大きすぎます。\r\n有効な値に設定しなおしてください");
+    return translate("OutputMessages", "絶対指定の Height の値が大きすぎます。\r\n有効な値に設定しなおしてください");
 }
 
 QString outputIsAnInput(const QString &path)
 {
-    return u"出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。\r\n" + path
-        + u"\r\n画像を上書きしないよう、別の名前に設定しなおしてください";
+    return translate("OutputMessages", "出力HTMLファイルが、選択したファイルか一覧の画像と同じファイルです。\r\n%1"
+                                       "\r\n画像を上書きしないよう、別の名前に設定しなおしてください")
+        .arg(path);
 }
 
 QString outputFileNotWritten(const QString &path, const QString &reason)
 {
-    return u"出力HTMLファイルを書き込めませんでした。\r\n" + path + u"\r\n(" + reason
-        + u")\r\n生成したHTMLはそのまま表示してあります。";
+    return translate("OutputMessages", "出力HTMLファイルを書き込めませんでした。\r\n%1\r\n(%2)\r\n生成したHTMLはそのまま表示してあります。")
+        .arg(path, reason);
 }
 
 QString imagesSummary(int written, int skipped)
 {
-    return QStringLiteral("書き込んだ画像: %1 件、飛ばした画像: %2 件\r\n").arg(written).arg(skipped);
+    return translate("OutputMessages", "書き込んだ画像: %1 件、飛ばした画像: %2 件\r\n").arg(written).arg(skipped);
 }
 
 QString pageWrittenTo(const QString &path)
 {
-    return u"出力したファイル: " + path + u"\r\n";
+    return translate("OutputMessages", "出力したファイル: %1").arg(path) + u"\r\n";
 }
 
 QString cancelled(int done, int images)
 {
-    return QStringLiteral("中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。\r\n")
+    return translate("OutputMessages", "中止しました（%2 件の画像のうち %1 件を処理しました）。ページは表示も書き込みもしていません。\r\n")
         .arg(done)
         .arg(images);
 }
 
 QString stopped()
 {
-    return QStringLiteral("中止しました");
+    return translate("OutputMessages", "中止しました");
 }
 
 } // namespace sorvane::OutputMessages

@@ -5,6 +5,7 @@
 
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
+#include "core/QtJapanese.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +14,7 @@ namespace sorvane {
 
 Status showReadMe(const QString &programDir, Prompter &prompter, const std::function<void(const QString &)> &show)
 {
-    const QString path = JoinPath(ProgramWords::ReadMeFileName, programDir);
+    const QString path = localisedFilePath(JoinPath(ProgramWords::ReadMeFileName, programDir));
     if (!QFileInfo(path).isFile()) {
         prompter.ask({StartupMessages::readMeMissing(), {}, Buttons::Ok, Icon::Information, Answer::Ok});
         return {};

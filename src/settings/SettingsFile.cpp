@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "core/Translate.h"
+
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
@@ -190,7 +192,7 @@ QString decodeLocalText(const QByteArray &bytes)
 
 QString settingsFileTooLarge(qint64 size)
 {
-    return QStringLiteral("%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。")
+    return translate("SettingsFile", "%1 バイトあります。設定ファイルとして読むのは 1 MB（%2 バイト）までです。")
         .arg(QLocale::c().toString(size), QLocale::c().toString(MaxSettingsFileBytes));
 }
 
@@ -198,7 +200,7 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
 {
     // A named pipe or a device would hold the program on its first read.
     if (const FileKind kind = fileKindAt(path); kind != FileKind::Regular && kind != FileKind::Missing)
-        return Unexpected(fileKindWords(kind) + u"です。");
+        return Unexpected(translate("SettingsFile", "%1です。").arg(fileKindWords(kind)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Unexpected(file.errorString());
@@ -221,7 +223,7 @@ Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &setti
     }
 
     if (lines.size() < RequiredSettingsLines)
-        return Unexpected(QStringLiteral("%1行しかありません。").arg(lines.size()));
+        return Unexpected(translate("SettingsFile", "%1行しかありません。").arg(lines.size()));
     return SettingsFileStrings{lineText(lines.at(0)), lineText(lines.at(1)), lineText(lines.at(2)),
                                lineText(lines.at(3)), lineText(lines.at(4)), lineText(lines.at(5))};
 }

@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "core/Translate.h"
+
 #include "ReadMe.h"
 
 #include "settings/AnalysisOutput.h"
@@ -15,39 +17,39 @@ namespace sorvane {
 namespace StartupMessages {
 QString readMeMissing()
 {
-    return QStringLiteral("Sorvane.txtがありません。");
+    return translate("StartupMessages", "Sorvane.txtがありません。");
 }
 QString readMeUnreadable(const QString &reason)
 {
-    return u"Sorvane.txtを読み込めません。\n" + reason;
+    return translate("StartupMessages", "Sorvane.txtを読み込めません。\n%1").arg(reason);
 }
 QString settingsNotWritten(const QString &path, const QString &reason)
 {
-    return u"設定を保存できませんでした。\n" + path + u"\n(" + reason + u')';
+    return translate("StartupMessages", "設定を保存できませんでした。\n%1\n(%2)").arg(path, reason);
 }
 QString valueNotUsable(const QString &field, const QString &value)
 {
-    return field + u" に " + value + u" は使えません。";
+    return translate("StartupMessages", "%1 に %2 は使えません。").arg(field, value);
 }
 QString cannotEnterFolder(const QString &folder)
 {
-    return u"フォルダに移動できません: " + folder;
+    return translate("StartupMessages", "フォルダに移動できません: %1").arg(folder);
 }
 QString cannotListFolder(const QString &folder)
 {
-    return u"フォルダ一覧が開けません: " + folder;
+    return translate("StartupMessages", "フォルダ一覧が開けません: %1").arg(folder);
 }
 QString settingsIsFolder()
 {
-    return QStringLiteral("フォルダです。");
+    return translate("StartupMessages", "フォルダです。");
 }
 QString savedSettingsNotUsed()
 {
-    return QStringLiteral("保存された設定は使いません。");
+    return translate("StartupMessages", "保存された設定は使いません。");
 }
 QString laterSettingsNotUsed()
 {
-    return QStringLiteral("これより後の設定は使いません。");
+    return translate("StartupMessages", "これより後の設定は使いません。");
 }
 } // namespace StartupMessages
 

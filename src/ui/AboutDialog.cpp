@@ -1,4 +1,5 @@
 #include "AboutDialog.h"
+#include "core/Translate.h"
 
 #include "DialogGeometry.h"
 #include "OptionBinding.h"
@@ -44,7 +45,7 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &settingsPath)
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmAbout"));
-    setWindowTitle(QStringLiteral("Sorvane について"));
+    setWindowTitle(translate("AboutDialog", "Sorvane について"));
     setWindowIcon(programIcon());
     const auto tw = [this](int twips) { return twipsToPixels(twips, this); };
     const auto box = [&](int left, int top, int width, int height) {
@@ -76,7 +77,7 @@ AboutDialog::AboutDialog(QWidget *parent, const QString &settingsPath)
     settings->setObjectName(QStringLiteral("LblSettingsFile"));
     settings->setTextFormat(Qt::PlainText);
     settings->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    settings->setText(u"設定ファイル:\n" + settingsPath);
+    settings->setText(translate("AboutDialog", "設定ファイル:\n%1").arg(settingsPath));
     settings->setVisible(!settingsPath.isEmpty());
     settings->move(tw(240), tw(1380));
     settings->adjustSize();

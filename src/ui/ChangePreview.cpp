@@ -1,4 +1,5 @@
 #include "ChangePreview.h"
+#include "core/Translate.h"
 
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
@@ -132,7 +133,7 @@ ChangePreviewDialog::ChangePreviewDialog(const QList<PageChange> &changes, const
     , m_changes(changes)
 {
     setObjectName(QStringLiteral("FrmPreview"));
-    setWindowTitle(QStringLiteral("変更の確認"));
+    setWindowTitle(translate("ChangePreview", "変更の確認"));
     auto *layout = new QVBoxLayout(this);
     auto *note = new QLabel(summary, this);
     note->setObjectName(QStringLiteral("LblPreviewSummary"));
@@ -152,14 +153,14 @@ ChangePreviewDialog::ChangePreviewDialog(const QList<PageChange> &changes, const
     m_diff->setReadOnly(true);
     m_diff->setLineWrapMode(QTextEdit::NoWrap);
     if (changes.isEmpty())
-        m_diff->setPlainText(QStringLiteral("HTML解析で変わるページはありません。"));
+        m_diff->setPlainText(translate("ChangePreview", "HTML解析で変わるページはありません。"));
     panes->addWidget(m_diff, 1);
     layout->addLayout(panes, 1);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *run = buttons->addButton(QStringLiteral("HTML解析を実行(&R)"), QDialogButtonBox::AcceptRole);
+    QPushButton *run = buttons->addButton(translate("ChangePreview", "HTML解析を実行(&R)"), QDialogButtonBox::AcceptRole);
     run->setObjectName(QStringLiteral("CmdPreviewRun"));
-    QPushButton *stop = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    QPushButton *stop = buttons->addButton(translate("ChangePreview", "キャンセル"), QDialogButtonBox::RejectRole);
     stop->setObjectName(QStringLiteral("CmdPreviewCancel"));
     // Nothing to write: Enter closes the preview rather than running.
     (changes.isEmpty() ? stop : run)->setDefault(true);

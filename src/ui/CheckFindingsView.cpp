@@ -1,4 +1,5 @@
 #include "CheckFindingsView.h"
+#include "core/Translate.h"
 
 #include "analyze/SizeCheck.h"
 #include "core/Paths.h"
@@ -21,22 +22,22 @@ QString findingKindWords(int kind)
     QString words;
     switch (which) {
     case SizeFinding::Kind::MissingSize:
-        words = QStringLiteral("サイズなし");
+        words = translate("CheckFindingsView", "サイズなし");
         break;
     case SizeFinding::Kind::StaleSize:
-        words = QStringLiteral("サイズ違い");
+        words = translate("CheckFindingsView", "サイズ違い");
         break;
     case SizeFinding::Kind::MissingImage:
-        words = QStringLiteral("画像なし");
+        words = translate("CheckFindingsView", "画像なし");
         break;
     case SizeFinding::Kind::UnknownImage:
-        words = QStringLiteral("読めない画像");
+        words = translate("CheckFindingsView", "読めない画像");
         break;
     case SizeFinding::Kind::NoIntrinsicSize:
-        words = QStringLiteral("固有のサイズなし");
+        words = translate("CheckFindingsView", "固有のサイズなし");
         break;
     case SizeFinding::Kind::Skipped:
-        words = QStringLiteral("調べていない");
+        words = translate("CheckFindingsView", "調べていない");
         break;
     }
     return words + u" (" + kindName(which) + u')';
@@ -51,9 +52,9 @@ CheckFindingsView::CheckFindingsView(QPlainTextEdit &log, QWidget *page)
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
     setAllColumnsShowFocus(true);
-    setHeaderLabels({QStringLiteral("ページ"), QStringLiteral("行"), QStringLiteral("種類"), QStringLiteral("内容")});
+    setHeaderLabels({translate("CheckFindingsView", "ページ"), translate("CheckFindingsView", "行"), translate("CheckFindingsView", "種類"), translate("CheckFindingsView", "内容")});
     header()->setStretchLastSection(true);
-    setToolTip(QStringLiteral("ダブルクリックすると、そのページをエディタで開きます"));
+    setToolTip(translate("CheckFindingsView", "ダブルクリックすると、そのページをエディタで開きます"));
     hide();
     setGeometry(0, 0, 1, 0);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {

@@ -1,4 +1,5 @@
 #include "EnvSetupDialog.h"
+#include "core/Translate.h"
 
 #include "DialogGeometry.h"
 #include "FilePicker.h"
@@ -70,7 +71,7 @@ EnvSetupDialog::EnvSetupDialog(MenuHost &host, FilePicker &picker, QWidget *pare
     , m_picker(picker)
 {
     setObjectName(QStringLiteral("FrmEnvSetup"));
-    setWindowTitle(QStringLiteral("環境設定"));
+    setWindowTitle(translate("EnvSetupDialog", "環境設定"));
     buildFrames();
     load();
 }
@@ -80,8 +81,8 @@ void EnvSetupDialog::buildFrames()
     m_editor = new QLineEdit;
     m_editor->setObjectName(QStringLiteral("TextEditor"));
     m_editor->setMinimumWidth(280);
-    m_pickEditor = indexed(new QPushButton(QStringLiteral("参照")), u"CmdSelDir", 0);
-    auto *frame1 = new QGroupBox(QStringLiteral("エディタの設定"));
+    m_pickEditor = indexed(new QPushButton(translate("EnvSetupDialog", "参照")), u"CmdSelDir", 0);
+    auto *frame1 = new QGroupBox(translate("EnvSetupDialog", "エディタの設定"));
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *editorRow = new QHBoxLayout(frame1);
     editorRow->addWidget(m_editor, 1);
@@ -91,20 +92,20 @@ void EnvSetupDialog::buildFrames()
     m_startDirText = new QLineEdit;
     m_startDirText->setObjectName(QStringLiteral("TextStartDir"));
     m_startDirText->setEnabled(false);
-    m_pickFolder = indexed(new QPushButton(QStringLiteral("参照")), u"CmdSelDir", 1);
+    m_pickFolder = indexed(new QPushButton(translate("EnvSetupDialog", "参照")), u"CmdSelDir", 1);
     m_pickFolder->setEnabled(false);
-    auto *frame2 = new QGroupBox(QStringLiteral("初期ディレクトリ"));
+    auto *frame2 = new QGroupBox(translate("EnvSetupDialog", "初期ディレクトリ"));
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto *startGrid = new QGridLayout(frame2);
-    startGrid->addWidget(radio(m_startDir, u"OptStartDir", 0, QStringLiteral("前回終了したときのディレクトリ")), 0, 0, 1, 3);
-    startGrid->addWidget(radio(m_startDir, u"OptStartDir", 1, QStringLiteral("指定")), 1, 0);
+    startGrid->addWidget(radio(m_startDir, u"OptStartDir", 0, translate("EnvSetupDialog", "前回終了したときのディレクトリ")), 0, 0, 1, 3);
+    startGrid->addWidget(radio(m_startDir, u"OptStartDir", 1, translate("EnvSetupDialog", "指定")), 1, 0);
     startGrid->addWidget(m_startDirText, 1, 1);
     startGrid->addWidget(m_pickFolder, 1, 2);
     startGrid->setColumnStretch(1, 1);
     m_startDir->button(0)->setChecked(true);
 
     m_fileFilter = new QButtonGroup(this);
-    auto *frame3 = new QGroupBox(QStringLiteral("起動時ファイル形式"));
+    auto *frame3 = new QGroupBox(translate("EnvSetupDialog", "起動時ファイル形式"));
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto *filterRow = new QHBoxLayout(frame3);
     filterRow->addWidget(radio(m_fileFilter, u"OptFileFilter", 0, QStringLiteral("*.gif; *.jpg")));
@@ -113,21 +114,21 @@ void EnvSetupDialog::buildFrames()
     m_fileFilter->button(0)->setChecked(true);
 
     m_tagVal = new QButtonGroup(this);
-    auto *frame4 = new QGroupBox(QStringLiteral("各設定値について"));
+    auto *frame4 = new QGroupBox(translate("EnvSetupDialog", "各設定値について"));
     frame4->setObjectName(QStringLiteral("Frame4"));
     auto *modeColumn = new QVBoxLayout(frame4);
-    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 0, QStringLiteral("規定値")));
-    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 1, QStringLiteral("前回終了時の状態")));
-    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 2, QStringLiteral("現在の設定")));
-    auto *note = new QLabel(QStringLiteral("現在の設定にした場合は「即保存」してください。"));
+    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 0, translate("EnvSetupDialog", "規定値")));
+    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 1, translate("EnvSetupDialog", "前回終了時の状態")));
+    modeColumn->addWidget(radio(m_tagVal, u"OptTagVal", 2, translate("EnvSetupDialog", "現在の設定")));
+    auto *note = new QLabel(translate("EnvSetupDialog", "現在の設定にした場合は「即保存」してください。"));
     note->setObjectName(QStringLiteral("Label1"));
     modeColumn->addWidget(note);
     m_tagVal->button(0)->setChecked(true);
 
     auto *ok = pushButton(QStringLiteral("CmdSaveOption"), QStringLiteral("OK"));
     ok->setDefault(true);
-    auto *saveNow = pushButton(QStringLiteral("CmdSaveAtOnce"), QStringLiteral("即保存"));
-    auto *cancel = pushButton(QStringLiteral("CmdCancel"), QStringLiteral("キャンセル"));
+    auto *saveNow = pushButton(QStringLiteral("CmdSaveAtOnce"), translate("EnvSetupDialog", "即保存"));
+    auto *cancel = pushButton(QStringLiteral("CmdCancel"), translate("EnvSetupDialog", "キャンセル"));
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
     for (QPushButton *button : {ok, saveNow, cancel}) {

@@ -1,4 +1,5 @@
 #include "FilePanel.h"
+#include "core/Translate.h"
 
 #include "TwipsLayout.h"
 
@@ -97,7 +98,7 @@ QStringList patternList(const QString &pattern)
 }
 
 FilePanel::FilePanel(TwipsLayout &layout, QWidget *parent)
-    : QGroupBox(QStringLiteral("ファイル選択"), parent)
+    : QGroupBox(translate("FilePanel", "ファイル選択"), parent)
 {
     setObjectName(QStringLiteral("FrmFileSelect"));
     buildControls(layout);
@@ -122,7 +123,7 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_dirList->setTextElideMode(Qt::ElideNone);
     connect(m_dirList, &QListWidget::itemActivated, this, &FilePanel::onFolderActivated);
 
-    auto *lblDrive = new QLabel(QStringLiteral("ドライブ(&D)"), this);
+    auto *lblDrive = new QLabel(translate("FilePanel", "ドライブ(&D)"), this);
     lblDrive->setObjectName(QStringLiteral("LblDrive"));
     m_drvList = new QComboBox(this);
     m_drvList->setObjectName(QStringLiteral("DrvList"));
@@ -132,7 +133,7 @@ void FilePanel::buildControls(TwipsLayout &layout)
     lblDrive->setBuddy(m_drvList);
     connect(m_drvList, &QComboBox::activated, this, &FilePanel::onDriveActivated);
 
-    auto *lblFileAttr = new QLabel(QStringLiteral("ファイル形式(&C)"), this);
+    auto *lblFileAttr = new QLabel(translate("FilePanel", "ファイル形式(&C)"), this);
     lblFileAttr->setObjectName(QStringLiteral("LblFileAttr"));
     m_cmbFileName = new QComboBox(this);
     m_cmbFileName->setObjectName(QStringLiteral("CmbFileName"));
@@ -146,10 +147,10 @@ void FilePanel::buildControls(TwipsLayout &layout)
         m_cmbFileName->addItem(QString::fromLatin1(pattern));
     m_cmbFileName->addItem(ProgramWords::AllImagesFilter);
     const int allImages = m_cmbFileName->count() - 1;
-    m_cmbFileName->setItemData(allImages, QStringLiteral("すべての画像"), PatternNameRole);
-    m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像 (") + ProgramWords::AllImagesFilter + u')'),
+    m_cmbFileName->setItemData(allImages, translate("FilePanel", "すべての画像"), PatternNameRole);
+    m_cmbFileName->setItemData(allImages, translate("FilePanel", "すべての画像 (%1)").arg(ProgramWords::AllImagesFilter),
                                Qt::AccessibleTextRole);
-    m_cmbFileName->setItemData(allImages, QString(QStringLiteral("すべての画像: ") + ProgramWords::AllImagesFilter), Qt::ToolTipRole);
+    m_cmbFileName->setItemData(allImages, translate("FilePanel", "すべての画像: %1").arg(ProgramWords::AllImagesFilter), Qt::ToolTipRole);
     m_cmbFileName->setItemDelegate(new PatternDelegate(m_cmbFileName));
     // A long pattern shows its start, where its first kinds are, not its end.
     connect(m_cmbFileName, &QComboBox::currentIndexChanged, this,
@@ -178,7 +179,7 @@ void FilePanel::buildControls(TwipsLayout &layout)
     m_fileList->setTextElideMode(Qt::ElideNone);
     connect(m_fileList, &QListView::doubleClicked, this, [this] { emit fileDoubleClicked(); });
 
-    m_selectAll = new QPushButton(QStringLiteral("全ファイル選択(&A)"), this);
+    m_selectAll = new QPushButton(translate("FilePanel", "全ファイル選択(&A)"), this);
     m_selectAll->setObjectName(QStringLiteral("CmdSelectAll"));
     m_selectAll->setAutoDefault(false);
     connect(m_selectAll, &QPushButton::clicked, this, &FilePanel::selectAll);

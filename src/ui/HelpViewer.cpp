@@ -1,4 +1,5 @@
 #include "HelpViewer.h"
+#include "core/Translate.h"
 
 #include "MenuTexts.h"
 
@@ -81,34 +82,34 @@ HelpViewer::HelpViewer(QWidget *parent)
 
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("HelpSearch"));
-    m_search->setPlaceholderText(QStringLiteral("キーワードの一部を入力"));
+    m_search->setPlaceholderText(translate("HelpViewer", "キーワードの一部を入力"));
     m_keywordList = new QListWidget;
     m_keywordList->setObjectName(QStringLiteral("HelpKeywords"));
     // Rows of Latin, kana and kanji alike: one height, whatever font each falls back to.
     m_keywordList->setUniformItemSizes(true);
     auto *searchPage = new QWidget;
     auto *searchLayout = new QVBoxLayout(searchPage);
-    auto *searchLabel = new QLabel(QStringLiteral("探したい語句(&W):"));
+    auto *searchLabel = new QLabel(translate("HelpViewer", "探したい語句(&W):"));
     searchLabel->setBuddy(m_search);
     searchLayout->addWidget(searchLabel);
     searchLayout->addWidget(m_search);
     searchLayout->addWidget(m_keywordList);
 
     m_tabs = new QTabWidget;
-    m_tabs->addTab(m_contentsList, QStringLiteral("目次"));
-    m_tabs->addTab(searchPage, QStringLiteral("キーワード"));
+    m_tabs->addTab(m_contentsList, translate("HelpViewer", "目次"));
+    m_tabs->addTab(searchPage, translate("HelpViewer", "キーワード"));
 
     m_page = new QTextBrowser;
     m_page->setObjectName(QStringLiteral("HelpPage"));
     m_page->setOpenExternalLinks(false);
 
     auto *home = new QToolButton;
-    home->setText(QStringLiteral("目次"));
+    home->setText(translate("HelpViewer", "目次"));
     m_back = new QToolButton;
-    m_back->setText(QStringLiteral("戻る"));
+    m_back->setText(translate("HelpViewer", "戻る"));
     m_back->setEnabled(false);
     m_forward = new QToolButton;
-    m_forward->setText(QStringLiteral("進む"));
+    m_forward->setText(translate("HelpViewer", "進む"));
     m_forward->setEnabled(false);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(home);

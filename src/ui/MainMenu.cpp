@@ -1,4 +1,6 @@
 #include "MainMenu.h"
+#include "core/QtJapanese.h"
+#include "core/Translate.h"
 
 #include "BoxText.h"
 
@@ -113,43 +115,43 @@ void MainMenu::build()
     const QString actionItem = QStringLiteral("menuActionItem");
     const QString helpItem = QStringLiteral("menuHelpItem");
 
-    QMenu *file = menu(QStringLiteral("menuFile"), QStringLiteral("ファイル(&F)"));
-    addItem(file, fileItem, 0, QStringLiteral("HTMLファイルの保存(&S)"), &MainMenu::saveHtml, QKeySequence(Qt::CTRL | Qt::Key_S));
-    addItem(file, fileItem, 1, QStringLiteral("ログファイルの保存(&L)"), &MainMenu::saveLog);
-    addItem(file, fileItem, 2, QStringLiteral("終了(&X)"), &MainMenu::exitProgram);
+    QMenu *file = menu(QStringLiteral("menuFile"), translate("MainMenu", "ファイル(&F)"));
+    addItem(file, fileItem, 0, translate("MainMenu", "HTMLファイルの保存(&S)"), &MainMenu::saveHtml, QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(file, fileItem, 1, translate("MainMenu", "ログファイルの保存(&L)"), &MainMenu::saveLog);
+    addItem(file, fileItem, 2, translate("MainMenu", "終了(&X)"), &MainMenu::exitProgram);
 
-    QMenu *edit = menu(QStringLiteral("menuEdit"), QStringLiteral("HTML編集(&E)"));
-    m_cut = addItem(edit, editItem, 0, QStringLiteral("切り取り(&W)"), &MainMenu::cut, QKeySequence(Qt::CTRL | Qt::Key_W));
-    m_copy = addItem(edit, editItem, 1, QStringLiteral("コピー(&C)"), &MainMenu::copy, QKeySequence(Qt::CTRL | Qt::Key_C));
-    addItem(edit, editItem, 2, QStringLiteral("張り付け(&P)"), &MainMenu::paste, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    addItem(edit, editItem, 3, QStringLiteral("エディタの起動"), &MainMenu::startEditor, QKeySequence(Qt::CTRL | Qt::Key_E));
+    QMenu *edit = menu(QStringLiteral("menuEdit"), translate("MainMenu", "HTML編集(&E)"));
+    m_cut = addItem(edit, editItem, 0, translate("MainMenu", "切り取り(&W)"), &MainMenu::cut, QKeySequence(Qt::CTRL | Qt::Key_W));
+    m_copy = addItem(edit, editItem, 1, translate("MainMenu", "コピー(&C)"), &MainMenu::copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(edit, editItem, 2, translate("MainMenu", "張り付け(&P)"), &MainMenu::paste, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    addItem(edit, editItem, 3, translate("MainMenu", "エディタの起動"), &MainMenu::startEditor, QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(edit, &QMenu::aboutToShow, this, &MainMenu::refreshEditMenu);
 
-    QMenu *action = menu(QStringLiteral("menuAction"), QStringLiteral("動作(&M)"));
-    QAction *output = addItem(action, actionItem, 0, QStringLiteral("HTML 出力(&O)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu *action = menu(QStringLiteral("menuAction"), translate("MainMenu", "動作(&M)"));
+    QAction *output = addItem(action, actionItem, 0, translate("MainMenu", "HTML 出力(&O)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(output, &QAction::triggered, this, [this] { m_host.runOutput(); });
-    QAction *analysis = addItem(action, actionItem, 1, QStringLiteral("HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QAction *analysis = addItem(action, actionItem, 1, translate("MainMenu", "HTML解析(&K)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(analysis, &QAction::triggered, this, [this] { m_host.runAnalysis(); });
     // Ctrl+T: no key the menus have always had, and no access key of the window's.
-    QAction *check = addItem(action, actionItem, 2, QStringLiteral("HTML検査(&C)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction *check = addItem(action, actionItem, 2, translate("MainMenu", "HTML検査(&C)"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(check, &QAction::triggered, this, [this] { m_host.runCheck(); });
-    QAction *preview = addItem(action, actionItem, 3, QStringLiteral("変更の確認(&V)..."), nullptr);
+    QAction *preview = addItem(action, actionItem, 3, translate("MainMenu", "変更の確認(&V)..."), nullptr);
     connect(preview, &QAction::triggered, this, [this] { m_host.previewAnalysis(); });
-    QAction *restore = addItem(action, actionItem, 4, QStringLiteral("元に戻す(&U)"), nullptr);
+    QAction *restore = addItem(action, actionItem, 4, translate("MainMenu", "元に戻す(&U)"), nullptr);
     connect(restore, &QAction::triggered, this, [this] { m_host.runRestore(); });
 
-    QAction *env = bar->addAction(QStringLiteral("環境設定(&S)"));
+    QAction *env = bar->addAction(translate("MainMenu", "環境設定(&S)"));
     env->setObjectName(QStringLiteral("menuEnv"));
     connect(env, &QAction::triggered, this, &MainMenu::showEnvSetup);
 
-    QMenu *help = menu(QStringLiteral("menuHelp"), QStringLiteral("ヘルプ(&H)"));
-    addItem(help, helpItem, 0, QStringLiteral("目次(&C)..."), &MainMenu::helpContents);
-    addItem(help, helpItem, 1, QStringLiteral("ﾄﾋﾟｯｸの検索(&S)..."), &MainMenu::helpSearch);
-    addItem(help, helpItem, 2, QStringLiteral("Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く"), &MainMenu::showReadMe);
+    QMenu *help = menu(QStringLiteral("menuHelp"), translate("MainMenu", "ヘルプ(&H)"));
+    addItem(help, helpItem, 0, translate("MainMenu", "目次(&C)..."), &MainMenu::helpContents);
+    addItem(help, helpItem, 1, translate("MainMenu", "ﾄﾋﾟｯｸの検索(&S)..."), &MainMenu::helpSearch);
+    addItem(help, helpItem, 2, translate("MainMenu", "Read Meをﾛｸﾞｳｲﾝﾄﾞｳに開く"), &MainMenu::showReadMe);
     QAction *separator = help->addSeparator();
     separator->setObjectName(helpItem);
     separator->setProperty(GroupIndexProperty, 3);
-    addItem(help, helpItem, 4, QStringLiteral("バージョン情報(&A)"), &MainMenu::showAbout);
+    addItem(help, helpItem, 4, translate("MainMenu", "バージョン情報(&A)"), &MainMenu::showAbout);
 
     // A shortcut lives in the window, so it works while its menu is closed.
     for (QAction *shortcutAction : std::as_const(m_shortcutActions)) {
@@ -313,7 +315,7 @@ void MainMenu::showEnvSetup()
 QString MainMenu::helpFile() const
 {
     const QString path = m_host.strings().HelpFilePath;
-    return path.isEmpty() ? JoinPath(ProgramWords::HelpFileName, m_host.programDir()) : path;
+    return localisedFilePath(path.isEmpty() ? JoinPath(ProgramWords::HelpFileName, m_host.programDir()) : path);
 }
 
 HelpViewer *MainMenu::ensureHelpViewer()

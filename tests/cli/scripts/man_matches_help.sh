@@ -2,6 +2,9 @@
 # The manual page renders without warnings, and lists exactly the options the commands' --help do.
 set -eu
 cli=$1 docs=$2
+# The Japanese --help, and a locale man can always set, whatever the caller's language.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 for page in "$docs/sorvane-cli.1" "$docs/sorvane.1"; do
     warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
