@@ -311,10 +311,6 @@ Restoring it loses that change. Restore it?</translation>
         <translation>Not analysed: the path is too long for the page or its output to be opened (this system opens up to 4,095 bytes). Move it to a shallower folder: %1</translation>
     </message>
     <message>
-        <source>ページかフォルダの名前に UTF-8 でないバイト（\x で示したもの）があり、開けないため、解析しませんでした。名前を UTF-8 に直してください（convmv など）: %1</source>
-        <translation>Not analysed: the page's or folder's name holds bytes that are not UTF-8 (shown as \x), so it cannot be opened. Make the name UTF-8 (with convmv, for example): %1</translation>
-    </message>
-    <message>
         <source>フォルダの中を読めないため、飛ばしました: %1</source>
         <translation>Skipped, the folder cannot be read: %1</translation>
     </message>
