@@ -17,6 +17,7 @@ class ImageSizes;
 class KeptOriginals;
 class WorkerPool;
 class StagedPages;
+class PageDiffStream;
 struct PageOutcome;
 struct PageText;
 struct TagSplice;
@@ -39,13 +40,11 @@ struct AnalysisTally {
     }
 };
 
-// A page as a run that writes nothing leaves it: the page as read and what the run would write.
+// A page as a run that writes nothing leaves it: the diff of what the run would write, made as
+// its tags were rebuilt.
 struct DryRunPage {
     QString path;
-    const QByteArray &original;
-    const PageText &page;
-    const QString &rewritten;
-    const QList<TagSplice> &splices;
+    const PageDiffStream &diff;
     // Replacing, a page with no tag to change is left as it is, line break or none; into the
     // output folder it is written all the same, with the line break a page without one gets.
     bool leftAlone = false;
