@@ -242,6 +242,7 @@ PageOutcome PageWork::operator()(const QString &name)
         m_log.appendLog(AnalysisMessages::notWritten(page.error));
         return outcome;
     }
+    m_rewrite.setPageName(pagePath);
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
     if (!isStatelessEncoding(page.encoding))
         return wholeText(name, *bytes, page);

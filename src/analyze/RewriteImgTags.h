@@ -56,6 +56,9 @@ public:
     RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
     ~RewriteImgTags();
 
+    // The page the next calls are for, named in query mode's question.
+    void setPageName(const QString &path) { m_pageName = path; }
+
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
 
@@ -91,7 +94,7 @@ private:
     void rewriteTag(const Tag &tag, QString &output);
     Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
     std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
-    bool keepWrittenSize(const Tag &tag, SizeFit fit);
+    bool keepWrittenSize(const Tag &tag, SizeFit fit, const ProbeResult &probe);
     void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
@@ -99,7 +102,7 @@ private:
     bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
                       const Placed &placed) const;
     void logPair(QStringView oldTag, const QString &newTag);
-    bool askToUpdateSize(QStringView tagText);
+    bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
     QString noSizeLine(const ProbeResult &probe) const;
 
@@ -115,6 +118,7 @@ private:
     ImageSizes *m_sizes;
     ImageLookup m_lookup;
     QString m_alignAttr;
+    QString m_pageName;
     bool m_optionsReadOnly = false;
     std::optional<QString> m_fileNameAlt;
 };
