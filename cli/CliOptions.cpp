@@ -1,8 +1,9 @@
 #include "CliOptions.h"
+#include "Terminal.h"
 
 #include "CliTexts.h"
 
-#include "analyze/AnalysisOutput.h"
+#include "settings/AnalysisOutput.h"
 #include "core/FileErrors.h"
 #include "settings/Startup.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace sorvane::cli {
 

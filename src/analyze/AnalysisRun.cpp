@@ -5,12 +5,14 @@
 #include "KeptOriginals.h"
 #include "PagePipeline.h"
 #include "PageEncoding.h"
+#include "PageName.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 #include "core/WorkerPool.h"
@@ -21,9 +23,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 
@@ -84,7 +83,7 @@ bool AnalysisRun::run()
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, sizes, false);
+        PageWork work(m_options, m_host, job, sizes);
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
                 break;
@@ -102,7 +101,7 @@ bool AnalysisRun::run()
         WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
         const auto waiting = [this] { m_host.waitingForWork(); };
         PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
-            return std::make_unique<PageWork>(m_options, log, job, sizes, true);
+            return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
@@ -153,7 +152,7 @@ QStringList AnalysisRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (m_everyEntryIsPage || name.contains(u".htm")) // ".html" holds ".htm"
+        if (m_everyEntryIsPage || isPageName(name, PageNameSource::Selected))
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));
@@ -163,8 +162,7 @@ QStringList AnalysisRun::pageList()
 
 std::optional<QString> AnalysisRun::prepareOutputFolder()
 {
-    if (m_analysisOutDir.isEmpty())
-        m_analysisOutDir = ProgramWords::AnalysisOutDir;
+    m_analysisOutDir = ProgramWords::analysisOutDirOr(m_analysisOutDir);
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
     QFileInfo info(folder);
     if (!info.exists())
@@ -191,9 +189,11 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
 
 void AnalysisRun::placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome)
 {
-    // The options are the window's: the file-name ALT a page left is stored from here, in order.
+    // The options are the window's: what a page left for them is stored from here, in order.
     if (outcome.fileNameAlt)
         m_options.setAltAttr(*outcome.fileNameAlt);
+    if (outcome.queryModeEnded)
+        m_options.setValue(Option::ChkQuerySize, 0);
     const bool replacing = ProgramWords::isReplaceInPlace(m_replaceInPlace);
     const QString pagePath = JoinPath(name, m_host.folder());
     const QString targetPath = JoinPath(name, outputFolder);
@@ -227,8 +227,8 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     }
 
     qsizetype copyIndex = -1;
-    struct stat st;
-    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+    const PathStat target = statPath(targetPath, false);
+    const bool exists = target.kind != FileKind::Missing;
     const KeptOriginal *recorded = m_originals ? m_originals->find(name) : nullptr;
     if (!replacing && recorded) {
         // A kept original is never written over, whichever run comes after the replacing one.
@@ -240,13 +240,13 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     if (replacing) {
         // What the program recorded decides, never the files' times: a clone or copy of the site
         // gives every file a new one.
-        if (recorded && exists && S_ISREG(st.st_mode)) {
+        if (recorded && target.kind == FileKind::Regular) {
             // The copy is the page as the first run found it: a later run never writes over it.
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
             if (!outcome.pageError)
                 m_originals->addRewrite(name, outcome.rewriteHash);
-        } else if (exists && S_ISREG(st.st_mode)) {
+        } else if (target.kind == FileKind::Regular) {
             // Not recorded: the copy of a run killed before it recorded it, when it holds the page
             // as it is; anything else is the user's and stays, and so does the page.
             const auto found = fileHash(targetPath);

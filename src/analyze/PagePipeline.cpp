@@ -1,13 +1,13 @@
 #include "PagePipeline.h"
 
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/WorkerPool.h"
 
 #include <QFile>
 
 #include <chrono>
-#include <sys/stat.h>
 
 namespace sorvane {
 
@@ -20,8 +20,8 @@ constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 
 qint64 sizeOf(const QString &path)
 {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    const PathStat found = statPath(path, true);
+    return found.kind == FileKind::Regular ? found.size : 0;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "PageTree.h"
 
-#include "core/ImageProbe.h"
+#include "PageName.h"
+
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>
@@ -12,10 +14,12 @@
 
 #include <algorithm>
 #include <climits>
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
@@ -28,6 +32,7 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+#ifndef _WIN32
 // Whether the bytes are UTF-8 that names read by Qt keep: other bytes come back as U+FFFD.
 bool keepsItsBytes(const QByteArray &name)
 {
@@ -56,6 +61,7 @@ QString shownName(const QByteArray &name)
     }
     return out;
 }
+#endif
 
 // The walk over the named paths, gathering folders in their first order.
 class Collector
@@ -64,7 +70,7 @@ public:
     Collector(const QString &outputDirName, PageTreeNotes *notes)
         : m_notes(notes)
     {
-        m_outputNames.append(outputDirName.isEmpty() ? ProgramWords::AnalysisOutDir : outputDirName);
+        m_outputNames.append(ProgramWords::analysisOutDirOr(outputDirName));
         if (!m_outputNames.contains(ProgramWords::AnalysisOutDir))
             m_outputNames.append(ProgramWords::AnalysisOutDir);
     }
@@ -122,7 +128,7 @@ private:
         const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
         entryFor(folder);
         for (const QString &name : files) {
-            if (!isPageName(name) || lostItsBytes(folder, name))
+            if (!isPageName(name, PageNameSource::Found) || lostItsBytes(folder, name))
                 continue;
             if (tooLong(folder, name)) {
                 if (m_notes)
@@ -208,6 +214,15 @@ private:
         return entry;
     }
 
+#ifdef _WIN32
+    // Windows names files in UTF-16, which Qt keeps as it is, and the program reaches paths of any
+    // length through their "\\?\" form: no name is lost and none is too long.
+    bool tooLong(const QString &, const QString &) const { return false; }
+    static bool tooLongToList(const QString &) { return false; }
+    static bool lostItsBytes(const QString &, const QString &) { return false; }
+    void noteNamesNotUtf8(const QString &) {}
+    void notePagesBelow(const QString &, const QString &, const QString &) {}
+#else
     // Bytes of a path as the system takes it, counted from the root.
     static qsizetype absoluteLength(const QString &path)
     {
@@ -260,7 +275,7 @@ private:
             const QString shown = JoinPath(shownName(name), folder);
             if (S_ISDIR(st.st_mode))
                 notePagesAt(::dirfd(dir), name, shown, 0, m_notes->notUtf8);
-            else if (isPageName(shownName(name)))
+            else if (isPageName(shownName(name), PageNameSource::Found))
                 m_notes->notUtf8.append(shown);
         }
         ::closedir(dir);
@@ -300,7 +315,7 @@ private:
             if (S_ISDIR(st.st_mode)) {
                 if (!m_outputNames.contains(decoded))
                     subfolders.append(entryName);
-            } else if (isPageName(decoded)) {
+            } else if (isPageName(decoded, PageNameSource::Found)) {
                 pages.append(decoded);
             }
         }
@@ -311,6 +326,7 @@ private:
             notePagesAt(::dirfd(dir), sub, JoinPath(shownName(sub), shown), depth + 1, list);
         ::closedir(dir);
     }
+#endif
 
     static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
@@ -324,11 +340,6 @@ private:
 };
 
 } // namespace
-
-bool isPageName(const QString &name)
-{
-    return name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive);
-}
 
 QList<PageFolder> collectPages(const QStringList &paths, const QString &outputDirName, PageTreeNotes *notes)
 {

@@ -6,6 +6,8 @@
 #include "PageDiff.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QCryptographicHash>
@@ -14,43 +16,19 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#ifdef _WIN32
+#include "core/WindowsFiles.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
 namespace {
-
-// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, PageWork::FileIdentity &identity)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = lastFileError(path);
-        return std::nullopt;
-    }
-    struct stat st;
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    if (error) {
-        failure = {path, error};
-        ::close(fd);
-        return std::nullopt;
-    }
-    identity = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {path, EIO};
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
-        failure = {path, EIO};
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 QString withSplices(const QString &text, const QList<TagSplice> &splices)
 {
@@ -101,6 +79,56 @@ QString endingOf(const QByteArray &bytes, const PageText &page)
     return trailingLineBreak(decoder.decode(bytes.right(16)));
 }
 
+#ifdef _WIN32
+// The page file read again, a piece at a time, as long as it is the file that was read.
+class PageSource
+{
+public:
+    PageSource(const QString &path, const PageWork::FileIdentity &identity)
+        : m_identity(identity)
+    {
+        m_file = CreateFileW(windows::extendedPath(path).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        m_ok = m_file != INVALID_HANDLE_VALUE;
+        m_ok = unchanged();
+    }
+    ~PageSource()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    PageSource(const PageSource &) = delete;
+    PageSource &operator=(const PageSource &) = delete;
+
+    bool ok() const { return m_ok; }
+    bool unchanged() const { return m_ok && windows::identityOf(m_file) == m_identity; }
+    template <typename Take>
+    void read(qsizetype from, qsizetype length, const Take &take)
+    {
+        constexpr qsizetype Piece = 1 << 16;
+        char buffer[Piece];
+        while (m_ok && length > 0) {
+            OVERLAPPED at{};
+            at.Offset = DWORD(quint64(from) & 0xFFFFFFFFu);
+            at.OffsetHigh = DWORD(quint64(from) >> 32);
+            DWORD got = 0;
+            if (!ReadFile(m_file, buffer, DWORD(std::min(Piece, length)), &got, &at) || got == 0) {
+                m_ok = false;
+                return;
+            }
+            take(QByteArrayView(buffer, got));
+            from += got;
+            length -= got;
+        }
+    }
+
+private:
+    PageWork::FileIdentity m_identity;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    bool m_ok = false;
+};
+#else
 // The page file read again, a piece at a time, as long as it is the file that was read.
 class PageSource
 {
@@ -151,6 +179,7 @@ private:
     int m_fd = -1;
     bool m_ok = false;
 };
+#endif
 
 // The new page of a page in an encoding that writes each character on its own, written as its
 // tags come: the file's bytes up to each replaced tag, then the new tag encoded. Checked for
@@ -220,12 +249,11 @@ private:
 
 } // namespace
 
-PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly)
+PageWork::PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes)
     : m_log(log)
     , m_job(std::move(job))
     , m_rewrite(options, log, sizes)
 {
-    m_rewrite.setOptionsReadOnly(optionsReadOnly);
 }
 
 PageOutcome PageWork::operator()(const QString &name)
@@ -294,6 +322,7 @@ PageOutcome PageWork::operator()(const QString &name)
     if (diff)
         diff->finish();
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult) {
         const QString rewritten = withSplices(page.text, shown);
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
@@ -361,6 +390,7 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
     const QList<TagSplice> &splices = m_rewrite.splices();
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!keepsBytesOutsideTags(page, rewritten, splices)) {
@@ -390,6 +420,7 @@ PageOutcome PageWork::finish(const QString &name, const PageText &page, const st
 {
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));
