@@ -7,6 +7,12 @@ source scripts/packages.sh
 ensure_packages
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_WERROR=ON
 cmake --build build
+# The HTML rules the gallery pages are checked against (skipped by CTest when npm is absent).
+if command -v npm >/dev/null 2>&1; then
+    (cd tests/generate/validate && npm ci --no-audit --no-fund --loglevel=error)
+else
+    echo "npm is not installed: the gallery pages are not validated"
+fi
 ctest --test-dir build --output-on-failure
 # The Debian package, unpacked and run; lintian, the desktop entry and the AppStream data checked.
 ./scripts/check_package.sh build

@@ -52,6 +52,14 @@ const QStringList &rowAlignControls()
     return list;
 }
 
+// The attributes the analysis leaves as the author wrote them while the markup is kept.
+const QStringList &markupControls()
+{
+    static const QStringList list =
+        names({"OptBorder", "LblBoderVal", "TxtBorder", "OptAlt", "TxtAlt", "OptAlign", "TxtAlign"});
+    return list;
+}
+
 } // namespace
 
 Interlocks::Interlocks(OptionSet &options, QObject *parent)
@@ -69,16 +77,27 @@ void Interlocks::reset()
         setEnabled(*group, false);
     setEnabled({QStringLiteral("TxtBorder")}, true);
     setEnabled({QStringLiteral("TxtAlt")}, false);
+    keepMarkup(m_options.isChecked(Option::ChkKeepMarkup));
 }
 
 bool Interlocks::isEnabled(const QString &control) const
 {
-    return m_enabled.value(control, true);
+    return m_enabled.value(control, true) && !lockedByMarkup(control);
 }
 
 QStringList Interlocks::dependentControls() const
 {
-    return m_enabled.keys();
+    QStringList controls = m_enabled.keys();
+    for (const QString &control : markupControls()) {
+        if (!m_enabled.contains(control))
+            controls.append(control);
+    }
+    return controls;
+}
+
+bool Interlocks::lockedByMarkup(const QString &control) const
+{
+    return m_markupKept && markupControls().contains(control);
 }
 
 void Interlocks::setEnabled(const QStringList &controls, bool enabled)
@@ -87,9 +106,21 @@ void Interlocks::setEnabled(const QStringList &controls, bool enabled)
         const auto it = m_enabled.find(control);
         if (it != m_enabled.end() && *it == enabled)
             continue;
+        const bool known = it != m_enabled.end();
+        const bool before = isEnabled(control);
         m_enabled.insert(control, enabled);
-        emit enabledChanged(control, enabled);
+        if (!known || isEnabled(control) != before)
+            emit enabledChanged(control, isEnabled(control));
     }
+}
+
+void Interlocks::keepMarkup(bool kept)
+{
+    if (kept == m_markupKept)
+        return;
+    m_markupKept = kept;
+    for (const QString &control : markupControls())
+        emit enabledChanged(control, isEnabled(control));
 }
 
 void Interlocks::follow(const QStringList &controls, int value, std::optional<Option> gate)
@@ -130,6 +161,11 @@ void Interlocks::onOptionChanged(Option option)
         break;
     case Option::OptAlt:
         setEnabled({QStringLiteral("TxtAlt")}, value == 3);
+        break;
+    case Option::ChkKeepMarkup:
+        // The grey state drives nothing, as with the other check boxes.
+        if (value == 0 || value == 1)
+            keepMarkup(value == 1);
         break;
     default:
         break;

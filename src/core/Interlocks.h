@@ -35,9 +35,14 @@ private:
     void setEnabled(const QStringList &controls, bool enabled);
     // A check box rule: 0 disables, 1 enables; `gate` (when given) must be non-zero to enable.
     void follow(const QStringList &controls, int value, std::optional<Option> gate = std::nullopt);
+    void keepMarkup(bool kept);
+    bool lockedByMarkup(const QString &control) const;
 
     OptionSet &m_options;
+    // What the rules above decided; the kept markup greys some controls on top of it, so that
+    // clearing it brings back each control's own state, however it came about.
     QHash<QString, bool> m_enabled;
+    bool m_markupKept = false;
 };
 
 } // namespace sorvane

@@ -54,6 +54,10 @@ constexpr std::array<OptionInfo, OptionCount> Table{{
     {Option::ChkSubFolders, "ChkSubFolders", K::CheckBox, 0, 0, "", 47, false},
     {Option::TxtSiteRoot, "TxtSiteRoot", K::Text, 0, 0, "", 48, false},
     {Option::ChkSizeRefresh, "ChkSizeRefresh", K::CheckBox, 0, 0, "", 49, false},
+    {Option::ChkKeepMarkup, "ChkKeepMarkup", K::CheckBox, 0, 0, "", 50, false},
+    {Option::ChkLazyLoad, "ChkLazyLoad", K::CheckBox, 0, 0, "", 51, false},
+    {Option::TxtEagerImages, "TxtEagerImages", K::Text, 0, 0, "3", 52, false},
+    {Option::OptPageStyle, "OptPageStyle", K::Group, 2, 0, "", 53, false},
 }};
 
 // The record's options come in the order of their lines, one line each with no gap, so walking

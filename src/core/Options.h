@@ -57,10 +57,14 @@ enum class Option {
     ChkSubFolders,
     TxtSiteRoot,
     ChkSizeRefresh,
+    ChkKeepMarkup,
+    ChkLazyLoad,
+    TxtEagerImages,
+    OptPageStyle,
 };
 
-inline constexpr int OptionCount = 44;
-inline constexpr int SavedOptionCount = 42;
+inline constexpr int OptionCount = 48;
+inline constexpr int SavedOptionCount = 46;
 inline constexpr int FirstSettingsLine = 8;
 // Lines 8 to 45 are the record every build reads; a file that ends there still reads fully.
 inline constexpr int LastBasicSettingsLine = 45;
@@ -78,7 +82,7 @@ struct OptionInfo {
     int buttons;          // groups only
     int initialValue;     // check boxes and groups
     const char *initialText; // texts, UTF-8
-    int settingsLine;     // 8..49, or 0 when the option is not in the record
+    int settingsLine;     // 8..53, or 0 when the option is not in the record
     bool multiLine;
 };
 

@@ -4,12 +4,12 @@
 #include "OutputMessages.h"
 
 #include "core/HtmlText.h"
+#include "core/NumberBox.h"
 #include "core/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -47,23 +47,6 @@ bool sameFile(const QString &a, const QString &b)
         && !error;
 }
 
-// How a control text reads as a whole number, so that a message can say what is wrong with it.
-enum class NumberText { Whole, Empty, NotANumber, TooLarge };
-
-NumberText readWholeNumber(const QString &text, int &number)
-{
-    if (text.trimmed().isEmpty())
-        return NumberText::Empty;
-    const std::optional<int> rounded = roundedWholeNumber(text);
-    if (rounded) {
-        number = *rounded;
-        return NumberText::Whole;
-    }
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? NumberText::TooLarge : NumberText::NotANumber;
-}
-
 } // namespace
 
 OutputRun::OutputRun(OptionSet &options, JobHost &host)
@@ -89,6 +72,9 @@ bool OutputRun::run()
         return endWith(OutputMessages::noCandidates());
 
     fixLinks();
+    m_gallery = m_options.value(Option::OptPageStyle) == 1;
+    if (m_gallery)
+        return runGallery(outputPath, candidates);
     QString page = PageStart(m_options.text(Option::TextTagTitle), viewerScript(), m_options.text(Option::TxtBGImage),
                              m_options.text(Option::TxtHeader));
     if (!fixTable() || !fixTagSettings())
@@ -109,6 +95,87 @@ bool OutputRun::run()
         return false;
     m_writtenFile = outputPath;
     return true;
+}
+
+// The same options and checks as the other page; the figures are kept until the last image is
+// read, as the grid's style and the first row depend on all of them.
+bool OutputRun::runGallery(const QString &outputPath, const QStringList &candidates)
+{
+    if (!fixTable() || !fixTagSettings())
+        return false;
+    m_items.clear();
+    QString unused;
+    const int written = appendImages(unused, candidates);
+    if (m_cancelled) {
+        m_items.clear();
+        return false;
+    }
+    m_imagesWritten = written;
+    m_imagesSkipped = int(candidates.size()) - written;
+    const QString page = GalleryPage(galleryLayout(), m_items);
+    m_items.clear();
+    m_host.setResultText(page);
+    if (outputPath.isEmpty())
+        return true;
+    if (!writeOutputFile(outputPath, page))
+        return false;
+    m_writtenFile = outputPath;
+    return true;
+}
+
+GalleryLayout OutputRun::galleryLayout() const
+{
+    GalleryLayout layout;
+    layout.title = m_options.text(Option::TextTagTitle);
+    layout.header = m_options.text(Option::TxtHeader);
+    layout.footer = m_options.text(Option::TxtFooter);
+    layout.backgroundImage = m_options.text(Option::TxtBGImage);
+    layout.imageDirPrefix = m_tags.imageDirPrefix;
+    layout.linkDirPrefix = m_options.text(Option::TextLinkDir);
+    if (m_options.value(Option::OptBorder) == 1)
+        layout.imageBorder = StyleLength(m_options.text(Option::TxtBorder));
+    if (m_table) {
+        layout.columns = m_table->rowImages;
+        layout.splitEvery = m_table->split ? m_table->splitInterval : 0;
+        layout.framed = true;
+        layout.frameWidth = StyleLength(m_options.text(Option::TextBorder));
+        layout.padding = StyleLength(m_options.text(Option::TextCellPad));
+        layout.gap = StyleLength(m_options.text(Option::TextCellSpace));
+        if (m_options.isChecked(Option::ChkTblAlign)) {
+            const int align = m_options.value(Option::OptTblAlign);
+            layout.rowAlign = align >= 0 && align <= 2 ? align : 1;
+        }
+    }
+    layout.viewer = m_viewerOn;
+    layout.viewerBackground = m_options.text(Option::TxtJVBGImage);
+    return layout;
+}
+
+// The ALT and the after-tag text of the other page, in the shape of a figure: the line breaks
+// among the after-tag choices have no place in it, a typed text and the file name go into the
+// caption.
+GalleryItem OutputRun::galleryItem(const QString &name, ImageKind kind, std::optional<ImageSize> size) const
+{
+    GalleryItem item;
+    item.fileName = name;
+    item.sized = size.has_value();
+    if (size) {
+        item.width = size->width;
+        item.height = size->height;
+    }
+    const QString alt = quotedAttrForTag(m_options.altAttr());
+    const QString altStart = QStringLiteral(" ALT=\"");
+    if (alt.startsWith(altStart) && alt.endsWith(u'"') && alt.size() > altStart.size())
+        item.alt = alt.mid(altStart.size(), alt.size() - altStart.size() - 1);
+    QStringList caption;
+    if (m_options.value(Option::OptAfterImgTag) == 4 && !m_options.afterTagText().isEmpty())
+        caption << m_options.afterTagText();
+    if (m_tags.nameAfterTag)
+        caption << htmlEscaped(name);
+    item.caption = caption.join(u' ');
+    if (m_linksOn)
+        item.linkTarget = LinkTarget(name, kind, m_linkExtension);
+    return item;
 }
 
 QString OutputRun::viewerScript() const
@@ -314,6 +381,10 @@ void OutputRun::appendImage(QString &page, const QString &name, const ProbeResul
 void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size,
                                  int d)
 {
+    if (m_gallery) {
+        m_items.append(galleryItem(name, kind, size));
+        return;
+    }
     const bool plainLink = m_linksOn && !m_viewerOn;
     const QStringView indent = m_table ? QStringView(CellIndent) : QStringView();
     if (m_table)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Gallery.h"
 #include "PageFrame.h"
 #include "TagLine.h"
 
@@ -44,6 +45,9 @@ private:
     int appendImages(QString &page, const QStringList &candidates);
     void appendImage(QString &page, const QString &name, const ProbeResult &probe, int d);
     void appendImageBlock(QString &page, const QString &name, ImageKind kind, std::optional<ImageSize> size, int d);
+    bool runGallery(const QString &outputPath, const QStringList &candidates);
+    GalleryLayout galleryLayout() const;
+    GalleryItem galleryItem(const QString &name, ImageKind kind, std::optional<ImageSize> size) const;
     bool writeOutputFile(const QString &path, const QString &page);
     bool endWith(const QString &message);
 
@@ -57,6 +61,8 @@ private:
     std::optional<QString> m_linkExtension;
     std::optional<TableLayout> m_table;
     TagSettings m_tags;
+    bool m_gallery = false;
+    QList<GalleryItem> m_items;
 
     int m_imagesWritten = 0;
     int m_imagesSkipped = 0;

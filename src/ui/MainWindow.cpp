@@ -44,8 +44,8 @@ namespace sorvane {
 namespace {
 
 constexpr int ClientWidthTwips = 6972;
-constexpr int ClientHeightTwips = 5136;
-constexpr int TabsHeightTwips = 5112;
+constexpr int ClientHeightTwips = 5976;
+constexpr int TabsHeightTwips = 5952;
 constexpr int OpeningTab = 3; // "設定3"
 
 double screenDpi(const QWidget *widget)

@@ -286,16 +286,35 @@ void WindowPages::buildCommonPage()
                     newCheck(force, "ChkSizeRefresh", QStringLiteral("画像と合わないサイズだけ更新する"))});
     row(forceRows, {newCheck(force, "ChkQuerySize", QStringLiteral("Query モード(更新の確認をする)"))});
 
+    buildMarkupFrame(page);
     buildSiteRow(page);
 
     QGroupBox *out = frame(page, "Frame4",
-                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 4440,
+                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 5280,
                            6732, 600);
     out->setProperty(GroupIndexProperty, 1);
     row(frameLayout(out),
         {newEdit(out, "TxtSorvaneOut", 10),
          newCheck(out, "ChkAnlyzeOutDir", QStringLiteral("ｵﾘｼﾞﾅﾙをこのﾃﾞｨﾚｸﾄﾘに移動、出力はｵﾘｼﾞﾅﾙと置き換える"))},
         false);
+}
+
+// Today's markup: the author's tag kept as written, and images that load when they come into view.
+void WindowPages::buildMarkupFrame(QWidget *page)
+{
+    QGroupBox *markup = frame(page, "FrmMarkup", QStringLiteral("タグの書き方と画像の読み込み"), 120, 4080, 6732, 800);
+    QVBoxLayout *rows = frameLayout(markup);
+    row(rows, {newCheck(markup, "ChkKeepMarkup", QStringLiteral("タグの書き方をそのままにする (サイズだけを書き足す)"))});
+    QLabel *label = newLabel(markup, "LblEagerImages", QStringLiteral("遅延させない先頭の画像の数"));
+    QLineEdit *eager = numberEdit(markup, "TxtEagerImages");
+    eager->setAlignment(Qt::AlignRight);
+    label->setBuddy(eager);
+    QHBoxLayout *lazy = row(rows, {newCheck(markup, "ChkLazyLoad", QStringLiteral("画像を遅延読み込みにする (先頭の画像を除く)"))},
+                            false);
+    lazy->addSpacing(8);
+    lazy->addWidget(label);
+    lazy->addWidget(eager);
+    lazy->addStretch(1);
 }
 
 // Whole sites: the pages of the subfolders too, and the folder that "/" paths start from.
@@ -318,7 +337,7 @@ void WindowPages::buildSiteRow(QWidget *page)
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
     m_controls.siteRoot = choose;
-    placeOnPage(site, 120, 4080, 6732, 330);
+    placeOnPage(site, 120, 4920, 6732, 330);
 }
 
 void WindowPages::buildOutputPage1()
@@ -455,10 +474,21 @@ void WindowPages::buildOutputPage2()
     sizeLayout->setRowStretch(2, 1);
     edgeCheck(size, "ChkAbsSize", QStringLiteral("Width, Heightの絶対指定をする"));
 
-    QGroupBox *header = frame(page, "Frame7", QStringLiteral("<BODY>から最初の<IMG...>までに入れる文字列"), 120, 3000, 6732,
+    QGroupBox *style = frame(page, "FrmPageStyle", QStringLiteral("出力ページの形式"), 120, 2990, 6732, 552);
+    QRadioButton *styles[] = {newOption(style, "OptPageStyle", 0, QStringLiteral("今までの形式")),
+                              newOption(style, "OptPageStyle", 1, QStringLiteral("HTML5 ギャラリー"))};
+    groupButtons(style, "OptPageStyle", {styles[0], styles[1]});
+    QHBoxLayout *styleRow = row(frameLayout(style), {styles[0], styles[1]}, false);
+    styleRow->addSpacing(8);
+    QLabel *styleNote = newLabel(style, "LblPageStyle", QStringLiteral("(figure と CSS グリッド、ビューアは dialog)"));
+    styleNote->setFont(layoutFont(7.8));
+    styleRow->addWidget(styleNote);
+    styleRow->addStretch(1);
+
+    QGroupBox *header = frame(page, "Frame7", QStringLiteral("<BODY>から最初の<IMG...>までに入れる文字列"), 120, 3600, 6732,
                               1032);
     frameLayout(header)->addWidget(newTextBox(header, "TxtHeader", true));
-    QGroupBox *footer = frame(page, "Frame8", QStringLiteral("最後の<IMG...>から</BODY>までに入れる文字列"), 120, 4080, 6732,
+    QGroupBox *footer = frame(page, "Frame8", QStringLiteral("最後の<IMG...>から</BODY>までに入れる文字列"), 120, 4680, 6732,
                               912);
     frameLayout(footer)->addWidget(newTextBox(footer, "TxtFooter", true));
 }

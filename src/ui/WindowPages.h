@@ -61,6 +61,7 @@ private:
     QWidget *newPage(const QString &caption);
     void buildFilePage();
     void buildCommonPage();
+    void buildMarkupFrame(QWidget *page);
     void buildSiteRow(QWidget *page);
     void buildOutputPage1();
     void buildLinkFrame(QWidget *page);

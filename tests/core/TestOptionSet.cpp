@@ -1,4 +1,5 @@
 #include "core/Interlocks.h"
+#include "core/NumberBox.h"
 #include "core/OptionSet.h"
 
 #include <QSignalSpy>
@@ -56,6 +57,9 @@ private slots:
     void lookupByName();
     void interlocks_data();
     void interlocks();
+    void keptMarkupSignals();
+    void eagerImageCount_data();
+    void eagerImageCount();
 };
 
 void TestOptionSet::initialState()
@@ -75,6 +79,10 @@ void TestOptionSet::initialState()
     QCOMPARE(options.value(Option::ChkSubFolders), 0);
     QCOMPARE(options.text(Option::TxtSiteRoot), QString());
     QCOMPARE(options.value(Option::ChkSizeRefresh), 0);
+    QCOMPARE(options.value(Option::ChkKeepMarkup), 0);
+    QCOMPARE(options.value(Option::ChkLazyLoad), 0);
+    QCOMPARE(options.text(Option::TxtEagerImages), QStringLiteral("3"));
+    QCOMPARE(options.value(Option::OptPageStyle), 0);
 }
 
 void TestOptionSet::fragments_data()
@@ -226,6 +234,38 @@ void TestOptionSet::interlocks_data()
     QTest::newRow("border off and on")
         << QList<Step>{choose(Option::OptBorder, 0)} << list({"LblBoderVal"}) << list({"TxtBorder"});
     QTest::newRow("alt text choice") << QList<Step>{choose(Option::OptAlt, 3)} << list({"TxtAlt"}) << QStringList();
+    const QStringList markup = list({"OptBorder", "LblBoderVal", "TxtBorder", "OptAlt", "TxtAlt", "OptAlign", "TxtAlign"});
+    QTest::newRow("kept markup greys the ALT, BORDER and ALIGN controls")
+        << QList<Step>{choose(Option::OptAlt, 3), choose(Option::ChkKeepMarkup, 1)} << list({"ChkDQwh", "ChkSizeForce"})
+        << markup;
+    QTest::newRow("cleared again, each control is back as its own rule left it")
+        << QList<Step>{choose(Option::OptAlt, 3), choose(Option::ChkKeepMarkup, 1), choose(Option::ChkKeepMarkup, 0)}
+        << list({"OptBorder", "TxtBorder", "OptAlt", "TxtAlt", "OptAlign", "TxtAlign"}) << QStringList();
+    QTest::newRow("choices made while greyed take effect when cleared")
+        << QList<Step>{choose(Option::ChkKeepMarkup, 1), choose(Option::OptAlt, 3), choose(Option::OptBorder, 0),
+                       choose(Option::ChkKeepMarkup, 0)}
+        << list({"TxtAlt", "OptBorder"}) << list({"TxtBorder"});
+    QTest::newRow("grey state of the kept markup drives nothing")
+        << QList<Step>{choose(Option::ChkKeepMarkup, 2)}
+        << list({"OptBorder", "LblBoderVal", "TxtBorder", "OptAlt", "OptAlign", "TxtAlign"}) << QStringList();
+}
+
+// The window hears of every change it must show, and only of real ones.
+void TestOptionSet::keptMarkupSignals()
+{
+    OptionSet options;
+    Interlocks interlocks(options);
+    QSignalSpy spy(&interlocks, &Interlocks::enabledChanged);
+    options.setValue(Option::ChkKeepMarkup, 1);
+    QCOMPARE(spy.count(), 7);
+    for (const QList<QVariant> &signal : spy)
+        QVERIFY(!signal.at(1).toBool());
+    spy.clear();
+    options.setValue(Option::OptAlt, 3); // TxtAlt's own rule enables it, yet it stays grey
+    QCOMPARE(spy.count(), 0);
+    options.setValue(Option::ChkKeepMarkup, 0);
+    QVERIFY(interlocks.isEnabled(QStringLiteral("TxtAlt")));
+    QVERIFY(interlocks.dependentControls().contains(QStringLiteral("OptAlign")));
 }
 
 void TestOptionSet::interlocks()
@@ -240,6 +280,38 @@ void TestOptionSet::interlocks()
         QVERIFY2(interlocks.isEnabled(control), qPrintable(control));
     for (const QString &control : disabled)
         QVERIFY2(!interlocks.isEnabled(control), qPrintable(control));
+}
+
+void TestOptionSet::eagerImageCount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count"); // -1: refused with the message
+    QTest::addColumn<QString>("message");
+
+    const QString notANumber =
+        QStringLiteral("遅延させない先頭の画像の数が数値ではありません。\r\n有効な値に設定しなおしてください");
+    QTest::newRow("initial") << "3" << 3 << QString();
+    QTest::newRow("none spared") << "0" << 0 << QString();
+    QTest::newRow("spaces and a half, read as the other boxes read") << " 2.5 " << 2 << QString();
+    QTest::newRow("empty") << "" << -1 << notANumber;
+    QTest::newRow("letters") << "three" << -1 << notANumber;
+    QTest::newRow("negative") << "-1" << -1 << notANumber;
+    QTest::newRow("too large") << "99999999999" << -1
+                               << QStringLiteral("遅延させない先頭の画像の数が大きすぎます。\r\n有効な値に設定しなおしてください");
+}
+
+void TestOptionSet::eagerImageCount()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    OptionSet options;
+    options.setText(Option::TxtEagerImages, text);
+    const Result<int> read = sorvane::eagerImageCount(options);
+    QCOMPARE(read.ok(), count >= 0);
+    if (read.ok())
+        QCOMPARE(*read, count);
+    else
+        QTEST(read.error(), "message");
 }
 
 QTEST_APPLESS_MAIN(TestOptionSet)

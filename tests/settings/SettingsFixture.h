@@ -68,6 +68,10 @@ inline QStringList savedFile()
         QStringLiteral("1"),                      // 47 ChkSubFolders
         QStringLiteral("\"/srv/www/\""),          // 48 TxtSiteRoot
         QStringLiteral("1"),                      // 49 ChkSizeRefresh
+        QStringLiteral("1"),                      // 50 ChkKeepMarkup
+        QStringLiteral("1"),                      // 51 ChkLazyLoad
+        QStringLiteral("\"5\""),                  // 52 TxtEagerImages
+        QStringLiteral("1"),                      // 53 OptPageStyle
     };
 }
 

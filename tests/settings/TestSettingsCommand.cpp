@@ -95,7 +95,8 @@ void TestSettingsCommand::samePageAsTheProgram()
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), host.resultText());
-    QVERIFY(host.resultText().contains(u"<IMG"));
+    // The saved file asks for the gallery; the other rows' pages are the same either way.
+    QVERIFY(host.resultText().contains(u"<IMG", Qt::CaseInsensitive));
 }
 
 int TestSettingsCommand::runCli(const QStringList &args, QByteArray *out, QByteArray *err) const
@@ -123,7 +124,9 @@ void TestSettingsCommand::setsComeAfterTheFile()
 
     QByteArray page;
     QCOMPARE(runCli({QStringLiteral("output"), QStringLiteral("--set"), QStringLiteral("OptBorder=1"),
-                     QStringLiteral("--settings"), settings, QStringLiteral("pics/a.gif")}, &page),
+                     QStringLiteral("--set"), QStringLiteral("OptPageStyle=0"), QStringLiteral("--settings"), settings,
+                     QStringLiteral("pics/a.gif")},
+                    &page),
              0);
     QVERIFY2(page.contains(" BORDER=\"2\""), page.constData());
 
@@ -176,6 +179,11 @@ void TestSettingsCommand::setsTheAddedOptions_data()
     QTest::newRow("TxtSiteRoot") << "TxtSiteRoot=/srv/www/" << 0;
     QTest::newRow("TxtSiteRoot emptied") << "TxtSiteRoot=" << 0;
     QTest::newRow("ChkSizeRefresh") << "ChkSizeRefresh=1" << 0;
+    QTest::newRow("ChkKeepMarkup") << "ChkKeepMarkup=1" << 0;
+    QTest::newRow("ChkLazyLoad") << "ChkLazyLoad=1" << 0;
+    QTest::newRow("TxtEagerImages") << "TxtEagerImages=0" << 0;
+    QTest::newRow("OptPageStyle as before") << "OptPageStyle=0" << 0;
+    QTest::newRow("a page style there is no button for") << "OptPageStyle=2" << 2;
     QTest::newRow("a state a check box cannot take") << "ChkSizeRefresh=3" << 2;
     QTest::newRow("a text for a check box") << "ChkAllFormats=yes" << 2;
 }

@@ -191,7 +191,7 @@ void TestSettingsFile::firstRunWritesEmptyRecord()
 
     QByteArray expected = "\"notepad.exe\"\r\n\"/home/user/写真\"\r\n\"Current\"\r\n\"*.jpg;*.gif\"\r\n"
                           "\"SorvaneOut\"\r\n\"False\"\r\n\"Default\"\r\n";
-    for (int i = 0; i < 42; ++i)
+    for (int i = 0; i < 46; ++i)
         expected += "\r\n";
     QCOMPARE(fixture::contents(path("Sorvane.ini")), expected);
 }
@@ -311,12 +311,19 @@ void TestSettingsFile::addedOptions_data()
     QTest::addColumn<int>("subFolders");
     QTest::addColumn<QString>("siteRoot");
     QTest::addColumn<int>("sizeRefresh");
-    QTest::addColumn<QStringList>("writtenBack"); // lines 46 to 49
+    QTest::addColumn<int>("keepMarkup");
+    QTest::addColumn<int>("lazyLoad");
+    QTest::addColumn<QString>("eagerImages");
+    QTest::addColumn<int>("pageStyle");
+    QTest::addColumn<QStringList>("writtenBack"); // lines 46 to 53
 
-    const QStringList unset{QString(), QString(), QString(), QString()};
-    QTest::newRow("45 lines, as an older build writes them") << 45 << 0 << 0 << "" << 0 << unset;
-    QTest::newRow("46 lines") << 46 << 1 << 0 << "" << 0 << QStringList{QStringLiteral("1"), {}, {}, {}};
-    QTest::newRow("49 lines") << 49 << 1 << 1 << "/srv/www/" << 1 << fixture::savedFile().mid(45);
+    const QStringList unset(8);
+    QTest::newRow("45 lines, as an older build writes them") << 45 << 0 << 0 << "" << 0 << 0 << 0 << "3" << 0 << unset;
+    QTest::newRow("46 lines") << 46 << 1 << 0 << "" << 0 << 0 << 0 << "3" << 0
+                              << QStringList{QStringLiteral("1"), {}, {}, {}, {}, {}, {}, {}};
+    QTest::newRow("49 lines, as the build before the page style writes them")
+        << 49 << 1 << 1 << "/srv/www/" << 1 << 0 << 0 << "3" << 0 << fixture::savedFile().mid(45, 4) + QStringList(4);
+    QTest::newRow("53 lines") << 53 << 1 << 1 << "/srv/www/" << 1 << 1 << 1 << "5" << 1 << fixture::savedFile().mid(45);
 }
 
 // The added options read from their lines where the file has them and keep their initial values
@@ -338,6 +345,10 @@ void TestSettingsFile::addedOptions()
     QTEST(options.value(Option::ChkSubFolders), "subFolders");
     QTEST(options.text(Option::TxtSiteRoot), "siteRoot");
     QTEST(options.value(Option::ChkSizeRefresh), "sizeRefresh");
+    QTEST(options.value(Option::ChkKeepMarkup), "keepMarkup");
+    QTEST(options.value(Option::ChkLazyLoad), "lazyLoad");
+    QTEST(options.text(Option::TxtEagerImages), "eagerImages");
+    QTEST(options.value(Option::OptPageStyle), "pageStyle");
     QCOMPARE(options.text(Option::TxtFooter), QStringLiteral("<HR>"));
 
     QFETCH(QStringList, writtenBack);
@@ -353,13 +364,16 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     options.setValue(Option::ChkAllFormats, 1);
     options.setText(Option::TxtSiteRoot, QStringLiteral("C:\\Web\\"));
     options.setValue(Option::ChkSizeRefresh, 1);
+    options.setValue(Option::OptPageStyle, 1);
+    options.setText(Option::TxtEagerImages, QStringLiteral("0"));
     options.setText(Option::TxtFooter, QStringLiteral("<HR>"));
     SavedOptions record;
     CaptureOptions(options, record);
     QVERIFY(WriteSettingsFile(path("Sorvane.ini"), ProgramStrings(), record).ok());
     const QStringList ours = lines(fixture::contents(path("Sorvane.ini")));
     QCOMPARE(ours.mid(45), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("\"C:\\Web\\\""),
-                                        QStringLiteral("1")}));
+                                        QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                                        QStringLiteral("\"0\""), QStringLiteral("1")}));
 
     QVERIFY(fixture::put(path("Sorvane.ini"), crlfFile(ours.mid(0, 45))));
     QString mode;
@@ -370,6 +384,8 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     QCOMPARE(fresh.value(Option::ChkAllFormats), 0);
     QCOMPARE(fresh.text(Option::TxtSiteRoot), QString());
     QCOMPARE(fresh.value(Option::ChkSizeRefresh), 0);
+    QCOMPARE(fresh.value(Option::OptPageStyle), 0);
+    QCOMPARE(fresh.text(Option::TxtEagerImages), QStringLiteral("3"));
     QCOMPARE(fresh.text(Option::TxtFooter), QStringLiteral("<HR>"));
 }
 
@@ -442,7 +458,10 @@ void TestSettingsFile::applyUnsetRecord()
     for (const OptionInfo &info : optionTable()) {
         if (!info.settingsLine)
             continue;
-        if (info.kind == OptionKind::Text)
+        if (info.settingsLine > LastBasicSettingsLine) { // no line: as the option starts
+            QCOMPARE(options.text(info.id), QString::fromUtf8(info.initialText));
+            QCOMPARE(options.value(info.id), info.initialValue);
+        } else if (info.kind == OptionKind::Text)
             QCOMPARE(options.text(info.id), QString());
         else
             QCOMPARE(options.value(info.id), 0);
@@ -460,6 +479,7 @@ void TestSettingsFile::applyRunsTheRulesInTableOrder()
             record[info.id] = parseSettingsLine(fixture::savedFile().at(info.settingsLine - 1));
     }
     record[Option::OptBorder] = SavedValue::number(1);
+    record[Option::ChkKeepMarkup] = SavedValue::number(0); // it would grey the ALT text
 
     OptionSet options;
     Interlocks interlocks(options);

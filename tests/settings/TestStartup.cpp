@@ -356,8 +356,8 @@ void TestStartup::shutDown()
     expected[1] = expand(line2);
     expected[42] = line43;
     const QStringList written = QString::fromUtf8(fixture::contents(dir("prog/Sorvane.ini"))).split(QStringLiteral("\r\n"));
-    QCOMPARE(written.mid(0, 49), expected);
-    QCOMPARE(written.size(), 50); // the last line ends in CR LF too
+    QCOMPARE(written.mid(0, 53), expected);
+    QCOMPARE(written.size(), 54); // the last line ends in CR LF too
 }
 
 void TestStartup::saveNowTakesTheSnapshotInAnyMode()

@@ -832,7 +832,7 @@ void TestMainWindow::firstStartAndCloseWriteSettings()
     QCOMPARE(finished.size(), 1);
 
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
     QCOMPARE(lines[2], quoted(QStringLiteral("Current")));
     QCOMPARE(lines[3], quoted(QStringLiteral("*.jpg;*.gif")));
@@ -868,9 +868,10 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     m_window->findChild<QLineEdit *>(QStringLiteral("TxtSorvaneOut"))->clear();
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines.mid(45), (QStringList{QStringLiteral("0"), QStringLiteral("0"), quoted(QStringLiteral("/srv/www/")),
-                                         QStringLiteral("1")}));
+                                         QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"),
+                                         quoted(QStringLiteral("3")), QStringLiteral("0")}));
     QCOMPARE(lines[18], QStringLiteral("1"));  // ChkLink
     QCOMPARE(lines[25], QStringLiteral("1"));  // ChkTable
     QCOMPARE(lines[32], QStringLiteral("0"));  // ChkTblAlign
@@ -1059,7 +1060,7 @@ void TestMainWindow::recoveryLeavesAUsableBrowser()
 
     QVERIFY(m_window->close());
     const QStringList lines = settingsLines(m_program->filePath(QStringLiteral("Sorvane.ini")));
-    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.size(), 53);
     QCOMPARE(lines[1], quoted(QDir::toNativeSeparators(m_images->path())));
 }
 

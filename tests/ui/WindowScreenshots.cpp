@@ -140,5 +140,10 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "window " << window.width() << "x" << window.height() << ", stretch "
                         << window.twipsLayout().stretchX() << " across, " << window.twipsLayout().stretchY()
                         << " down\n";
+    // The widgets that set the stretch, so that a layout change can be checked at a glance.
+    const auto needs = window.twipsLayout().needs();
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, needs.size()); ++i)
+        QTextStream(stdout) << "  needs " << needs.at(i).widget->objectName() << " " << needs.at(i).across << " across, "
+                            << needs.at(i).down << " down\n";
     return run ? runOutput(window, out) : saveTabs(window, out, args.size() > 1);
 }
