@@ -3,9 +3,11 @@
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
 #include "ImgTagScanner.h"
+#include "KeptMarkup.h"
 #include "SrcPath.h"
 #include "core/HtmlText.h"
 #include "core/ImageProbe.h"
+#include "core/NumberBox.h"
 
 #include <QFileInfo>
 
@@ -87,6 +89,8 @@ struct RewriteImgTags::Size {
     QString text;
     bool unquotedEnd = false;
     bool asWritten = false; // the tag's own WIDTH and HEIGHT
+    int width = 0;          // the image's, when `text` is made from it
+    int height = 0;
 };
 
 // What the new tag places after the size, beside the found attributes it keeps.
@@ -184,6 +188,16 @@ private:
     bool m_unquotedEnd = false;
 };
 
+// The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
+template <typename Tag>
+QString lazyAttributes(const Tag &tag)
+{
+    QString text = QStringLiteral(" LOADING=\"lazy\"");
+    if (!tag.anyCase(u"DECODING"))
+        text += QStringLiteral(" DECODING=\"async\"");
+    return text;
+}
+
 bool isPlacedName(QStringView name)
 {
     for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
@@ -265,6 +279,14 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
     m_reports.clear();
     m_lookup.startPage(pageFolder);
     m_alignAttr = alignAttr;
+    m_keepMarkup = m_options.isChecked(Option::ChkKeepMarkup);
+    m_eagerImages.reset();
+    if (m_options.isChecked(Option::ChkLazyLoad)) {
+        // The job refuses a count that is no number before any page; here it only makes none lazy.
+        if (const Result<int> eager = eagerImageCount(m_options); eager.ok())
+            m_eagerImages = *eager;
+    }
+    m_imgIndex = -1;
 
     const QStringView page(pageText);
     QString tagOnly;
@@ -278,6 +300,10 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
                 m_lookup.setBase(href->value(page));
             continue;
         }
+        ++m_imgIndex;
+        // A tag the author marked, or one inside a marked element, is neither looked at nor changed.
+        if (scanned.ignored)
+            continue;
         if (!output) {
             rewriteTag(Tag(page, scanned), tagOnly);
             tagOnly.resize(0);
@@ -387,7 +413,7 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     Size size;
     if (hasSize(probe)) {
         const bool quoted = m_options.isChecked(Option::ChkDQwh);
-        size = {sizeText(probe, quoted), !quoted};
+        size = {sizeText(probe, quoted), !quoted, false, probe.width, probe.height};
     } else if (found && probe.noIntrinsicSize) {
         // Any size written would pin an image that follows its container's width.
         m_host.appendLog(AnalysisMessages::noIntrinsicSize());
@@ -488,7 +514,7 @@ RewriteImgTags::Placed RewriteImgTags::placeAltBorderAlign(const Tag &tag, const
 }
 
 // SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
-QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Placed &placed) const
+QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Placed &placed, bool lazy) const
 {
     const TagAttribute *src = srcOf(tag);
     const bool force = m_options.isChecked(Option::ChkSizeForce);
@@ -522,6 +548,8 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
     text.appendOwn(placed.newBorder);
     kept(placed.align);
     text.appendOwn(placed.newAlign);
+    if (lazy)
+        text.appendOwn(lazyAttributes(tag));
     text.append(left, false, false);
     return text.take() + u'>';
 }
@@ -530,7 +558,7 @@ QString RewriteImgTags::assembleTag(const Tag &tag, const Size &size, const Plac
 // ones it leaves as they were: markup odd enough to be read another way once its attributes are
 // moved is left as it is, so that no run changes what a browser reads in it.
 bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
-                                  const Placed &placed) const
+                                  const Placed &placed, bool lazy) const
 {
     ImgTagScanner scanner(newTag);
     ScannedTag again;
@@ -550,7 +578,14 @@ bool RewriteImgTags::readsAsBuilt(const Tag &tag, const TagAttribute &src, const
         }
         return list;
     };
-    if (others(tag, &src) != others(rebuilt, &again.attributes.front()))
+    QStringList expected = others(tag, &src);
+    if (lazy) {
+        QStringList added{QStringLiteral("LOADING=lazy")};
+        if (!tag.anyCase(u"DECODING"))
+            added.append(QStringLiteral("DECODING=async"));
+        expected = added + expected;
+    }
+    if (expected != others(rebuilt, &again.attributes.front()))
         return false;
     const bool force = m_options.isChecked(Option::ChkSizeForce);
     const auto keptAlike = [&](QStringView name, const TagAttribute *original, bool kept) {
@@ -601,20 +636,64 @@ void RewriteImgTags::rewriteTag(const Tag &tag, QString &output)
     }
 
     const Size size = chooseSize(tag, image, place);
+    if (m_keepMarkup) {
+        keepMarkup(tag, size, output);
+        return;
+    }
     const Placed placed = placeAltBorderAlign(tag, image.fileName);
-    QString newTag = assembleTag(tag, size, placed);
-    if (!readsAsBuilt(tag, *src, newTag, size, placed)) {
+    const bool sized = size.asWritten ? tag.anyCase(u"WIDTH") && tag.anyCase(u"HEIGHT") : !size.text.isEmpty();
+    const bool lazy = makesLazy(tag, sized);
+    QString newTag = assembleTag(tag, size, placed, lazy);
+    if (!readsAsBuilt(tag, *src, newTag, size, placed, lazy)) {
         if (m_reporting && !m_reports.isEmpty() && m_reports.last().tagStart == tag.start())
             m_reports.removeLast();
         reportNotLookedUp(tag, AnalysisMessages::keptAsWritten());
-        keepAsItIs();
+        output += tagText;
+        logPair(tagText, tagText.toString());
         return;
     }
+    useNewTag(tag, std::move(newTag), output);
+}
+
+// After the page's first images, a tag that has or gets a size and says nothing of its loading:
+// a lazy image without a size would move the page when it comes.
+bool RewriteImgTags::makesLazy(const Tag &tag, bool sized) const
+{
+    return m_eagerImages && m_imgIndex >= *m_eagerImages && sized && !tag.anyCase(u"LOADING");
+}
+
+// The author's tag with only its size, and its loading when asked, written in; ALT, BORDER and
+// ALIGN are the author's business here.
+void RewriteImgTags::keepMarkup(const Tag &tag, const Size &size, QString &output)
+{
+    const QStringView tagText = tag.text();
+    KeptMarkupEdit edit;
+    if (!size.asWritten && !size.text.isEmpty())
+        edit.size = KeptMarkupEdit::Size{size.width, size.height};
+    const bool sized = edit.size || (tag.anyCase(u"WIDTH") && tag.anyCase(u"HEIGHT"));
+    edit.lazy = makesLazy(tag, sized);
+    QString newTag = keptMarkupTag(tag.page, tag.scanned, edit);
+    if (!keptMarkupReadsAsBuilt(tag.page, tag.scanned, edit, newTag)) {
+        if (m_reporting && !m_reports.isEmpty() && m_reports.last().tagStart == tag.start())
+            m_reports.removeLast();
+        reportNotLookedUp(tag, AnalysisMessages::keptAsWritten());
+        newTag = tagText.toString();
+    }
+    if (newTag == tagText) {
+        output += tagText;
+        logPair(tagText, newTag);
+        return;
+    }
+    useNewTag(tag, std::move(newTag), output);
+}
+
+void RewriteImgTags::useNewTag(const Tag &tag, QString newTag, QString &output)
+{
     if (m_fitter)
         newTag = m_fitter(newTag);
     output += newTag;
     m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});
-    logPair(tagText, newTag);
+    logPair(tag.text(), newTag);
 }
 
 } // namespace sorvane

@@ -91,9 +91,12 @@ private:
     void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
-    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed) const;
+    QString assembleTag(const Tag &tag, const Size &size, const Placed &placed, bool lazy) const;
     bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
-                      const Placed &placed) const;
+                      const Placed &placed, bool lazy) const;
+    bool makesLazy(const Tag &tag, bool sized) const;
+    void keepMarkup(const Tag &tag, const Size &size, QString &output);
+    void useNewTag(const Tag &tag, QString newTag, QString &output);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText);
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
@@ -110,6 +113,9 @@ private:
     ImageLookup m_lookup;
     QString m_alignAttr;
     bool m_optionsReadOnly = false;
+    bool m_keepMarkup = false;
+    std::optional<int> m_eagerImages; // set when the tags after that many are made lazy
+    qsizetype m_imgIndex = 0;         // of the tag being rewritten, among the page's IMG tags
     std::optional<QString> m_fileNameAlt;
 };
 
