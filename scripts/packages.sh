@@ -2,6 +2,8 @@
 SORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools zlib1g-dev fonts-noto-cjk qt6-translations-l10n)
 # A real X server and a window manager for the tests of the window over whole sites.
 SORVANE_PACKAGES+=(xvfb xauth openbox xdotool x11-utils)
+# lrelease for the Qt texts the program ships.
+SORVANE_PACKAGES+=(qt6-l10n-tools)
 # clang and its libFuzzer runtime, for the sanitizer build and the fuzz targets.
 SORVANE_PACKAGES+=(clang libclang-rt-14-dev)
 # Building the Debian package and checking it.

@@ -266,6 +266,18 @@ inline QString folderWithoutPages(const QString &folder)
 
 // Message boxes.
 inline QString updateSizeQuestion(QStringView tag) { return tag + u"\r\nサイズ情報を更新しますか？"; }
+// The same question with the page it is asked about and what "Yes" writes, below the question.
+inline QString updateSizeQuestion(QStringView tag, const QString &page, int width, int height, bool measured)
+{
+    QString text = updateSizeQuestion(tag) + u"\r\n";
+    if (!page.isEmpty())
+        text += u"\r\nページ: " + page;
+    if (measured)
+        text += u"\r\nはい: " + QString::number(width) + u'×' + QString::number(height) + u" に更新します";
+    else
+        text += u"\r\nはい: 画像の大きさが分からないため、サイズを書きません";
+    return text;
+}
 inline QString queryModeOff() { return QStringLiteral("Query モードを解除して続行します。"); }
 inline QString noPages() { return QStringLiteral("有効な出力ファイルの数が０です。やり直してください。"); }
 inline QString pageMissing(const QString &name) { return name + u"がありません。"; }

@@ -71,9 +71,10 @@ int CheckRun::run()
             ++counts[size_t(finding.kind)];
             ++found;
         }
+    }, [this] { m_host.waitingForWork(); }, [this] { return m_host.cancelRequested(); }, [&] {
         ++done;
         m_host.setProgressValue(m_host.progressValue() + 1);
-    }, [this] { m_host.waitingForWork(); }, [this] { return m_host.cancelRequested(); });
+    });
     if (done < pages.size()) {
         m_host.appendLog(AnalysisMessages::cancelled(int(done), int(pages.size())));
         m_host.setProgressCaption(AnalysisMessages::stopped());

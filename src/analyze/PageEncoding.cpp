@@ -223,9 +223,10 @@ QString readBackProblem(const QString &text, const PageText &page)
     return readBackProblem(QByteArray(encoder.encode(text + page.lineBreak)), page);
 }
 
-QString readBackProblem(const QByteArray &written, const PageText &page)
+namespace {
+
+QString readBackProblem(const Detected &again, const PageText &page)
 {
-    const Detected again = detect(written);
     const QString encoding = QString::fromLatin1(page.encoding);
     // A browser reads a <meta> only in the first 1024 bytes; what it does without one is its own
     // guess, so the page must keep it there.
@@ -236,6 +237,96 @@ QString readBackProblem(const QByteArray &written, const PageText &page)
         return AnalysisMessages::encodingWouldChange(encoding, QString::fromLatin1(again.encoding));
     }
     return {};
+}
+
+// How many bytes at the end of a piece begin a UTF-8 sequence that the next piece finishes.
+qsizetype unfinishedUtf8(QByteArrayView bytes)
+{
+    for (qsizetype back = 1; back <= std::min<qsizetype>(3, bytes.size()); ++back) {
+        const uchar b = uchar(bytes[bytes.size() - back]);
+        if (b < 0x80)
+            return 0;
+        if (b < 0xC0)
+            continue;
+        const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+QString readBackProblem(const QByteArray &written, const PageText &page)
+{
+    return readBackProblem(detect(written), page);
+}
+
+// The same tests as detect(), each carried from piece to piece.
+struct ReadBackCheck::State {
+    QByteArray head;         // the first bytes, where a byte-order mark and a <meta> are read
+    QByteArray tail;         // the last few bytes, where an escape may begin
+    bool sevenBit = true;
+    bool jisEscape = false;
+    QByteArray utf8Carry;    // a sequence the next piece finishes
+    bool validUtf8 = true;
+    QStringDecoder sjis{"Shift_JIS", QStringConverter::Flag::ConvertInitialBom};
+    QStringDecoder euc{"EUC-JP", QStringConverter::Flag::ConvertInitialBom};
+    qsizetype sjisScore = 0;
+    qsizetype eucScore = 0;
+};
+
+ReadBackCheck::ReadBackCheck()
+    : m_state(std::make_unique<State>())
+{
+}
+
+ReadBackCheck::~ReadBackCheck() = default;
+
+void ReadBackCheck::add(QByteArrayView bytes)
+{
+    State &s = *m_state;
+    if (s.head.size() < MetaWindow)
+        s.head += bytes.first(std::min(bytes.size(), MetaWindow - s.head.size()));
+    for (const char c : bytes) {
+        if (uchar(c) >= 0x80) {
+            s.sevenBit = false;
+            break;
+        }
+    }
+    if (s.sevenBit && !s.jisEscape) {
+        const QByteArray joined = s.tail + bytes.toByteArray();
+        s.jisEscape = isSevenBitWithJisEscapes(joined);
+        s.tail = joined.right(4);
+    }
+    if (s.validUtf8) {
+        QByteArray piece = s.utf8Carry + bytes.toByteArray();
+        const qsizetype carried = unfinishedUtf8(piece);
+        s.utf8Carry = piece.right(carried);
+        piece.chop(carried);
+        s.validUtf8 = QByteArrayView(piece).isValidUtf8();
+    }
+    s.sjisScore += japaneseScore(s.sjis.decode(bytes));
+    s.eucScore += japaneseScore(s.euc.decode(bytes));
+}
+
+QString ReadBackCheck::problem(const PageText &page)
+{
+    State &s = *m_state;
+    Detected again;
+    if (QByteArray bom = byteOrderMarkEncoding(s.head); !bom.isEmpty())
+        again = {bom, EncodingSource::ByteOrderMark};
+    else if (QByteArray meta = metaCharset(s.head); !meta.isEmpty())
+        again = {meta, EncodingSource::Meta};
+    else if (s.sevenBit && s.jisEscape)
+        again = {QByteArrayLiteral("ISO-2022-JP"), EncodingSource::JisEscapes};
+    else if (s.validUtf8 && s.utf8Carry.isEmpty())
+        again = {QByteArrayLiteral("UTF-8"), EncodingSource::Utf8};
+    else if (!s.sjis.hasError() && !s.euc.hasError())
+        again = {s.eucScore > s.sjisScore ? QByteArrayLiteral("EUC-JP") : QByteArrayLiteral("Shift_JIS"),
+                 EncodingSource::Guess};
+    else
+        again = {!s.euc.hasError() ? QByteArrayLiteral("EUC-JP") : QByteArrayLiteral("Shift_JIS"), EncodingSource::Guess};
+    return readBackProblem(again, page);
 }
 
 QString trailingLineBreak(const QString &text)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace sorvane {
 
 struct TagSplice;
@@ -39,6 +41,25 @@ PageText decodePage(const QByteArray &bytes);
 QString readBackProblem(const QString &text, const PageText &page);
 // The same for the new content as it is to be written, line break included.
 QString readBackProblem(const QByteArray &written, const PageText &page);
+
+// readBackProblem() for new content handed over piece by piece, as it is written: the same
+// answer without the whole of it in memory at once.
+class ReadBackCheck
+{
+public:
+    ReadBackCheck();
+    ~ReadBackCheck();
+    ReadBackCheck(const ReadBackCheck &) = delete;
+    ReadBackCheck &operator=(const ReadBackCheck &) = delete;
+
+    void add(QByteArrayView bytes);
+    // Once everything written has been added.
+    QString problem(const PageText &page);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The line break a text ends with, or an empty string.
 QString trailingLineBreak(const QString &text);

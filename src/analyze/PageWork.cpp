@@ -7,6 +7,7 @@
 #include "core/FileErrors.h"
 #include "core/TextFile.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QStringEncoder>
 
@@ -91,64 +92,121 @@ qsizetype encodedLength(QStringEncoder &encoder, QStringView text)
     return length;
 }
 
-} // namespace
+// The page file read again, a piece at a time, as long as it is the file that was read.
+class PageSource
+{
+public:
+    PageSource(const QString &path, const PageWork::FileIdentity &identity)
+        : m_identity(identity)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_ok = m_fd >= 0;
+        m_ok = unchanged();
+    }
+    ~PageSource()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PageSource(const PageSource &) = delete;
+    PageSource &operator=(const PageSource &) = delete;
 
-// The replaced tags as the file has them and as they are to be written: what the new page
-// needs besides the file itself.
-struct PageWork::Spliced {
-    struct Span {
-        qsizetype start;  // in the file's bytes
-        qsizetype length; // of the old tag there
-        qsizetype tagEnd; // of the new tag in tags
-    };
-    QList<Span> spans;
-    QByteArray tags; // the new tags, encoded, one after another
-    bool encodable = true;
+    bool ok() const { return m_ok; }
+    bool unchanged() const
+    {
+        struct stat st;
+        return m_ok && m_fd >= 0 && ::fstat(m_fd, &st) == 0
+            && PageWork::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec} == m_identity;
+    }
+    template <typename Take>
+    void read(qsizetype from, qsizetype length, const Take &take)
+    {
+        constexpr qsizetype Piece = 1 << 16;
+        char buffer[Piece];
+        while (m_ok && length > 0) {
+            const ssize_t got = ::pread(m_fd, buffer, size_t(std::min(Piece, length)), off_t(from));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                m_ok = false;
+                return;
+            }
+            take(QByteArrayView(buffer, got));
+            from += got;
+            length -= got;
+        }
+    }
+
+private:
+    PageWork::FileIdentity m_identity;
+    int m_fd = -1;
+    bool m_ok = false;
 };
 
-PageWork::Spliced PageWork::locateSplices(const PageText &page, QList<TagSplice> &splices)
+// The new page of a page in an encoding that writes each character on its own, written as its
+// tags come: the file's bytes up to each replaced tag, then the new tag encoded. Checked for
+// reading back and hashed on the way.
+class SplicedWriter
 {
-    Spliced spliced;
-    spliced.spans.reserve(splices.size());
-    const QStringView text(page.text);
-    QStringEncoder counter(page.encoding.constData());
-    QStringEncoder tags(page.encoding.constData());
-    qsizetype at = 0;
-    qsizetype from = 0;
-    for (TagSplice &splice : splices) {
-        at += encodedLength(counter, text.sliced(from, splice.sourceStart - from));
-        const qsizetype length = encodedLength(counter, text.sliced(splice.sourceStart, splice.sourceLength));
-        spliced.tags += QByteArray(tags.encode(splice.newTag));
-        splice.newTag = QString();
-        spliced.spans.append({at, length, spliced.tags.size()});
-        at += length;
-        from = splice.sourceStart + splice.sourceLength;
+public:
+    SplicedWriter(const QString &target, const PageText &page)
+        : m_text(page.text)
+        , m_page(page)
+        , m_file(target)
+        , m_counter(page.encoding.constData())
+        , m_tags(page.encoding.constData())
+        , m_hash(QCryptographicHash::Sha256)
+    {
     }
-    spliced.encodable = !tags.hasError();
-    return spliced;
-}
 
-// The file with its tags replaced and the line break it lacked, if it lacked one, in a buffer of
-// the size it will have.
-QByteArray PageWork::assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak)
-{
-    qsizetype size = file.size() + spliced.tags.size() + missingLineBreak.size();
-    for (const Spliced::Span &span : spliced.spans)
-        size -= span.length;
-    QByteArray out;
-    out.reserve(size);
-    qsizetype from = 0;
-    qsizetype tagStart = 0;
-    for (const Spliced::Span &span : spliced.spans) {
-        out.append(file.constData() + from, span.start - from);
-        out.append(spliced.tags.constData() + tagStart, span.tagEnd - tagStart);
-        from = span.start + span.length;
-        tagStart = span.tagEnd;
+    template <typename Original>
+    void splice(const TagSplice &splice, const Original &original)
+    {
+        m_at += encodedLength(m_counter, m_text.sliced(m_from, splice.sourceStart - m_from));
+        const QStringView old = m_text.sliced(splice.sourceStart, splice.sourceLength);
+        const qsizetype length = encodedLength(m_counter, old);
+        original(m_copied, m_at - m_copied, [this](QByteArrayView piece) { put(piece); });
+        put(QByteArray(m_tags.encode(splice.newTag)));
+        m_changes = m_changes || old != splice.newTag;
+        m_at += length;
+        m_copied = m_at;
+        m_from = splice.sourceStart + splice.sourceLength;
     }
-    out.append(file.constData() + from, file.size() - from);
-    out.append(missingLineBreak);
-    return out;
-}
+    template <typename Original>
+    void finish(qsizetype fileSize, const QByteArray &missingLineBreak, const Original &original)
+    {
+        original(m_copied, fileSize - m_copied, [this](QByteArrayView piece) { put(piece); });
+        put(missingLineBreak);
+    }
+
+    bool changes() const { return m_changes; }
+    bool encodable() const { return !m_tags.hasError(); }
+    QString readBackProblem() { return m_check.problem(m_page); }
+    QByteArray hash() const { return m_hash.result().toHex(); }
+    std::optional<FileError> take(QString &temporary) { return m_file.finish(std::nullopt, temporary); }
+
+private:
+    void put(QByteArrayView piece)
+    {
+        m_file.append(piece);
+        m_check.add(piece);
+        m_hash.addData(piece);
+    }
+
+    QStringView m_text;
+    const PageText &m_page;
+    TemporaryWriter m_file;
+    ReadBackCheck m_check;
+    QStringEncoder m_counter;
+    QStringEncoder m_tags;
+    QCryptographicHash m_hash;
+    qsizetype m_from = 0;   // in the text, after the last tag replaced
+    qsizetype m_at = 0;     // in the file's bytes, at the same place
+    qsizetype m_copied = 0; // the file's bytes written so far
+    bool m_changes = false;
+};
+
+} // namespace
 
 PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly)
     : m_log(log)
@@ -172,52 +230,99 @@ PageOutcome PageWork::operator()(const QString &name)
         m_log.appendLog(AnalysisMessages::notWritten(page.error));
         return outcome;
     }
+    m_rewrite.setPageName(pagePath);
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
     if (!isStatelessEncoding(page.encoding) || m_job.dryRun)
         return wholeText(name, *bytes, page);
 
     // Where each character is written on its own, the new page is the file with its tags
-    // replaced byte for byte: a large file is let go while its text is worked on, and the text
-    // while the new page is put together from the file, read again, so that a page is never
-    // held more than about three times over.
+    // replaced byte for byte: it is written as its tags are rebuilt, the bytes between them
+    // copied from the file and only the new tags encoded, so that neither the new page nor its
+    // tags are ever held whole. A large file is let go while its text is worked on and read
+    // again piece by piece.
     const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     const QByteArray missingLineBreak = bytes->endsWith(lineBreak) ? QByteArray() : lineBreak;
     // A small page is kept instead: reading it again would cost more than holding it.
     constexpr qsizetype KeptSize = 4 * 1024 * 1024;
-    const bool readAgain = bytes->size() > KeptSize;
-    if (readAgain)
+    std::optional<PageSource> source;
+    if (bytes->size() > KeptSize) {
         bytes.reset();
-    m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
-    QList<TagSplice> splices = m_rewrite.takeSplices();
-    outcome.fileNameAlt = m_rewrite.fileNameAlt();
-    if (m_job.showResult) {
-        const QString rewritten = withSplices(page.text, splices);
-        m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
-    }
-    // A second run must not put the rewritten page over the only copy of the original. (Written
-    // back unchanged, a page reads as it did.)
-    if (m_job.replacing && changesNothing(page.text, splices)) {
-        outcome.state = PageOutcome::State::Unchanged;
-        return outcome;
-    }
-    const Spliced spliced = locateSplices(page, splices);
-    splices.clear();
-    page.text = QString();
-
-    if (readAgain) {
-        FileIdentity again;
-        FileError failure;
-        bytes = readRegularFile(pagePath, failure, again);
-        if (!bytes || again != identity) {
+        source.emplace(pagePath, identity);
+        if (!source->ok()) {
             m_log.appendLog(AnalysisMessages::changedWhileRewritten());
             return outcome;
         }
     }
-    const QByteArray data = assemble(*bytes, spliced, missingLineBreak);
-    if (!m_job.replacing)
-        bytes.reset();
-    return finish(name, page, spliced.encodable ? std::optional<QByteArray>(data) : std::nullopt,
-                  bytes.value_or(QByteArray()), false);
+    const auto original = [&](qsizetype from, qsizetype length, const auto &take) {
+        if (bytes)
+            take(QByteArrayView(*bytes).sliced(from, length));
+        else
+            source->read(from, length, take);
+    };
+    const qsizetype fileSize = bytes ? bytes->size() : qsizetype(identity.size);
+
+    SplicedWriter writer(m_job.replacing ? pagePath : JoinPath(name, m_job.outputFolder), page);
+    QList<TagSplice> shown;
+    m_rewrite.setSpliceSink([&](TagSplice &&splice) {
+        writer.splice(splice, original);
+        if (m_job.showResult)
+            shown.append(std::move(splice));
+    });
+    m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
+    m_rewrite.setSpliceSink({});
+    outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    if (m_job.showResult) {
+        const QString rewritten = withSplices(page.text, shown);
+        m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
+        shown.clear();
+    }
+    // A second run must not put the rewritten page over the only copy of the original. (Written
+    // back unchanged, a page reads as it did.)
+    if (m_job.replacing && !writer.changes()) {
+        outcome.state = PageOutcome::State::Unchanged;
+        return outcome;
+    }
+    page.text = QString();
+    writer.finish(fileSize, missingLineBreak, original);
+    if (source && !source->unchanged()) {
+        m_log.appendLog(AnalysisMessages::changedWhileRewritten());
+        return outcome;
+    }
+    if (!writer.encodable()) {
+        outcome.state = PageOutcome::State::NotEncodable;
+        return outcome;
+    }
+    // Written, the page must read back in the encoding it was read in, by this reader and a browser.
+    if (const QString problem = writer.readBackProblem(); !problem.isEmpty()) {
+        m_log.appendLog(AnalysisMessages::notWritten(problem));
+        return outcome;
+    }
+    outcome.rewriteHash = writer.hash();
+    outcome.pageError = writer.take(outcome.pageTemporary);
+    if (m_job.replacing) {
+        // The copy keeps the page's permissions and times, so it is older than the page it was
+        // replaced by.
+        const QString targetPath = JoinPath(name, m_job.outputFolder);
+        TemporaryWriter copy(targetPath);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        original(0, fileSize, [&](QByteArrayView piece) {
+            copy.append(piece);
+            hash.addData(piece);
+        });
+        outcome.copyError = copy.finish(stampOf(pagePath), outcome.copyTemporary);
+        outcome.originalSize = fileSize;
+        outcome.originalHash = hash.result().toHex();
+        if (source && !source->unchanged()) {
+            m_log.appendLog(AnalysisMessages::changedWhileRewritten());
+            if (!outcome.pageError)
+                removeTemporaryFile(outcome.pageTemporary);
+            if (!outcome.copyError)
+                removeTemporaryFile(outcome.copyTemporary);
+            return outcome;
+        }
+    }
+    outcome.state = PageOutcome::State::Ready;
+    return outcome;
 }
 
 // A page in an encoding that may carry a state from character to character: the whole new text

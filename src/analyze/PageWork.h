@@ -73,13 +73,10 @@ public:
     };
 
 private:
-    struct Spliced;
     std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);
     PageOutcome wholeText(const QString &name, const QByteArray &bytes, const PageText &page);
     PageOutcome finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
                        const QByteArray &original, bool unchanged);
-    static Spliced locateSplices(const PageText &page, QList<TagSplice> &splices);
-    static QByteArray assemble(const QByteArray &file, const Spliced &spliced, const QByteArray &missingLineBreak);
     void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
     JobHost &m_log;

@@ -307,11 +307,17 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
         if (!output) {
             rewriteTag(Tag(page, scanned), tagOnly);
             tagOnly.resize(0);
-            continue;
+        } else {
+            *output += page.sliced(copied, scanned.start - copied);
+            rewriteTag(Tag(page, scanned), *output);
+            copied = scanned.end + 1;
         }
-        *output += page.sliced(copied, scanned.start - copied);
-        rewriteTag(Tag(page, scanned), *output);
-        copied = scanned.end + 1;
+        // A tag's report is final only once the tag is done: one it keeps as written drops it.
+        if (m_reportSink) {
+            for (const TagReport &report : std::as_const(m_reports))
+                m_reportSink(report);
+            m_reports.clear();
+        }
     }
     if (output)
         *output += page.sliced(copied);
@@ -377,11 +383,12 @@ std::optional<ProbeResult> RewriteImgTags::lookUp(const SrcPath &image, const Im
     return measure(image.fileName, place.path, resolved);
 }
 
-bool RewriteImgTags::askToUpdateSize(QStringView tagText)
+bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured)
 {
     Prompter &prompter = m_host.prompter();
-    const Answer answer = prompter.ask({AnalysisMessages::updateSizeQuestion(tagText), {}, Buttons::YesNoCancel,
-                                        Icon::None, Answer::Yes});
+    const QString question
+        = AnalysisMessages::updateSizeQuestion(tagText, m_pageName, probe.width, probe.height, measured);
+    const Answer answer = prompter.ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
     if (answer == Answer::No)
         return false;
     if (answer == Answer::Cancel) {
@@ -404,9 +411,6 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
     const bool refresh = m_options.isChecked(Option::ChkSizeRefresh);
     bool keepSize = width || height;
-    // Without the refresh rule every tag is asked about, before its image is looked at.
-    if (!refresh && m_options.isChecked(Option::ChkQuerySize))
-        keepSize = !askToUpdateSize(tag.text());
 
     const std::optional<ProbeResult> found = lookUp(image, place);
     const ProbeResult probe = found.value_or(ProbeResult{ImageKind::Unknown, 0, 0});
@@ -422,11 +426,16 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
     }
 
     const bool measured = !size.text.isEmpty();
+    // Without the refresh rule every tag is asked about; the image is looked at first, so
+    // that the question can say what "Yes" writes.
+    if (!refresh && m_options.isChecked(Option::ChkQuerySize))
+        keepSize = !askToUpdateSize(tag.text(), probe, measured);
+
     const SizeFit fit = measured ? fitOfSize({valueOf(tag.page, width), valueOf(tag.page, height)}, probe.width,
                                              probe.height, m_options.isChecked(Option::ChkSizeForce))
                                  : SizeFit::Unjudged;
     if (refresh && measured)
-        keepSize = keepWrittenSize(tag, fit);
+        keepSize = keepWrittenSize(tag, fit, probe);
     if (!found)
         reportNotLookedUp(tag, whyNotLookedUp(place));
     else if (m_reporting)
@@ -445,11 +454,11 @@ RewriteImgTags::Size RewriteImgTags::chooseSize(const Tag &tag, const SrcPath &i
 
 // The refresh rule: a size the tag has stays unless it does not fit the image, and query mode
 // asks only about the tags the rule would change.
-bool RewriteImgTags::keepWrittenSize(const Tag &tag, SizeFit fit)
+bool RewriteImgTags::keepWrittenSize(const Tag &tag, SizeFit fit, const ProbeResult &probe)
 {
     const bool changes = fit == SizeFit::None || isStale(fit);
     if (changes && m_options.isChecked(Option::ChkQuerySize))
-        return !askToUpdateSize(tag.text());
+        return !askToUpdateSize(tag.text(), probe, true);
     return !changes;
 }
 
@@ -692,8 +701,11 @@ void RewriteImgTags::useNewTag(const Tag &tag, QString newTag, QString &output)
     if (m_fitter)
         newTag = m_fitter(newTag);
     output += newTag;
-    m_splices.append({tag.start(), tag.end() + 1 - tag.start(), newTag});
     logPair(tag.text(), newTag);
+    if (m_spliceSink)
+        m_spliceSink({tag.start(), tag.end() + 1 - tag.start(), std::move(newTag)});
+    else
+        m_splices.append({tag.start(), tag.end() + 1 - tag.start(), std::move(newTag)});
 }
 
 } // namespace sorvane

@@ -56,6 +56,9 @@ public:
     RewriteImgTags(OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
     ~RewriteImgTags();
 
+    // The page the next calls are for, named in query mode's question.
+    void setPageName(const QString &path) { m_pageName = path; }
+
     // Applied to each new tag before it is used, so that it fits the page's encoding.
     void setTagFitter(std::function<QString(const QString &)> fitter) { m_fitter = std::move(fitter); }
 
@@ -67,6 +70,10 @@ public:
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
     QList<TagSplice> takeSplices() { return std::exchange(m_splices, {}); }
+    // When set, each replaced tag goes here as soon as it is rebuilt instead of into splices(),
+    // and each tag's reports into the other: a page with a great many tags is not held twice.
+    void setSpliceSink(std::function<void(TagSplice &&)> sink) { m_spliceSink = std::move(sink); }
+    void setReportSink(std::function<void(const TagReport &)> sink) { m_reportSink = std::move(sink); }
 
     // A rewriter on another thread than its options only reads them: the file-name ALT it would
     // have stored in them is left in fileNameAlt() for the options' own thread to store.
@@ -87,7 +94,7 @@ private:
     void rewriteTag(const Tag &tag, QString &output);
     Size chooseSize(const Tag &tag, const SrcPath &image, const ImageLookup::Place &place);
     std::optional<ProbeResult> lookUp(const SrcPath &image, const ImageLookup::Place &place);
-    bool keepWrittenSize(const Tag &tag, SizeFit fit);
+    bool keepWrittenSize(const Tag &tag, SizeFit fit, const ProbeResult &probe);
     void reportLookedUp(const Tag &tag, const QString &image, const ProbeResult &probe, bool measured, SizeFit fit);
     void reportNotLookedUp(const Tag &tag, const QString &why);
     Placed placeAltBorderAlign(const Tag &tag, const QString &fileName);
@@ -98,13 +105,15 @@ private:
     void keepMarkup(const Tag &tag, const Size &size, QString &output);
     void useNewTag(const Tag &tag, QString newTag, QString &output);
     void logPair(QStringView oldTag, const QString &newTag);
-    bool askToUpdateSize(QStringView tagText);
+    bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
     QString noSizeLine(const ProbeResult &probe) const;
 
     OptionSet &m_options;
     JobHost &m_host;
     std::function<QString(const QString &)> m_fitter;
+    std::function<void(TagSplice &&)> m_spliceSink;
+    std::function<void(const TagReport &)> m_reportSink;
     QList<TagSplice> m_splices;
     QList<TagReport> m_reports;
     bool m_reporting = false;
@@ -112,6 +121,7 @@ private:
     ImageSizes *m_sizes;
     ImageLookup m_lookup;
     QString m_alignAttr;
+    QString m_pageName;
     bool m_optionsReadOnly = false;
     bool m_keepMarkup = false;
     std::optional<int> m_eagerImages; // set when the tags after that many are made lazy

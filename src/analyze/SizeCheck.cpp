@@ -217,20 +217,33 @@ QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 
 QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
 {
-    return checkText(*m_rewriter, text, pageFolder, path);
+    QList<SizeFinding> findings;
+    checkText(*m_rewriter, text, pageFolder, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    return findings;
 }
 
 qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
                                 const std::function<void(QList<SizeFinding>)> &take,
-                                const std::function<void()> &waiting, const std::function<bool()> &stop)
+                                const std::function<void()> &waiting, const std::function<bool()> &stop,
+                                const std::function<void()> &pageDone)
 {
     if (threads <= 0)
         threads = QThread::idealThreadCount();
     threads = int(std::min<qsizetype>(threads, paths.size()));
     if (threads <= 1) {
+        constexpr qsizetype Batch = 256;
+        QList<SizeFinding> batch;
         qsizetype page = 0;
-        for (; page < paths.size() && !(stop && stop()); ++page)
-            take(checkPage(paths.at(page)));
+        for (; page < paths.size() && !(stop && stop()); ++page) {
+            checkPage(*m_rewriter, paths.at(page), [&](SizeFinding &&finding) {
+                batch.append(std::move(finding));
+                if (batch.size() >= Batch)
+                    take(std::exchange(batch, {}));
+            });
+            take(std::exchange(batch, {}));
+            if (pageDone)
+                pageDone();
+        }
         return page;
     }
     std::vector<std::unique_ptr<Rewriter>> rewriters;
@@ -287,6 +300,8 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
             room.notify_all();
         }
         take(std::move(findings));
+        if (pageDone)
+            pageDone();
     }
     {
         const std::lock_guard lock(mutex);
@@ -299,6 +314,13 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
 
 QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
 {
+    QList<SizeFinding> findings;
+    checkPage(rewriter, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    return findings;
+}
+
+void SizeCheck::checkPage(Rewriter &rewriter, const QString &path, const Give &give)
+{
     const auto unread = [&](const QString &why) {
         ++m_pages;
         SizeFinding finding;
@@ -306,7 +328,7 @@ QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
         finding.line = finding.column = 1;
         finding.message = AnalysisMessages::pageNotChecked(why);
         finding.pageUnread = true;
-        return QList<SizeFinding>{finding};
+        give(std::move(finding));
     };
     QFile file(path);
     if (!QFileInfo(path).isFile())
@@ -317,22 +339,22 @@ QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
-    return checkText(rewriter, page.text, QFileInfo(path).path(), path);
+    checkText(rewriter, page.text, QFileInfo(path).path(), path, give);
 }
 
-QList<SizeFinding> SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder,
-                                        const QString &path)
+void SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path,
+                          const Give &give)
 {
     ++m_pages;
     RewriteImgTags &rewrite = *rewriter.rewrite;
-    rewrite(text, pageFolder, rewriter.options.alignAttr());
-    QList<SizeFinding> findings;
     LineCursor cursor(text);
-    for (const TagReport &report : rewrite.reports()) {
+    // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
+    // tags' reports are kept.
+    rewrite.setReportSink([&](const TagReport &report) {
         ++m_tags;
         const std::optional<SizeFinding::Kind> kind = kindOf(report);
         if (!kind)
-            continue;
+            return;
         SizeFinding finding;
         finding.page = path;
         std::tie(finding.line, finding.column) = cursor.at(report.at);
@@ -345,9 +367,12 @@ QList<SizeFinding> SizeCheck::checkText(Rewriter &rewriter, const QString &text,
         finding.tagWidth = report.width;
         finding.tagHeight = report.height;
         finding.message = messageOf(*kind, report, finding.image);
-        findings.append(finding);
-    }
-    return findings;
+        give(std::move(finding));
+    });
+    rewrite.setSpliceSink([](TagSplice &&) {});
+    rewrite.rebuildTags(text, pageFolder, rewriter.options.alignAttr());
+    rewrite.setReportSink({});
+    rewrite.setSpliceSink({});
 }
 
 } // namespace sorvane

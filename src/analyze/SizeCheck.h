@@ -62,12 +62,15 @@ public:
     // The findings of a page text already read; `path` only names the page in them.
     QList<SizeFinding> checkText(const QString &text, const QString &pageFolder, const QString &path);
     // The pages checked on `threads` threads (0: one a core), each page's findings handed to
-    // `take` on the calling thread, in page order, as soon as the pages before it are done. While
-    // the calling thread waits, it calls `waiting` every few dozen milliseconds; when `stop` says
-    // so, no more pages are handed on. The threads are the caller's pool's, or the check's own.
-    // Returns the number of pages handed on.
+    // `take` on the calling thread, in page order, as soon as the pages before it are done, and
+    // `pageDone` called after each page's. While the calling thread waits, it calls `waiting`
+    // every few dozen milliseconds; when `stop` says so, no more pages are handed on. The threads
+    // are the caller's pool's, or the check's own. On one thread the findings are handed on as
+    // they are found, a few at a time, so that a page with a great many is never held with all
+    // of them. Returns the number of pages handed on.
     qsizetype checkPages(const QStringList &paths, int threads, const std::function<void(QList<SizeFinding>)> &take,
-                         const std::function<void()> &waiting = {}, const std::function<bool()> &stop = {});
+                         const std::function<void()> &waiting = {}, const std::function<bool()> &stop = {},
+                         const std::function<void()> &pageDone = {});
 
     int pagesChecked() const { return m_pages; }
     int tagsChecked() const { return m_tags; }
@@ -77,8 +80,11 @@ public:
 private:
     class Rewriter;
 
+    using Give = std::function<void(SizeFinding &&)>;
     QList<SizeFinding> checkPage(Rewriter &rewriter, const QString &path);
-    QList<SizeFinding> checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path);
+    void checkPage(Rewriter &rewriter, const QString &path, const Give &give);
+    void checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path,
+                   const Give &give);
     QString shown(const QString &image) const;
 
     std::unique_ptr<ImageSizes> m_sizes;

@@ -262,6 +262,63 @@ void removeTemporaryFile(const QString &temporary)
     ::unlink(nativePath(temporary).constData());
 }
 
+TemporaryWriter::TemporaryWriter(const QString &target)
+    : m_target(target)
+    , m_name(nativePath(folderOf(target)) + "/.sv-XXXXXX")
+{
+    m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        m_error = errno;
+}
+
+TemporaryWriter::~TemporaryWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_name.constData());
+    }
+}
+
+void TemporaryWriter::append(QByteArrayView data)
+{
+    // Pieces are gathered so that a page of small tags is not written a tag at a time.
+    constexpr qsizetype Gathered = 1 << 16;
+    if (m_error)
+        return;
+    if (m_buffer.size() + data.size() > Gathered)
+        flush();
+    if (data.size() > Gathered)
+        m_error = writeAll(m_fd, QByteArray::fromRawData(data.data(), data.size()));
+    else
+        m_buffer.append(data);
+}
+
+void TemporaryWriter::flush()
+{
+    if (!m_error && !m_buffer.isEmpty())
+        m_error = writeAll(m_fd, m_buffer);
+    m_buffer.clear();
+}
+
+std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
+{
+    flush();
+    if (!m_error)
+        stampTemporary(m_fd, {m_target, {}, stamp, false});
+    if (m_fd >= 0) {
+        const int closed = closeChecked(m_fd);
+        m_fd = -1;
+        if (!m_error)
+            m_error = closed;
+        if (m_error)
+            ::unlink(m_name.constData());
+    }
+    if (m_error)
+        return FileError{m_target, m_error};
+    temporary = QFile::decodeName(m_name);
+    return std::nullopt;
+}
+
 bool isTemporaryName(const QByteArray &fileName)
 {
     if (fileName.size() != 10 || !fileName.startsWith(".sv-"))

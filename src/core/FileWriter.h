@@ -45,6 +45,31 @@ std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &tem
 // Removes a temporary file that is not to be placed.
 void removeTemporaryFile(const QString &temporary);
 
+// What writeTemporaryFile() writes, written piece by piece: a file too large to be held whole in
+// memory before it is written. Unless finished, the temporary is removed when this goes.
+class TemporaryWriter
+{
+public:
+    // Opens the temporary beside `target`; a failure is kept for finish() to report.
+    explicit TemporaryWriter(const QString &target);
+    ~TemporaryWriter();
+    TemporaryWriter(const TemporaryWriter &) = delete;
+    TemporaryWriter &operator=(const TemporaryWriter &) = delete;
+
+    void append(QByteArrayView data);
+    // Closes the file, with the stamp as writeTemporaryFile() gives it; the temporary's name, or
+    // the error of the first thing that failed.
+    std::optional<FileError> finish(const std::optional<FileStamp> &stamp, QString &temporary);
+
+private:
+    QString m_target;
+    QByteArray m_name;
+    QByteArray m_buffer;
+    int m_fd = -1;
+    int m_error = 0;
+    void flush();
+};
+
 // Whether a file name is one the program gives its temporaries: ".sv-" and six letters or digits.
 bool isTemporaryName(const QByteArray &fileName);
 // Removes the temporaries that a run killed midway left in the folder (plain files of that name

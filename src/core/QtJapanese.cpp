@@ -4,6 +4,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+// At file scope: the resource's initialiser is a global function.
+static void loadOwnQtTexts()
+{
+    Q_INIT_RESOURCE(sorvane_qt_ja);
+}
+
 namespace sorvane {
 
 bool installQtJapanese(QCoreApplication &app)
@@ -13,7 +19,15 @@ bool installQtJapanese(QCoreApplication &app)
         delete translator;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(translator);
+    // Installed after Qt's own, so it is asked first; it holds only what Qt's lacks.
+    loadOwnQtTexts();
+    auto *missing = new QTranslator(&app);
+    if (missing->load(QStringLiteral(":/sorvane/translations/sorvane_qt_ja.qm")))
+        QCoreApplication::installTranslator(missing);
+    else
+        delete missing;
+    return true;
 }
 
 } // namespace sorvane

@@ -5,6 +5,7 @@
 #include "CheckFindingsView.h"
 #include "FilePanel.h"
 #include "MainMenu.h"
+#include "ModalDialogs.h"
 #include "MenuTexts.h"
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
@@ -24,6 +25,7 @@
 #include "settings/ProgramStrings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
@@ -72,6 +74,8 @@ MainWindow::MainWindow(ProgramStrings &strings, SavedOptions &record, QString pr
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(layoutFont(9));
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        keepModalDialogsOnScreen(*app);
     buildWindow();
     new OptionBinding(this, m_options, this);
     OptionBinding::mirror(this, m_interlocks);

@@ -255,8 +255,8 @@ void WindowPages::buildCommonPage()
     QGroupBox *quote = frame(page, "Frame9", QStringLiteral("Width, Heightの値に...."), 4200, 720, 2655, 555);
     row(frameLayout(quote), {newCheck(quote, "ChkDQwh", QStringLiteral("ﾀﾞﾌﾞﾙｸｫｰﾃｰｼｮﾝをつける"))});
 
-    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1380,
-                           6732, 612);
+    QGroupBox *alt = frame(page, "Frame6", QStringLiteral("ALT（ブラウザが画像表示できないとき表示する文字列）"), 120, 1308,
+                           6732, 512);
     QRadioButton *alts[] = {newOption(alt, "OptAlt", 0, QStringLiteral("つけない")),
                             newOption(alt, "OptAlt", 1, QStringLiteral("ファイル名")),
                             newOption(alt, "OptAlt", 2, QStringLiteral("\"Image\"")),
@@ -264,7 +264,7 @@ void WindowPages::buildCommonPage()
     groupButtons(alt, "OptAlt", {alts[0], alts[1], alts[2], alts[3]});
     row(frameLayout(alt), {alts[0], alts[1], alts[2], alts[3], newEdit(alt, "TxtAlt", 6)}, false);
 
-    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 2040, 6732, 672);
+    QGroupBox *align = frame(page, "Frame13", QStringLiteral("ALIGN(画像に対する続く文字の相対位置)"), 120, 1856, 6732, 512);
     QRadioButton *aligns[] = {newOption(align, "OptAlign", 0, QStringLiteral("つけない")),
                               newOption(align, "OptAlign", 1, QStringLiteral("上(Top)")),
                               newOption(align, "OptAlign", 2, QStringLiteral("真ん中(Middle)")),
@@ -273,14 +273,15 @@ void WindowPages::buildCommonPage()
     groupButtons(align, "OptAlign", {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4]});
     row(frameLayout(align), {aligns[0], aligns[1], aligns[2], aligns[3], aligns[4], newEdit(align, "TxtAlign", 4)},
         false);
-    placeOnPage(newCheck(page, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う")), 120, 2745);
+    // The options added since sit in frames of their own; the frames above them and below the
+    // heading are as high as one row needs, and the page note stands beside the heading.
+    QGroupBox *formats = frame(page, "FrmFormats", QStringLiteral("画像の種類"), 120, 2404, 6732, 512);
+    row(frameLayout(formats), {newCheck(formats, "ChkAllFormats", QStringLiteral("PNG・WebP・AVIF・SVGなども扱う"))});
 
-    // The analysis options added since take the rows that the page note and the gap above the
-    // heading had; the note stands beside the heading instead.
     heading(page, "Label5", QStringLiteral("《HTML解析のみの設定》"), 120, 3000);
     placeOnPage(newLabel(page, "Label7", QStringLiteral("HTML解析を行う場合、設定はここだけでOKです。")), 3060, 3030);
 
-    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3240, 6732, 800);
+    QGroupBox *force = frame(page, "Frame14", QStringLiteral("強制タグ情報更新"), 120, 3220, 6732, 750);
     QVBoxLayout *forceRows = frameLayout(force);
     row(forceRows, {newCheck(force, "ChkSizeForce", QStringLiteral("する(必ずタグ情報が更新されます)")),
                     newCheck(force, "ChkSizeRefresh", QStringLiteral("画像と合わないサイズだけ更新する"))});
@@ -290,8 +291,8 @@ void WindowPages::buildCommonPage()
     buildSiteRow(page);
 
     QGroupBox *out = frame(page, "Frame4",
-                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 5280,
-                           6732, 600);
+                           QStringLiteral("HTML解析後のファイル出力先ディレクトリ(ここの設定だけは保存されます)"), 120, 5358,
+                           6732, 512);
     out->setProperty(GroupIndexProperty, 1);
     row(frameLayout(out),
         {newEdit(out, "TxtSorvaneOut", 10),
@@ -302,7 +303,7 @@ void WindowPages::buildCommonPage()
 // Today's markup: the author's tag kept as written, and images that load when they come into view.
 void WindowPages::buildMarkupFrame(QWidget *page)
 {
-    QGroupBox *markup = frame(page, "FrmMarkup", QStringLiteral("タグの書き方と画像の読み込み"), 120, 4080, 6732, 800);
+    QGroupBox *markup = frame(page, "FrmMarkup", QStringLiteral("タグの書き方と画像の読み込み"), 120, 4006, 6732, 760);
     QVBoxLayout *rows = frameLayout(markup);
     row(rows, {newCheck(markup, "ChkKeepMarkup", QStringLiteral("タグの書き方をそのままにする (サイズだけを書き足す)"))});
     QLabel *label = newLabel(markup, "LblEagerImages", QStringLiteral("遅延させない先頭の画像の数"));
@@ -320,10 +321,9 @@ void WindowPages::buildMarkupFrame(QWidget *page)
 // Whole sites: the pages of the subfolders too, and the folder that "/" paths start from.
 void WindowPages::buildSiteRow(QWidget *page)
 {
-    auto *site = new QWidget(page);
-    site->setObjectName(QStringLiteral("FrmSite"));
-    auto *layout = new QHBoxLayout(site);
-    layout->setContentsMargins(5, 0, 5, 0);
+    QGroupBox *site = frame(page, "FrmSite", QStringLiteral("サイト全体"), 120, 4802, 6732, 520);
+    auto *layout = new QHBoxLayout;
+    frameLayout(site)->addLayout(layout);
     layout->setSpacing(4);
     layout->addWidget(newCheck(site, "ChkSubFolders", QStringLiteral("サブフォルダのページも処理する")));
     layout->addSpacing(4);
@@ -337,7 +337,6 @@ void WindowPages::buildSiteRow(QWidget *page)
     choose->setFixedWidth(choose->fontMetrics().horizontalAdvance(choose->text()) + 16);
     layout->addWidget(choose);
     m_controls.siteRoot = choose;
-    placeOnPage(site, 120, 4920, 6732, 330);
 }
 
 void WindowPages::buildOutputPage1()

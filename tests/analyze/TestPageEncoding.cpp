@@ -29,6 +29,8 @@ private slots:
     void lineBreaks();
     void readBack_data();
     void readBack();
+    void readBackInPieces_data();
+    void readBackInPieces();
     void fitToEncoding_data();
     void fitToEncoding();
 };
@@ -175,6 +177,38 @@ void TestPageEncoding::readBack()
         QCOMPARE(found, QString());
     else
         QVERIFY2(found.contains(problem) && found.contains(QString::fromLatin1(page.encoding)), qPrintable(found));
+}
+
+void TestPageEncoding::readBackInPieces_data()
+{
+    detect_data();
+    // Long enough that a <meta> and a guess are decided past the first pieces.
+    QTest::newRow("Shift_JIS prose, long") << "<p>" + QByteArray(SjisNihongo + SjisHiragana + SjisHyou).repeated(300) + "</p>"
+                                          << QByteArray("Shift_JIS");
+    QTest::newRow("EUC-JP prose, long") << "<p>" + QByteArray(EucNihongo + EucHiragana).repeated(300) << QByteArray("EUC-JP");
+    QTest::newRow("UTF-8 cut off") << QString(u"<p>日本語"_qs).toUtf8().chopped(1) << QByteArray("Shift_JIS");
+    QTest::newRow("escapes past the first piece") << QByteArray(2000, 'a') + JisNihongo << QByteArray("ISO-2022-JP");
+}
+
+// Handed over piece by piece as a page is written, the read-back check finds what it finds in
+// the whole page at once.
+void TestPageEncoding::readBackInPieces()
+{
+    QFETCH(QByteArray, bytes);
+    const QList<PageText> pages = {
+        {{}, "UTF-8", EncodingSource::Meta, {}, {}},
+        {{}, "Shift_JIS", EncodingSource::Guess, {}, {}},
+        {{}, "EUC-JP", EncodingSource::Guess, {}, {}},
+    };
+    for (const PageText &page : pages) {
+        const QString whole = readBackProblem(bytes, page);
+        for (const qsizetype piece : {1, 2, 3, 5, 1000, 1 << 20}) {
+            ReadBackCheck check;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                check.add(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
+            QCOMPARE(check.problem(page), whole);
+        }
+    }
 }
 
 void TestPageEncoding::fitToEncoding_data()

@@ -392,12 +392,13 @@ void TestRewriteImgTags::queryMode()
 
     const QList<Prompt> asked = host.scripted().asked();
     QCOMPARE(asked.size(), questions);
-    QCOMPARE(asked.at(0).text, QString(first + u"\r\nサイズ情報を更新しますか？"));
+    const QString yes = u"\r\n\r\nはい: 32×16 に更新します"_qs;
+    QCOMPARE(asked.at(0).text, QString(first + u"\r\nサイズ情報を更新しますか？" + yes));
     QCOMPARE(asked.at(0).buttons, Buttons::YesNoCancel);
     QCOMPARE(asked.at(0).icon, Icon::None);
     QCOMPARE(asked.at(0).defaultButton, Answer::Yes);
     if (stillQuerying) {
-        QCOMPARE(asked.at(1).text, QString(second + u"\r\nサイズ情報を更新しますか？"));
+        QCOMPARE(asked.at(1).text, QString(second + u"\r\nサイズ情報を更新しますか？" + yes));
     } else {
         QCOMPARE(asked.at(1).text, u"Query モードを解除して続行します。"_qs);
         QCOMPARE(asked.at(1).buttons, Buttons::Ok);
@@ -473,8 +474,9 @@ void TestRewriteImgTags::sizeRefreshAsksOnlyAboutChanges()
     QCOMPARE(rewritePage(fits + stale + unsized + missing, options, host),
              u"<IMG SRC=\"a.gif\" width=\"16\" height=\"8\"><IMG SRC=\"a.gif\" width=\"9\" height=\"9\">"
              "<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\"><IMG SRC=\"none.gif\">"_qs);
-    QCOMPARE(host.scripted().askedTexts(), (QStringList{stale + u"\r\nサイズ情報を更新しますか？"_qs,
-                                                        unsized + u"\r\nサイズ情報を更新しますか？"_qs}));
+    const QString yes = u"\r\n\r\nはい: 32×16 に更新します"_qs;
+    QCOMPARE(host.scripted().askedTexts(), (QStringList{stale + u"\r\nサイズ情報を更新しますか？" + yes,
+                                                        unsized + u"\r\nサイズ情報を更新しますか？" + yes}));
 }
 
 void TestRewriteImgTags::fileNameAltFollowsEachTag()

@@ -11,13 +11,18 @@
 #include "ui/MainWindow.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,6 +44,10 @@ private slots:
     void helpKeywordsFindTheNewWords_data();
     void helpKeywordsFindTheNewWords();
     void foldersMadeOutsideShowUp();
+    void queryQuestionNamesPageAndSize();
+    void fileDialogTypeColumnSaysFolder();
+    void commonPageFramesStayApart_data();
+    void commonPageFramesStayApart();
 
 private:
     void selectPage(const QString &name);
@@ -175,6 +184,90 @@ void TestWindowDetails::foldersMadeOutsideShowUp()
     m_window->filePanel().setPattern(QStringLiteral("*.html"));
     writeFile(m_pages->filePath(QStringLiteral("new.html")), "<P>new</P>\n");
     QTRY_VERIFY(m_window->filePanel().entryCount() == 1);
+}
+
+void TestWindowDetails::queryQuestionNamesPageAndSize()
+{
+    const QByteArray tag = "<IMG SRC=\"a.gif\" WIDTH=\"3\">";
+    writeFile(m_pages->filePath(QStringLiteral("p.html")), "<P>a</P>\r\n" + tag + "\r\n");
+    m_window->findChild<QCheckBox *>(QStringLiteral("ChkQuerySize"))->setChecked(true);
+    m_window->filePanel().setPattern(QStringLiteral("*.html"));
+    selectPage(QStringLiteral("p.html"));
+    m_prompter.queue(Answer::No);
+    m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click();
+
+    QVERIFY(!m_prompter.askedTexts().isEmpty());
+    const QString asked = m_prompter.askedTexts().first();
+    // The question as it always read comes first; the page and what "Yes" writes follow it.
+    const QString question = QString::fromUtf8(tag) + u"\r\nサイズ情報を更新しますか？\r\n";
+    QVERIFY2(asked.startsWith(question), qPrintable(asked));
+    QVERIFY2(asked.contains(u"ページ: " + QDir(m_pages->path()).filePath(QStringLiteral("p.html"))), qPrintable(asked));
+    QVERIFY2(asked.endsWith(u"はい: 81×54 に更新します"), qPrintable(asked));
+}
+
+void TestWindowDetails::fileDialogTypeColumnSaysFolder()
+{
+    // The file dialog's list is this model; Qt's own Japanese lacks the word for its folders.
+    QVERIFY(QDir(m_pages->path()).mkdir(QStringLiteral("sub")));
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(m_pages->path());
+    QTRY_VERIFY(model.index(model.filePath(root) + u"/sub").isValid());
+    const QModelIndex sub = model.index(m_pages->filePath(QStringLiteral("sub")));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("タイプ"));
+    QTRY_COMPARE(model.index(sub.row(), 2, sub.parent()).data().toString(), QStringLiteral("フォルダ"));
+}
+
+void TestWindowDetails::commonPageFramesStayApart_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("all formats") << QStringLiteral("ChkAllFormats") << QStringLiteral("FrmFormats");
+    QTest::newRow("subfolders") << QStringLiteral("ChkSubFolders") << QStringLiteral("FrmSite");
+    QTest::newRow("site root") << QStringLiteral("TxtSiteRoot") << QStringLiteral("FrmSite");
+    QTest::newRow("size refresh") << QStringLiteral("ChkSizeRefresh") << QStringLiteral("Frame14");
+}
+
+void TestWindowDetails::commonPageFramesStayApart()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, frame);
+    constexpr int Edge = 4; // pixels kept free along the page's edges
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(1);
+    QWidget *page = tabs->currentWidget();
+    QTRY_VERIFY(page->isVisible());
+
+    auto *widget = m_window->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), frame);
+    QVERIFY(qobject_cast<QGroupBox *>(widget->parentWidget()));
+    QVERIFY(widget->parentWidget()->rect().contains(widget->geometry()));
+
+    // Every control of the page stands inside it, clear of its edges and of the others.
+    const QRect inside = page->rect().adjusted(Edge, Edge, -Edge, -Edge);
+    const QList<QWidget *> children = page->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (!child->isVisible())
+            continue;
+        QVERIFY2(inside.contains(child->geometry()), qPrintable(child->objectName()));
+        for (QWidget *other : children) {
+            if (other != child && other->isVisible())
+                QVERIFY2(!child->geometry().intersects(other->geometry()),
+                         qPrintable(child->objectName() + u" / " + other->objectName()));
+        }
+        // And what a frame holds stays inside the frame.
+        if (qobject_cast<QGroupBox *>(child)) {
+            for (QWidget *held : child->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                QVERIFY2(child->rect().contains(held->geometry()), qPrintable(held->objectName()));
+        }
+    }
+    // The analysis heading has room above it.
+    auto *heading = page->findChild<QLabel *>(QStringLiteral("Label5"));
+    auto *above = page->findChild<QGroupBox *>(QStringLiteral("FrmFormats"));
+    QVERIFY2(heading->geometry().top() - above->geometry().bottom() >= 6,
+             qPrintable(QString::number(heading->geometry().top() - above->geometry().bottom())));
 }
 
 QTEST_MAIN(TestWindowDetails)
