@@ -324,8 +324,13 @@ qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
     const qsizetype nameEnd = i;
     QList<TagAttribute> attributes;
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
-    if (scan.end < 0)
+    if (scan.end < 0) {
+        // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
+        // quote a rebuilt tag writes after it would close that value.
+        if (scan.openQuote)
+            m_openQuoteSeen = true;
         return at + 1;
+    }
     followElement(at, nameEnd, attributes);
     return scan.end + 1;
 }
