@@ -13,10 +13,23 @@ namespace {
 
 volatile sig_atomic_t interrupted = 0;
 
+#ifdef _WIN32
+// The first Ctrl+C asks the run to stop; the handler then steps aside, so that a second one ends
+// the program as the system ends it.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    interrupted = 1;
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    return TRUE;
+}
+#else
 extern "C" void onInterrupt(int)
 {
     interrupted = 1;
 }
+#endif
 
 QString choices(Buttons buttons)
 {
@@ -87,16 +100,24 @@ CliHost::CliHost(QString folder, QStringList entries, std::optional<Answer> answ
     , m_prompter(answerAll)
 {
     interrupted = 0;
+#ifdef _WIN32
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGINT, &action, &m_previousInterrupt);
+#endif
 }
 
 CliHost::~CliHost()
 {
+#ifdef _WIN32
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+#else
     sigaction(SIGINT, &m_previousInterrupt, nullptr);
+#endif
 }
 
 bool CliHost::cancelRequested() const

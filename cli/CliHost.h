@@ -53,7 +53,9 @@ public:
     bool cancelRequested() const override;
 
 private:
+#ifndef _WIN32
     struct sigaction m_previousInterrupt;
+#endif
     QString m_folder;
     QStringList m_entries;
     QString m_result;

@@ -1,4 +1,5 @@
 #include "CliOptions.h"
+#include "Terminal.h"
 
 #include "CliTexts.h"
 
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace sorvane::cli {
 

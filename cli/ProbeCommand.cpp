@@ -78,7 +78,7 @@ int probeCommand(int count, char **files)
             std::fwrite(out.data(), 1, out.size(), stdout);
             out.clear();
             std::fflush(stdout);
-            printError(CliTexts::noSuchFile(QString::fromLocal8Bit(files[i])));
+            printError(CliTexts::noSuchFile(QString::fromUtf8(files[i])));
             missing = true;
             continue;
         }

@@ -43,11 +43,12 @@ int printVersion(int argc, char **argv)
 }
 
 // The probe's files stay in the bytes they came in; only the flags are read through the table.
-int probe(int argc, char **argv)
+// The words are the command line in UTF-8 on every system; Qt, for --version, gets argv as it came.
+int probe(int argc, char **argv, char **words)
 {
     QStringList args;
     for (int i = 2; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+        args.append(QString::fromUtf8(words[i]));
     const sorvane::Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Probe);
     if (parsed.failed())
         return usageError(u"probe"_qs, parsed.error());
@@ -55,7 +56,7 @@ int probe(int argc, char **argv)
         return printVersion(argc, argv);
     std::vector<char *> files;
     for (const int index : parsed->fileIndexes)
-        files.push_back(argv[index + 2]);
+        files.push_back(words[index + 2]);
     return probeCommand(int(files.size()), files.data());
 }
 
@@ -80,15 +81,16 @@ int run(CliCommand command, const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    const char *command = argc >= 2 ? argv[1] : "";
-    const CommandInfo *known = commandByName(QString::fromLocal8Bit(command));
-    if (known && asksForHelp(argc - 2, argv + 2)) {
+    char **words = commandWords(argc, argv);
+    const char *command = argc >= 2 ? words[1] : "";
+    const CommandInfo *known = commandByName(QString::fromUtf8(command));
+    if (known && asksForHelp(argc - 2, words + 2)) {
         printOut(commandUsage(known->command));
         return 0;
     }
     // The probe needs no application object; sparing it keeps a run over many files quick.
     if (known && known->command == CliCommand::Probe)
-        return probe(argc, argv);
+        return probe(argc, argv, words);
     if (isHelp(command)) {
         printOut(usage());
         return 0;
@@ -97,9 +99,9 @@ int main(int argc, char *argv[])
         return printVersion(argc, argv);
     // For the build: the manual pages and the shell completions, made from the flag table.
     if (std::strcmp(command, "--man") == 0 && argc == 3)
-        return printDocument(DocumentKind::Manual, argv[2]);
+        return printDocument(DocumentKind::Manual, words[2]);
     if (std::strcmp(command, "--completion") == 0 && argc == 3)
-        return printDocument(DocumentKind::Completion, argv[2]);
+        return printDocument(DocumentKind::Completion, words[2]);
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
     if (!isatty(STDERR_FILENO))
@@ -111,7 +113,7 @@ int main(int argc, char *argv[])
     if (known)
         return run(known->command, QCoreApplication::arguments().mid(2));
     if (*command)
-        printError(CliTexts::unknownCommand(QString::fromLocal8Bit(command)));
+        printError(CliTexts::unknownCommand(QString::fromUtf8(command)));
     printError(usage().trimmed());
     return 2;
 }

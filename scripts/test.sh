@@ -52,3 +52,14 @@ if command -v clang++ >/dev/null; then
     done
     [ "$failed" -eq 0 ]
 fi
+
+# The Windows build, tried under Wine, once its Qt has been built (scripts/build-windows.sh, which
+# takes a while the first time and seconds after). SORVANE_WINE_SITE names a real site that both
+# builds then rewrite, compared byte for byte.
+if ls "$HOME"/.cache/sorvane-qt-mingw/qt-*-mingw-x64/.complete >/dev/null 2>&1; then
+    scripts/build-windows.sh
+    tests/windows/run_wine_tests.sh build-windows/package/sorvane-*-windows-x64 build/bin/sorvane-cli \
+        ${SORVANE_WINE_SITE:+"$SORVANE_WINE_SITE"}
+else
+    echo "Windows tests under Wine skipped: no Qt for MinGW in ~/.cache/sorvane-qt-mingw; scripts/build-windows.sh builds it"
+fi

@@ -10,6 +10,7 @@
 #include "core/NumberBox.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
 #include "core/ProgramWords.h"
@@ -22,9 +23,6 @@
 #include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvane {
 
@@ -234,8 +232,8 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     }
 
     qsizetype copyIndex = -1;
-    struct stat st;
-    const bool exists = ::lstat(QFile::encodeName(targetPath).constData(), &st) == 0;
+    const PathStat target = statPath(targetPath, false);
+    const bool exists = target.kind != FileKind::Missing;
     const KeptOriginal *recorded = m_originals ? m_originals->find(name) : nullptr;
     if (!replacing && recorded) {
         // A kept original is never written over, whichever run comes after the replacing one.
@@ -247,13 +245,13 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
     if (replacing) {
         // What the program recorded decides, never the files' times: a clone or copy of the site
         // gives every file a new one.
-        if (recorded && exists && S_ISREG(st.st_mode)) {
+        if (recorded && target.kind == FileKind::Regular) {
             // The copy is the page as the first run found it: a later run never writes over it.
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
             if (!outcome.pageError)
                 m_originals->addRewrite(name, outcome.rewriteHash);
-        } else if (exists && S_ISREG(st.st_mode)) {
+        } else if (target.kind == FileKind::Regular) {
             // Not recorded: the copy of a run killed before it recorded it, when it holds the page
             // as it is; anything else is the user's and stays, and so does the page.
             const auto found = fileHash(targetPath);

@@ -6,9 +6,13 @@
 #include <QFile>
 
 #include <cerrno>
+#ifdef _WIN32
+#include "core/FileSystem.h"
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
@@ -40,6 +44,18 @@ QByteArray contentHash(const QByteArray &bytes)
 
 std::optional<std::pair<qint64, QByteArray>> fileHash(const QString &path)
 {
+#ifdef _WIN32
+    // A link is not followed: its own entry says it is one.
+    if (statPath(path, false).kind != FileKind::Regular)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return std::pair{file.size(), hash.result().toHex()};
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -66,6 +82,7 @@ std::optional<std::pair<qint64, QByteArray>> fileHash(const QString &path)
     }
     ::close(fd);
     return std::pair{size, hash.result().toHex()};
+#endif
 }
 
 Result<KeptOriginals> KeptOriginals::load(const QString &outputFolder)

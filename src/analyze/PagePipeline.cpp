@@ -1,5 +1,6 @@
 #include "PagePipeline.h"
 
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
 #include "core/ImageProbe.h"
 #include "core/WorkerPool.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 
 #include <chrono>
-#include <sys/stat.h>
 
 namespace sorvane {
 
@@ -20,8 +20,8 @@ constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 
 qint64 sizeOf(const QString &path)
 {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+    const PathStat found = statPath(path, true);
+    return found.kind == FileKind::Regular ? found.size : 0;
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 
 #include <algorithm>
 #include <climits>
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
@@ -28,6 +30,7 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+#ifndef _WIN32
 // Whether the bytes are UTF-8 that names read by Qt keep: other bytes come back as U+FFFD.
 bool keepsItsBytes(const QByteArray &name)
 {
@@ -56,6 +59,7 @@ QString shownName(const QByteArray &name)
     }
     return out;
 }
+#endif
 
 // The walk over the named paths, gathering folders in their first order.
 class Collector
@@ -208,6 +212,15 @@ private:
         return entry;
     }
 
+#ifdef _WIN32
+    // Windows names files in UTF-16, which Qt keeps as it is, and the program reaches paths of any
+    // length through their "\\?\" form: no name is lost and none is too long.
+    bool tooLong(const QString &, const QString &) const { return false; }
+    static bool tooLongToList(const QString &) { return false; }
+    static bool lostItsBytes(const QString &, const QString &) { return false; }
+    void noteNamesNotUtf8(const QString &) {}
+    void notePagesBelow(const QString &, const QString &, const QString &) {}
+#else
     // Bytes of a path as the system takes it, counted from the root.
     static qsizetype absoluteLength(const QString &path)
     {
@@ -311,6 +324,7 @@ private:
             notePagesAt(::dirfd(dir), sub, JoinPath(shownName(sub), shown), depth + 1, list);
         ::closedir(dir);
     }
+#endif
 
     static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 

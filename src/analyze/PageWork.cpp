@@ -5,6 +5,7 @@
 #include "KeptOriginals.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
+#include "core/FileSystem.h"
 #include "core/TextFile.h"
 
 #include <QCryptographicHash>
@@ -12,43 +13,19 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#ifdef _WIN32
+#include "core/WindowsFiles.h"
+
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace sorvane {
 
 namespace {
-
-// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, PageWork::FileIdentity &identity)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        failure = lastFileError(path);
-        return std::nullopt;
-    }
-    struct stat st;
-    const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
-    if (error) {
-        failure = {path, error};
-        ::close(fd);
-        return std::nullopt;
-    }
-    identity = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {path, EIO};
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
-        failure = {path, EIO};
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 QString withSplices(const QString &text, const QList<TagSplice> &splices)
 {
@@ -92,6 +69,56 @@ qsizetype encodedLength(QStringEncoder &encoder, QStringView text)
     return length;
 }
 
+#ifdef _WIN32
+// The page file read again, a piece at a time, as long as it is the file that was read.
+class PageSource
+{
+public:
+    PageSource(const QString &path, const PageWork::FileIdentity &identity)
+        : m_identity(identity)
+    {
+        m_file = CreateFileW(windows::extendedPath(path).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        m_ok = m_file != INVALID_HANDLE_VALUE;
+        m_ok = unchanged();
+    }
+    ~PageSource()
+    {
+        if (m_file != INVALID_HANDLE_VALUE)
+            CloseHandle(m_file);
+    }
+    PageSource(const PageSource &) = delete;
+    PageSource &operator=(const PageSource &) = delete;
+
+    bool ok() const { return m_ok; }
+    bool unchanged() const { return m_ok && windows::identityOf(m_file) == m_identity; }
+    template <typename Take>
+    void read(qsizetype from, qsizetype length, const Take &take)
+    {
+        constexpr qsizetype Piece = 1 << 16;
+        char buffer[Piece];
+        while (m_ok && length > 0) {
+            OVERLAPPED at{};
+            at.Offset = DWORD(quint64(from) & 0xFFFFFFFFu);
+            at.OffsetHigh = DWORD(quint64(from) >> 32);
+            DWORD got = 0;
+            if (!ReadFile(m_file, buffer, DWORD(std::min(Piece, length)), &got, &at) || got == 0) {
+                m_ok = false;
+                return;
+            }
+            take(QByteArrayView(buffer, got));
+            from += got;
+            length -= got;
+        }
+    }
+
+private:
+    PageWork::FileIdentity m_identity;
+    HANDLE m_file = INVALID_HANDLE_VALUE;
+    bool m_ok = false;
+};
+#else
 // The page file read again, a piece at a time, as long as it is the file that was read.
 class PageSource
 {
@@ -142,6 +169,7 @@ private:
     int m_fd = -1;
     bool m_ok = false;
 };
+#endif
 
 // The new page of a page in an encoding that writes each character on its own, written as its
 // tags come: the file's bytes up to each replaced tag, then the new tag encoded. Checked for

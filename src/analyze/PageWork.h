@@ -3,13 +3,13 @@
 #include "AnalysisRun.h"
 #include "RewriteImgTags.h"
 
+#include "core/FileSystem.h"
 #include "core/FileWriter.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
-#include <sys/types.h>
 #include <optional>
 
 namespace sorvane {
@@ -62,15 +62,7 @@ public:
 
     PageOutcome operator()(const QString &name);
 
-    // Which file, of which size and time, a page was read from.
-    struct FileIdentity {
-        dev_t device = 0;
-        ino_t inode = 0;
-        off_t size = 0;
-        time_t seconds = 0;
-        long nanoseconds = 0;
-        bool operator==(const FileIdentity &) const = default;
-    };
+    using FileIdentity = sorvane::FileIdentity;
 
 private:
     std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 namespace sorvane {
 
@@ -146,7 +145,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             m_host.appendLog(AnalysisMessages::writeFailed(unsaved.value(folder).text()));
             continue;
         }
-        ::unlink(QFile::encodeName(one.copy).constData());
+        QFile::remove(one.copy);
     }
     m_tally.restored = int(done.size() - tidied.size());
     return true;

@@ -1,10 +1,11 @@
 #include "FileErrors.h"
 
+#include "FileSystem.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace sorvane {
 
@@ -78,20 +79,7 @@ FileError lastFileError(const QString &path)
 
 FileKind fileKindAt(const QString &path)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return FileKind::Missing;
-    if (S_ISREG(st.st_mode))
-        return FileKind::Regular;
-    if (S_ISDIR(st.st_mode))
-        return FileKind::Folder;
-    if (S_ISFIFO(st.st_mode))
-        return FileKind::Fifo;
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return FileKind::Device;
-    if (S_ISSOCK(st.st_mode))
-        return FileKind::Socket;
-    return FileKind::Other;
+    return statPath(path, true).kind;
 }
 
 QString fileKindWords(FileKind kind)

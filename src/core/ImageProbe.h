@@ -47,8 +47,8 @@ ProbeResult ProbeImage(const QString &fileName, const QString &folder);
 // Each reader costs a few positioned reads of at most a few KB, with the larger bounds stated
 // where a format needs them (a JPEG's segment walk, HEIF's item tables, SVG text).
 ProbeResult ProbeImageContent(const QString &path);
-// The same for a path already in the file system's own bytes (QFile::encodeName), as a command
-// line gives it: a run over thousands of names spares two conversions each.
+// The same for a path already in the file system's own bytes (QFile::encodeName; UTF-8 on
+// Windows), as a command line gives it: a run over thousands of names spares two conversions each.
 ProbeResult ProbeImageContent(const QByteArray &encodedPath);
 
 bool ReadGifSize(const QString &path, int &width, int &height);

@@ -41,7 +41,8 @@ ReadOnlyFile::ReadOnlyFile(const QByteArray &encodedPath)
     m_state = ::stat(encodedPath.constData(), &st) == 0 && S_ISREG(st.st_mode) ? State::Unreadable : State::Missing;
 }
 #else
-    : ReadOnlyFile(QFile::decodeName(encodedPath))
+    // Windows names files in UTF-16; the command line hands them over in UTF-8.
+    : ReadOnlyFile(QString::fromUtf8(encodedPath))
 {
 }
 #endif

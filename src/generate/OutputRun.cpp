@@ -42,8 +42,9 @@ bool hasAnyImageExtension(const QString &name)
 bool sameFile(const QString &a, const QString &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(std::filesystem::path(QFile::encodeName(a).toStdString()),
-                                       std::filesystem::path(QFile::encodeName(b).toStdString()), error)
+    // UTF-16 becomes the system's own form of a name: UTF-8 on Unix, as Qt encodes names there.
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error)
         && !error;
 }
 

@@ -239,8 +239,9 @@ QString settingsFilePath(const SettingsPlace &place)
 
 QString settingsFilePath(const QString &programDir)
 {
-    return settingsFilePath({programDir, QFileInfo(programDir).isWritable(), qEnvironmentVariable("XDG_CONFIG_HOME"),
-                             QDir::homePath()});
+    // Qt gives its folders with "/"; the path is shown and joined in the system's own spelling.
+    return settingsFilePath({QDir::toNativeSeparators(programDir), QFileInfo(programDir).isWritable(),
+                             qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::toNativeSeparators(QDir::homePath())});
 }
 
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record)

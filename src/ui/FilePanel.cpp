@@ -200,11 +200,17 @@ void FilePanel::buildControls(TwipsLayout &layout)
 void FilePanel::fillDrives()
 {
     QStringList roots;
+#ifdef Q_OS_WIN
+    // Every drive letter, one without a medium too: choosing it is what tells (and goes back).
+    for (const QFileInfo &drive : QDir::drives())
+        roots.append(QDir::cleanPath(drive.absoluteFilePath()));
+#else
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         const QString root = QDir::cleanPath(volume.rootPath());
         if (volume.isValid() && volume.isReady() && QFileInfo(root).isDir() && !roots.contains(root))
             roots.append(root);
     }
+#endif
     roots.sort();
     m_drvList->clear();
     for (const QString &root : std::as_const(roots))

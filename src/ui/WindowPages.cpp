@@ -225,6 +225,9 @@ void WindowPages::buildFilePage()
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
+    // It shows no text, so it fits any width; Windows' style still asks room for a percentage,
+    // which would widen the whole window.
+    bar->setMinimumWidth(1);
     m_layout.place(bar, 120, 480, 1692, 192);
     QPushButton *stop = newButton(meter, "CmdStopRun", QStringLiteral("中止 (Esc)"));
     m_layout.place(stop, 120, 740, 1692, 240);

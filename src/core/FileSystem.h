@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FileErrors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <ctime>
+#include <optional>
+
+namespace sorvane {
+
+// The few questions to the file system that Unix and Windows answer with calls of their own;
+// FileSystemPosix.cpp and FileSystemWin.cpp answer them, the build picks one.
+
+// What is at a path, its size and when it last changed (zeros when Missing).
+struct PathStat {
+    FileKind kind = FileKind::Missing;
+    qint64 size = 0;
+    timespec modified{};
+};
+
+// With followLinks clear, a link is Other and its own time is given, never its target's.
+PathStat statPath(const QString &path, bool followLinks);
+
+// Which file, of which size and time, a page was read from: a second read that finds another
+// identity read another file or a file changed in between.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
+std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, FileIdentity &identity);
+
+} // namespace sorvane
