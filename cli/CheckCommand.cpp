@@ -5,10 +5,11 @@
 #include "CliTexts.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/PageEncoding.h"
+#include "analyze/PageName.h"
 #include "analyze/PageTree.h"
 #include "analyze/SizeCheck.h"
 
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ QStringList pagesToCheck(const QStringList &files, const JobArguments &args, con
             const QString path = folder.folder == u"." ? page : JoinPath(page, folder.folder);
             // A file named one by one is a page by the rule the analysis applies to it, so the
             // check reports nothing the analysis would never touch.
-            if (!folder.found && !page.contains(u".htm"))
+            if (!folder.found && !isPageName(page, PageNameSource::Selected))
                 notPages.append(path);
             else
                 pages.append(path);

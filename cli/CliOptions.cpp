@@ -3,7 +3,7 @@
 
 #include "CliTexts.h"
 
-#include "analyze/AnalysisOutput.h"
+#include "settings/AnalysisOutput.h"
 #include "core/FileErrors.h"
 #include "settings/Startup.h"
 

@@ -5,6 +5,7 @@
 #include "KeptOriginals.h"
 #include "PagePipeline.h"
 #include "PageEncoding.h"
+#include "PageName.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
 #include "core/NumberBox.h"
@@ -12,7 +13,7 @@
 #include "core/FileErrors.h"
 #include "core/FileSystem.h"
 #include "core/FileWriter.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/TextFile.h"
 #include "core/WorkerPool.h"
@@ -89,7 +90,7 @@ bool AnalysisRun::run()
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, sizes, false);
+        PageWork work(m_options, m_host, job, sizes);
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
                 break;
@@ -107,7 +108,7 @@ bool AnalysisRun::run()
         WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
         const auto waiting = [this] { m_host.waitingForWork(); };
         PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
-            return std::make_unique<PageWork>(m_options, log, job, sizes, true);
+            return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
@@ -158,7 +159,7 @@ QStringList AnalysisRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (m_everyEntryIsPage || name.contains(u".htm")) // ".html" holds ".htm"
+        if (m_everyEntryIsPage || isPageName(name, PageNameSource::Selected))
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));
@@ -168,8 +169,7 @@ QStringList AnalysisRun::pageList()
 
 std::optional<QString> AnalysisRun::prepareOutputFolder()
 {
-    if (m_analysisOutDir.isEmpty())
-        m_analysisOutDir = ProgramWords::AnalysisOutDir;
+    m_analysisOutDir = ProgramWords::analysisOutDirOr(m_analysisOutDir);
     const QString folder = JoinPath(m_analysisOutDir, m_host.folder());
     QFileInfo info(folder);
     if (!info.exists())
@@ -196,9 +196,11 @@ std::optional<QString> AnalysisRun::prepareOutputFolder()
 
 void AnalysisRun::placePage(const QString &name, const QString &outputFolder, PageOutcome &outcome)
 {
-    // The options are the window's: the file-name ALT a page left is stored from here, in order.
+    // The options are the window's: what a page left for them is stored from here, in order.
     if (outcome.fileNameAlt)
         m_options.setAltAttr(*outcome.fileNameAlt);
+    if (outcome.queryModeEnded)
+        m_options.setValue(Option::ChkQuerySize, 0);
     const bool replacing = ProgramWords::isReplaceInPlace(m_replaceInPlace);
     const QString pagePath = JoinPath(name, m_host.folder());
     const QString targetPath = JoinPath(name, outputFolder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageEdits.h"
+
 #include "core/FileWriter.h"
 #include "core/JobHost.h"
 #include "core/OptionSet.h"
@@ -18,41 +20,6 @@ class KeptOriginals;
 class WorkerPool;
 class StagedPages;
 struct PageOutcome;
-struct PageText;
-struct TagSplice;
-
-// What became of the pages of a run.
-struct AnalysisTally {
-    int written = 0;   // rewritten into the output folder, or replaced
-    int unchanged = 0; // nothing to change, so the page and its copy were left alone
-    int failed = 0;    // not written, not replaced, or skipped for an error
-    QString firstWritten; // the path of the first page written, for the window to open
-
-    AnalysisTally &operator+=(const AnalysisTally &other)
-    {
-        written += other.written;
-        unchanged += other.unchanged;
-        failed += other.failed;
-        if (firstWritten.isEmpty())
-            firstWritten = other.firstWritten;
-        return *this;
-    }
-};
-
-// A page as a run that writes nothing leaves it: the page as read and what the run would write.
-struct DryRunPage {
-    QString path;
-    const QByteArray &original;
-    const PageText &page;
-    const QString &rewritten;
-    const QList<TagSplice> &splices;
-    // Replacing, a page with no tag to change is left as it is, line break or none; into the
-    // output folder it is written all the same, with the line break a page without one gets.
-    bool leftAlone = false;
-};
-
-// Where a run that writes nothing hands each page it would place.
-using DryRunSink = std::function<void(const DryRunPage &)>;
 
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.

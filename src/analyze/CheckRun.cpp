@@ -1,9 +1,10 @@
 #include "CheckRun.h"
 
 #include "AnalysisMessages.h"
+#include "PageName.h"
 #include "PageTree.h"
 #include "SizeCheck.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace sorvane {
 CheckRun::CheckRun(const OptionSet &options, JobHost &host, const QString &analysisOutDir)
     : m_options(options)
     , m_host(host)
-    , m_analysisOutDir(analysisOutDir.isEmpty() ? ProgramWords::AnalysisOutDir : analysisOutDir)
+    , m_analysisOutDir(ProgramWords::analysisOutDirOr(analysisOutDir))
 {
 }
 
@@ -26,7 +27,7 @@ QStringList CheckRun::pageList()
         if (!m_host.isSelected(i))
             continue;
         const QString name = m_host.entryName(i);
-        if (name.contains(u".htm"))
+        if (isPageName(name, PageNameSource::Selected))
             pages.append(name);
         else
             m_host.appendLog(AnalysisMessages::unknownHtml(name));

@@ -1,8 +1,7 @@
 #include "PageDiff.h"
 
-#include "AnalysisRun.h"
+#include "PageEdits.h"
 #include "PageEncoding.h"
-#include "RewriteImgTags.h"
 
 #include <QStringDecoder>
 

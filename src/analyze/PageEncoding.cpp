@@ -1,8 +1,7 @@
 #include "PageEncoding.h"
 
 #include "AnalysisMessages.h"
-
-#include "RewriteImgTags.h"
+#include "PageEdits.h"
 
 #include <QList>
 #include <QStringDecoder>

@@ -2,7 +2,7 @@
 
 #include "core/FileSystem.h"
 #include "core/FileWriter.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/WorkerPool.h"
 
 #include <QFile>

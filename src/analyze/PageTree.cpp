@@ -1,6 +1,8 @@
 #include "PageTree.h"
 
-#include "core/ImageProbe.h"
+#include "PageName.h"
+
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>
@@ -68,7 +70,7 @@ public:
     Collector(const QString &outputDirName, PageTreeNotes *notes)
         : m_notes(notes)
     {
-        m_outputNames.append(outputDirName.isEmpty() ? ProgramWords::AnalysisOutDir : outputDirName);
+        m_outputNames.append(ProgramWords::analysisOutDirOr(outputDirName));
         if (!m_outputNames.contains(ProgramWords::AnalysisOutDir))
             m_outputNames.append(ProgramWords::AnalysisOutDir);
     }
@@ -126,7 +128,7 @@ private:
         const QStringList files = sorted(dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
         entryFor(folder);
         for (const QString &name : files) {
-            if (!isPageName(name) || lostItsBytes(folder, name))
+            if (!isPageName(name, PageNameSource::Found) || lostItsBytes(folder, name))
                 continue;
             if (tooLong(folder, name)) {
                 if (m_notes)
@@ -273,7 +275,7 @@ private:
             const QString shown = JoinPath(shownName(name), folder);
             if (S_ISDIR(st.st_mode))
                 notePagesAt(::dirfd(dir), name, shown, 0, m_notes->notUtf8);
-            else if (isPageName(shownName(name)))
+            else if (isPageName(shownName(name), PageNameSource::Found))
                 m_notes->notUtf8.append(shown);
         }
         ::closedir(dir);
@@ -313,7 +315,7 @@ private:
             if (S_ISDIR(st.st_mode)) {
                 if (!m_outputNames.contains(decoded))
                     subfolders.append(entryName);
-            } else if (isPageName(decoded)) {
+            } else if (isPageName(decoded, PageNameSource::Found)) {
                 pages.append(decoded);
             }
         }
@@ -338,11 +340,6 @@ private:
 };
 
 } // namespace
-
-bool isPageName(const QString &name)
-{
-    return name.endsWith(u".htm", Qt::CaseInsensitive) || name.endsWith(u".html", Qt::CaseInsensitive);
-}
 
 QList<PageFolder> collectPages(const QStringList &paths, const QString &outputDirName, PageTreeNotes *notes)
 {

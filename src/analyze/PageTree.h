@@ -51,7 +51,5 @@ struct PageTreeNotes {
 QList<PageFolder> collectPages(const QStringList &paths, const QString &outputDirName,
                                PageTreeNotes *notes = nullptr);
 
-// Whether a name found in a folder is a page: it ends in ".htm" or ".html", in any case.
-bool isPageName(const QString &name);
 
 } // namespace sorvane

@@ -6,6 +6,7 @@
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
 #include "core/FileSystem.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QCryptographicHash>
@@ -236,12 +237,11 @@ private:
 
 } // namespace
 
-PageWork::PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly)
+PageWork::PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes)
     : m_log(log)
     , m_job(std::move(job))
     , m_rewrite(options, log, sizes)
 {
-    m_rewrite.setOptionsReadOnly(optionsReadOnly);
 }
 
 PageOutcome PageWork::operator()(const QString &name)
@@ -299,6 +299,7 @@ PageOutcome PageWork::operator()(const QString &name)
     m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     m_rewrite.setSpliceSink({});
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult) {
         const QString rewritten = withSplices(page.text, shown);
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
@@ -361,6 +362,7 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
     const QList<TagSplice> &splices = m_rewrite.splices();
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult)
         m_log.setResultText(rewritten.startsWith(QChar(0xFEFF)) ? rewritten.mid(1) : rewritten);
     if (!keepsBytesOutsideTags(page, rewritten, splices)) {
@@ -387,6 +389,7 @@ PageOutcome PageWork::finish(const QString &name, const PageText &page, const st
 {
     PageOutcome outcome;
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
+    outcome.queryModeEnded = m_rewrite.queryModeEnded();
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = data ? readBackProblem(*data, page) : QString(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));

@@ -38,7 +38,10 @@ struct PageOutcome {
     qint64 originalSize = 0;
     QByteArray originalHash;
     QByteArray rewriteHash;
-    std::optional<QString> fileNameAlt; // what the options' AltAttr became on the page
+    // What the run stores in the options (the work only reads them): the AltAttr the page's
+    // last file-name ALT makes, and the end of query mode when the user chose Cancel.
+    std::optional<QString> fileNameAlt;
+    bool queryModeEnded = false;
 };
 
 // The settings of a run that the work on each of its pages reads.
@@ -52,13 +55,13 @@ struct PageJob {
 };
 
 // Reads one page, rewrites its tags and encodes the new page. Its log lines, messages and the
-// result text go to `log`: the host itself, or a PageLog for a page done on another thread, in
-// which case the options are only read. Holds at most about three times the page's size.
+// result text go to `log`: the host itself, or a PageLog for a page done on another thread. The
+// options are only read. Holds at most about three times the page's size.
 class PageWork
 {
 public:
     // The rewriters of a run's threads share `sizes`, which is safe to use from several threads.
-    PageWork(OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes, bool optionsReadOnly);
+    PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes);
 
     PageOutcome operator()(const QString &name);
 

@@ -2,8 +2,10 @@
 
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
-#include "RewriteImgTags.h"
+#include "ImgTagScanner.h"
 #include "PageEncoding.h"
+#include "TagDecision.h"
+#include "TagImageFinder.h"
 #include "core/WorkerPool.h"
 
 #include <QDir>
@@ -22,43 +24,6 @@
 namespace sorvane {
 
 namespace {
-
-// The rewriter's log and questions go nowhere: a check shows only its findings.
-class SilentHost : public JobHost
-{
-public:
-    QString folder() const override { return {}; }
-    int entryCount() const override { return 0; }
-    QString entryName(int) const override { return {}; }
-    bool isSelected(int) const override { return false; }
-    void clearLog() override {}
-    void appendLog(const QString &) override {}
-    QString resultText() const override { return {}; }
-    void setResultText(const QString &) override {}
-    void setProgressMaximum(int) override {}
-    void setProgressValue(int) override {}
-    int progressValue() const override { return 0; }
-    void setProgressCaption(const QString &) override {}
-    Prompter &prompter() override { return m_prompter; }
-
-private:
-    class DefaultAnswers : public Prompter
-    {
-    public:
-        Answer ask(const Prompt &prompt) override { return prompt.defaultButton; }
-    } m_prompter;
-};
-
-void copyOptions(const OptionSet &from, OptionSet &to)
-{
-    for (const OptionInfo &info : optionTable()) {
-        if (info.kind == OptionKind::Text)
-            to.setText(info.id, from.text(info.id));
-        else
-            to.setValue(info.id, from.value(info.id));
-    }
-    to.setValue(Option::ChkQuerySize, 0);
-}
 
 // Lines and columns of positions met in page order, in one pass over the text.
 class LineCursor
@@ -139,24 +104,57 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
     return AnalysisMessages::notLookedUp(report.whyNotLookedUp);
 }
 
+// Query mode never asks during a check: each tag is decided as its rules alone decide it.
+DecisionRules checkRules(const OptionSet &options)
+{
+    DecisionRules rules = DecisionRules::from(options, options.alignAttr());
+    rules.querySize = false;
+    return rules;
+}
+
 } // namespace
 
-class SizeCheck::Rewriter
+// Each thread has its own: a finder keeps the page it is in; only the image sizes are shared.
+class SizeCheck::TagWalker
 {
 public:
-    // Each thread has its own: the rewriter keeps its options and its page; only the image
-    // sizes are shared.
-    Rewriter(const OptionSet &from, ImageSizes &sizes)
+    TagWalker(const QString &siteRoot, bool allFormats, const DecisionRules &rules, ImageSizes &sizes)
+        : rules(rules)
+        , finder(siteRoot, allFormats, sizes)
     {
-        // The rewriter reads some options once, when it is made.
-        copyOptions(from, options);
-        rewrite = std::make_unique<RewriteImgTags>(options, host, &sizes);
-        rewrite->setReporting(true);
     }
 
-    OptionSet options;
-    SilentHost host;
-    std::unique_ptr<RewriteImgTags> rewrite;
+    // What the analysis would do with each tag with a SRC, handed on in page order as each tag
+    // is read.
+    void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
+    {
+        finder.startPage(pageFolder);
+        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
+        ScannedTag tag;
+        qsizetype imgIndex = -1;
+        while (scanner.next(tag)) {
+            if (tag.kind == ScannedTag::Kind::Base) {
+                if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
+                    finder.setBase(href->value(page));
+                continue;
+            }
+            ++imgIndex;
+            // What the author marked is theirs.
+            if (tag.ignored || !srcOf(page, tag))
+                continue;
+            const TagImageFinder::Located located = finder.locate(page, tag);
+            if (located.keptAsItIs) {
+                give(notLookedUpReport(page, tag, located.whyNotLookedUp));
+                continue;
+            }
+            TagImageFinder::Looked looked = finder.lookUp(located);
+            looked.image.indexInPage = imgIndex;
+            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp));
+        }
+    }
+
+    const DecisionRules rules;
+    TagImageFinder finder;
 };
 
 QString kindName(SizeFinding::Kind kind)
@@ -186,7 +184,10 @@ QString findingLine(const SizeFinding &finding)
 
 SizeCheck::SizeCheck(const OptionSet &options)
     : m_sizes(std::make_unique<ImageSizes>())
-    , m_rewriter(std::make_unique<Rewriter>(options, *m_sizes))
+    , m_siteRoot(options.text(Option::TxtSiteRoot))
+    , m_allFormats(options.isChecked(Option::ChkAllFormats))
+    , m_rules(checkRules(options))
+    , m_walker(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes))
     , m_shownFolder(QDir::currentPath())
 {
 }
@@ -212,13 +213,13 @@ SizeCheck::~SizeCheck() = default;
 
 QList<SizeFinding> SizeCheck::checkPage(const QString &path)
 {
-    return checkPage(*m_rewriter, path);
+    return checkPage(*m_walker, path);
 }
 
 QList<SizeFinding> SizeCheck::checkText(const QString &text, const QString &pageFolder, const QString &path)
 {
     QList<SizeFinding> findings;
-    checkText(*m_rewriter, text, pageFolder, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    checkText(*m_walker, text, pageFolder, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
     return findings;
 }
 
@@ -235,7 +236,7 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
         QList<SizeFinding> batch;
         qsizetype page = 0;
         for (; page < paths.size() && !(stop && stop()); ++page) {
-            checkPage(*m_rewriter, paths.at(page), [&](SizeFinding &&finding) {
+            checkPage(*m_walker, paths.at(page), [&](SizeFinding &&finding) {
                 batch.append(std::move(finding));
                 if (batch.size() >= Batch)
                     take(std::exchange(batch, {}));
@@ -246,9 +247,9 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
         }
         return page;
     }
-    std::vector<std::unique_ptr<Rewriter>> rewriters;
+    std::vector<std::unique_ptr<TagWalker>> walkers;
     for (int i = 0; i < threads; ++i)
-        rewriters.push_back(std::make_unique<Rewriter>(m_rewriter->options, *m_sizes));
+        walkers.push_back(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes));
 
     // Pages are taken in order and their findings kept until those before them are handed on;
     // no thread runs more than a few pages ahead of the one the caller waits for.
@@ -260,7 +261,7 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
     qsizetype nextToStart = 0;
     qsizetype nextToTake = 0;
     bool stopping = false;
-    const auto work = [&](Rewriter &rewriter) {
+    const auto work = [&](TagWalker &walker) {
         while (true) {
             qsizetype page;
             {
@@ -272,15 +273,15 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
                     return;
                 page = nextToStart++;
             }
-            QList<SizeFinding> findings = checkPage(rewriter, paths.at(page));
+            QList<SizeFinding> findings = checkPage(walker, paths.at(page));
             std::lock_guard lock(mutex);
             done.emplace(page, std::move(findings));
             ready.notify_all();
         }
     };
     WorkerPool workers;
-    for (const std::unique_ptr<Rewriter> &rewriter : rewriters)
-        workers.start([&work, &rewriter] { work(*rewriter); });
+    for (const std::unique_ptr<TagWalker> &walker : walkers)
+        workers.start([&work, &walker] { work(*walker); });
     constexpr auto Every = std::chrono::milliseconds(30);
     qsizetype page = 0;
     for (; page < paths.size() && !(stop && stop()); ++page) {
@@ -312,14 +313,14 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
     return page;
 }
 
-QList<SizeFinding> SizeCheck::checkPage(Rewriter &rewriter, const QString &path)
+QList<SizeFinding> SizeCheck::checkPage(TagWalker &walker, const QString &path)
 {
     QList<SizeFinding> findings;
-    checkPage(rewriter, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
+    checkPage(walker, path, [&](SizeFinding &&f) { findings.append(std::move(f)); });
     return findings;
 }
 
-void SizeCheck::checkPage(Rewriter &rewriter, const QString &path, const Give &give)
+void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &give)
 {
     const auto unread = [&](const QString &why) {
         ++m_pages;
@@ -339,18 +340,17 @@ void SizeCheck::checkPage(Rewriter &rewriter, const QString &path, const Give &g
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
-    checkText(rewriter, page.text, QFileInfo(path).path(), path, give);
+    checkText(walker, page.text, QFileInfo(path).path(), path, give);
 }
 
-void SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path,
+void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                           const Give &give)
 {
     ++m_pages;
-    RewriteImgTags &rewrite = *rewriter.rewrite;
     LineCursor cursor(text);
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
-    rewrite.setReportSink([&](const TagReport &report) {
+    walker.walk(text, pageFolder, [&](const TagReport &report) {
         ++m_tags;
         const std::optional<SizeFinding::Kind> kind = kindOf(report);
         if (!kind)
@@ -369,10 +369,6 @@ void SizeCheck::checkText(Rewriter &rewriter, const QString &text, const QString
         finding.message = messageOf(*kind, report, finding.image);
         give(std::move(finding));
     });
-    rewrite.setSpliceSink([](TagSplice &&) {});
-    rewrite.rebuildTags(text, pageFolder, rewriter.options.alignAttr());
-    rewrite.setReportSink({});
-    rewrite.setSpliceSink({});
 }
 
 } // namespace sorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TagDecision.h"
 #include "core/OptionSet.h"
 
 #include <QList>
@@ -39,16 +40,16 @@ QString kindName(SizeFinding::Kind kind);
 QString findingLine(const SizeFinding &finding);
 
 // Reads pages and reports the IMG tags whose size the analysis would add or refresh, and the
-// images it could not size, without writing anything. It runs the analysis's own rewriter over
-// each page (the one tag reader, lookup and probe), so it reports exactly what the analysis
-// would do; a tag is stale-size exactly when the size-refresh rule would write its size anew. A
+// images it could not size, without writing anything. Each tag goes through the analysis's own
+// tag reader, lookup, probe and decide(), so it reports exactly what the analysis would do; a
+// tag is stale-size exactly when the size-refresh rule would write its size anew. A
 // tag without WIDTH and HEIGHT whose image is an SVG without an intrinsic size is
 // no-intrinsic-size: the analysis writes it no size, and it shows as wide as its container.
 // One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {
 public:
-    // The options are copied; query mode never asks during a check.
+    // The options are read here and not kept; query mode never asks during a check.
     explicit SizeCheck(const OptionSet &options);
     ~SizeCheck();
     SizeCheck(const SizeCheck &) = delete;
@@ -78,17 +79,20 @@ public:
     int imagesProbed() const;
 
 private:
-    class Rewriter;
+    class TagWalker;
 
     using Give = std::function<void(SizeFinding &&)>;
-    QList<SizeFinding> checkPage(Rewriter &rewriter, const QString &path);
-    void checkPage(Rewriter &rewriter, const QString &path, const Give &give);
-    void checkText(Rewriter &rewriter, const QString &text, const QString &pageFolder, const QString &path,
+    QList<SizeFinding> checkPage(TagWalker &walker, const QString &path);
+    void checkPage(TagWalker &walker, const QString &path, const Give &give);
+    void checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                    const Give &give);
     QString shown(const QString &image) const;
 
     std::unique_ptr<ImageSizes> m_sizes;
-    std::unique_ptr<Rewriter> m_rewriter;
+    const QString m_siteRoot;
+    const bool m_allFormats;
+    const DecisionRules m_rules;
+    std::unique_ptr<TagWalker> m_walker;
     QString m_shownFolder;
     std::atomic<int> m_pages = 0;
     std::atomic<int> m_tags = 0;

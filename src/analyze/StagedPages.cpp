@@ -1,7 +1,7 @@
 #include "StagedPages.h"
 
 #include "AnalysisMessages.h"
-#include "AnalysisRun.h"
+#include "PageEdits.h"
 #include "core/FileErrors.h"
 #include "core/FolderLock.h"
 #include "core/JobHost.h"

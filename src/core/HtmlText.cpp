@@ -35,6 +35,13 @@ QString fileNameAltAttr(const QString &fileName)
     return u" ALT=\"" + htmlEscaped(fileName) + u'"';
 }
 
+QString quoteEscaped(QStringView value)
+{
+    QString quoted = value.toString();
+    quoted.replace(QChar(u'"'), QStringLiteral("&quot;"));
+    return quoted;
+}
+
 QString quotedAttrForTag(const QString &fragment)
 {
     const qsizetype open = fragment.indexOf(u"=\"");
@@ -42,11 +49,10 @@ QString quotedAttrForTag(const QString &fragment)
         return fragment;
     const qsizetype valueStart = open + 2;
     const qsizetype valueEnd = fragment.size() - 1;
-    QString value = fragment.mid(valueStart, valueEnd - valueStart);
+    const QStringView value = QStringView(fragment).sliced(valueStart, valueEnd - valueStart);
     if (!value.contains(u'"'))
         return fragment;
-    value.replace(QChar(u'"'), QStringLiteral("&quot;"));
-    return fragment.left(valueStart) + value + u'"';
+    return fragment.left(valueStart) + quoteEscaped(value) + u'"';
 }
 
 namespace {

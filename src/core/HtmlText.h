@@ -13,6 +13,10 @@ QString htmlEscaped(const QString &text);
 // write when OptAlt asks for the file name.
 QString fileNameAltAttr(const QString &fileName);
 
+// A value as it goes between the double quotes of a new tag: a double quote in it would end it
+// early, so it becomes &quot;; anything else stays as it is.
+QString quoteEscaped(QStringView value);
+
 // An attribute fragment of the options', ` NAME="value"`, as it goes into a tag: a double quote
 // typed into the value would end it early, so it becomes &quot;. Anything else is as typed, and
 // a fragment of another shape is returned as it is.

@@ -67,6 +67,11 @@ inline QString replaceInPlaceWord(bool replace)
 {
     return replace ? TrueText : FalseText;
 }
+// The analysis output folder's name: the one set, or the default when none is.
+inline QString analysisOutDirOr(const QString &name)
+{
+    return name.isEmpty() ? AnalysisOutDir : name;
+}
 inline bool isImageFilter(const QString &pattern)
 {
     return pattern == ImageFilter || pattern == AllImagesFilter;

@@ -5,6 +5,7 @@
 
 #include "core/HtmlText.h"
 #include "core/NumberBox.h"
+#include "core/Paths.h"
 #include "core/TextFile.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "SettingsFile.h"
 #include "Startup.h"
 
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QFile>

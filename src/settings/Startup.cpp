@@ -2,8 +2,8 @@
 
 #include "ReadMe.h"
 
-#include "analyze/AnalysisOutput.h"
-#include "core/ImageProbe.h"
+#include "settings/AnalysisOutput.h"
+#include "core/Paths.h"
 #include "core/ProgramWords.h"
 
 #include <QDir>

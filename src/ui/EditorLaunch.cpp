@@ -1,6 +1,6 @@
 #include "EditorLaunch.h"
 
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -10,7 +10,7 @@
 #include "MenuTexts.h"
 #include "OptionBinding.h"
 #include "analyze/PageEncoding.h"
-#include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "core/OptionSet.h"
 #include "core/Prompter.h"
 #include "core/TextFile.h"

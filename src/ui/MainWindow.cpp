@@ -10,18 +10,20 @@
 #include "OptionBinding.h"
 #include "WindowJobHost.h"
 #include "WindowPages.h"
-#include "analyze/AnalysisOutput.h"
 #include "analyze/AnalysisMessages.h"
 #include "analyze/AnalysisRun.h"
 #include "analyze/CheckRun.h"
 #include "analyze/PageFolderRuns.h"
+#include "analyze/PageName.h"
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
 #include "analyze/RestoreRun.h"
 #include "analyze/SizeCheck.h"
 #include "core/ImageProbe.h"
+#include "core/Paths.h"
 #include "generate/OutputMessages.h"
 #include "generate/OutputRun.h"
+#include "settings/AnalysisOutput.h"
 #include "settings/ProgramStrings.h"
 
 #include <QAction>
@@ -359,7 +361,7 @@ QList<PageFolder> MainWindow::subFolderPages(PageTreeNotes *notes) const
         return {};
     for (int i = 0; i < m_files->entryCount(); ++i) {
         const QString name = m_files->entryName(i);
-        if (m_files->isSelected(i) && (name.contains(u".htm") || isPageName(name)))
+        if (m_files->isSelected(i) && isPageName(name, PageNameSource::Selected))
             return {};
     }
     const QList<PageFolder> folders = collectPages({m_files->filePath()}, m_strings.AnalysisOutDir, notes);
@@ -418,7 +420,7 @@ QString MainWindow::analysedPagePath() const
     // or not, is in the encoding it was read in.
     QString page;
     for (int i = 0; i < m_files->entryCount(); ++i) {
-        if (!m_files->isSelected(i) || !m_files->entryName(i).contains(u".htm"))
+        if (!m_files->isSelected(i) || !isPageName(m_files->entryName(i), PageNameSource::Selected))
             continue;
         if (!page.isEmpty())
             return {};

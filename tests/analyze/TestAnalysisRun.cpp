@@ -1,7 +1,7 @@
 #include "common/FormatFixtures.h"
 #include "common/RecordingJobHost.h"
 #include "common/ImageFixtures.h"
-#include "analyze/AnalysisOutput.h"
+#include "settings/AnalysisOutput.h"
 #include "analyze/AnalysisRun.h"
 #include "analyze/PageFolderRuns.h"
 #include "core/FileWriter.h"

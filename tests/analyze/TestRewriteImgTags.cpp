@@ -388,7 +388,8 @@ void TestRewriteImgTags::queryMode()
         host.scripted().queue(answer);
     const QString first = QStringLiteral("<img src=\"a.gif\" width=\"1\">");
     const QString second = QStringLiteral("<img src=\"a.gif\">");
-    QCOMPARE(rewritePage(first + u"<img src=\"\">" + second, options, host).remove(u"<img src=\"\">"_qs), expected);
+    RewriteImgTags rewrite(options, host);
+    QCOMPARE(rewrite(first + u"<img src=\"\">" + second, m_site, QString()).remove(u"<img src=\"\">"_qs), expected);
 
     const QList<Prompt> asked = host.scripted().asked();
     QCOMPARE(asked.size(), questions);
@@ -403,7 +404,8 @@ void TestRewriteImgTags::queryMode()
         QCOMPARE(asked.at(1).text, u"Query モードを解除して続行します。"_qs);
         QCOMPARE(asked.at(1).buttons, Buttons::Ok);
     }
-    QCOMPARE(options.isChecked(Option::ChkQuerySize), stillQuerying);
+    // The options are the run's to change.
+    QCOMPARE(rewrite.queryModeEnded(), !stillQuerying);
 }
 
 void TestRewriteImgTags::sizeRefresh_data()
@@ -483,10 +485,11 @@ void TestRewriteImgTags::fileNameAltFollowsEachTag()
 {
     OptionSet options;
     RecordingJobHost host;
-    rewritePage(QStringLiteral("<img src=\"a.gif\"><img src=\"c.jpg\" alt=\"kept\">"), options, host);
-    QCOMPARE(options.altAttr(), u" ALT=\"a.gif\""_qs); // the tag with its own ALT asks for none
-    rewritePage(QStringLiteral("<img src=\"pics/b.gif\">"), options, host);
-    QCOMPARE(options.altAttr(), u" ALT=\"b.gif\""_qs);
+    RewriteImgTags rewrite(options, host);
+    rewrite(QStringLiteral("<img src=\"a.gif\"><img src=\"c.jpg\" alt=\"kept\">"), m_site, QString());
+    QCOMPARE(rewrite.fileNameAlt(), u" ALT=\"a.gif\""_qs); // the tag with its own ALT asks for none
+    rewrite(QStringLiteral("<img src=\"pics/b.gif\">"), m_site, QString());
+    QCOMPARE(rewrite.fileNameAlt(), u" ALT=\"b.gif\""_qs);
 }
 
 void TestRewriteImgTags::tagFitterSeesEachNewTag()

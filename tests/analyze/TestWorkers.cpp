@@ -154,7 +154,7 @@ void TestWorkers::qtGlobalPoolStaysFreeWhileThePipelineWaits()
     WorkerPool workers;
     {
         PagePipeline pipeline(workers, folder, names, threads, [&](JobHost &log) {
-            return std::make_unique<PageWork>(options, log, job, &sizes, true);
+            return std::make_unique<PageWork>(options, log, job, &sizes);
         });
         PagePipeline::Done first = pipeline.takeNext([] {});
         QCOMPARE(first.outcome.state, PageOutcome::State::Ready);

@@ -1,6 +1,6 @@
 #include "SettingsFixture.h"
 
-#include "analyze/AnalysisOutput.h"
+#include "settings/AnalysisOutput.h"
 #include "core/ImageProbe.h"
 #include "settings/SettingsFile.h"
 #include "settings/Startup.h"

@@ -8,8 +8,8 @@ void followAnalysisOutput(OptionSet &options, Option changed, QString &analysisO
 {
     if (changed == Option::TxtSorvaneOut) {
         // The refill raises the change once more, which a binding follows too.
-        if (options.text(changed).isEmpty())
-            options.setText(changed, ProgramWords::AnalysisOutDir);
+        if (const QString name = ProgramWords::analysisOutDirOr(options.text(changed)); name != options.text(changed))
+            options.setText(changed, name);
         analysisOutDir = options.text(changed);
     } else if (changed == Option::ChkAnlyzeOutDir) {
         const int state = options.value(changed);

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "SizeFit.h"
+#include "core/ImageProbe.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace sorvane {
+
+class OptionSet;
+struct ScannedTag;
+struct TagAttribute;
+
+// The options a tag's new form depends on, read from the option set once per page.
+struct DecisionRules {
+    bool sizeRefresh = false; // a size as written stays while it fits the image
+    bool querySize = false;   // the user is asked before a size changes
+    bool quotedSize = false;  // WIDTH="..." rather than WIDTH=...
+    bool force = false;       // the options' own size, ALT, BORDER and ALIGN replace the tag's
+    bool fileNameAlt = false; // ALT is the image's file name rather than the options' text
+    QString altAttr;
+    QString borderAttr;
+    QString alignAttr;
+    bool keepMarkup = false;          // only the size (and loading) is written into the author's tag
+    std::optional<int> eagerImages;   // set when the IMG tags after that many are made lazy
+
+    static DecisionRules from(const OptionSet &options, const QString &alignAttr);
+};
+
+// What was found of a tag's image before its tag is decided on.
+struct TagImage {
+    bool lookedUp = false; // false: the lookup refused it
+    ProbeResult probe;     // when looked up; a kind of Unknown or EmptyFile, or no intrinsic size, gives none
+    QString path;          // the file looked up
+    QString fileName;      // as the SRC names it
+    qsizetype indexInPage = 0; // of the tag among the page's IMG tags
+};
+
+// What becomes of one IMG tag with a SRC.
+struct TagDecision {
+    // The new tag, or null when the tag, its attributes moved, would read otherwise than built
+    // and is kept as written.
+    QString newTag;
+    SizeFit fit = SizeFit::Unjudged;
+    bool measured = false;    // the image's size is known
+    bool asWritten = false;   // the tag keeps its own WIDTH and HEIGHT
+    bool asks = false;        // query mode asks about this tag before its size is changed
+    std::optional<QString> fileNameAlt; // what the options' ALT becomes when it follows the file name
+};
+
+// What the analysis found for one IMG tag with a SRC: the check reports from these what the
+// analysis would do, without doing it.
+struct TagReport {
+    enum class Lookup { NotLookedUp, Missing, NotAnImage, NoIntrinsicSize, Measured };
+
+    qsizetype tagStart = 0;
+    qsizetype tagEnd = 0; // the '>'
+    qsizetype at = 0;     // what a finding points at: the SRC value, or the size as written
+    Lookup lookup = Lookup::NotLookedUp;
+    QString whyNotLookedUp;
+    QString image; // the file looked up
+    ProbeResult probe;
+    SizeFit fit = SizeFit::None;
+    QString width; // as written; null when the tag has none
+    QString height;
+};
+
+// The report of a tag whose image was not looked at, and why.
+TagReport notLookedUpReport(QStringView page, const ScannedTag &tag, const QString &why);
+// The report of a tag as decided; `whyNotLookedUp` serves when the lookup refused the image.
+TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &image, const TagDecision &decision,
+                   const QString &whyNotLookedUp);
+
+// The SRC a browser reads: the first attribute of that name, in any case.
+const TagAttribute *srcOf(QStringView page, const ScannedTag &tag);
+
+// Whether query mode asks about every tag, as it does without the refresh rule.
+bool asksAboutEveryTag(const DecisionRules &rules);
+
+// The size, the attributes and the text of the new tag, from the tag as written, its image and
+// the rules; `update` is the answer of query mode (Yes: the size is written anew), when it asked.
+// Nothing is logged, asked or changed: the caller does that with what comes back.
+TagDecision decide(QStringView page, const ScannedTag &tag, const TagImage &image, const DecisionRules &rules,
+                   std::optional<bool> update = std::nullopt);
+
+} // namespace sorvane
