@@ -9,6 +9,8 @@
 #include "analyze/PageTree.h"
 #include "analyze/PageEncoding.h"
 
+#include <cstdio>
+#include <unistd.h>
 
 namespace sorvane::cli {
 
@@ -24,13 +26,19 @@ public:
         if (path.startsWith(u"./"))
             path.remove(0, 2);
         // The diff shows exactly what the run would write, an added last line break too.
-        const QByteArray diff = pageDiff(page, path);
-        if (diff.isEmpty()) {
+        if (page.leftAlone || page.diff.isEmpty()) {
             ++unchanged;
             return;
         }
         ++changed;
-        printOut(QString::fromUtf8(diff));
+        // A terminal is shown the diff made safe for it, whole; anywhere else it goes as it comes.
+        static const bool toTerminal = isatty(STDOUT_FILENO);
+        if (toTerminal) {
+            printOut(QString::fromUtf8(pageDiff(page, path)));
+            return;
+        }
+        page.diff.write(path, [](QByteArrayView bytes) { std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout); });
+        std::fflush(stdout);
     }
 
     int changed = 0;

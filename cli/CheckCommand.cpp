@@ -107,6 +107,51 @@ QString artifactUri(const QString &path)
     return QString::fromLatin1(QUrl::toPercentEncoding(path, "/"));
 }
 
+// The JSON report written as its findings come, byte for byte as QJsonDocument indents the
+// whole document: a page dense in tags has its findings printed, not held.
+class JsonFindings
+{
+public:
+    void add(const QJsonObject &finding)
+    {
+        QByteArray item = m_count == 0 ? QByteArray("{\n    \"findings\": [\n") : QByteArray(",\n");
+        item += indented(QJsonDocument(finding).toJson(QJsonDocument::Indented), "        ", true);
+        put(item);
+        ++m_count;
+    }
+    // A report without findings is written whole.
+    void finish(const QJsonObject &summary)
+    {
+        if (m_count == 0) {
+            put(QJsonDocument(QJsonObject{{u"version"_qs, 1}, {u"findings"_qs, QJsonArray()}, {u"summary"_qs, summary}})
+                    .toJson(QJsonDocument::Indented));
+            return;
+        }
+        put("\n    ],\n    \"summary\": " + indented(QJsonDocument(summary).toJson(QJsonDocument::Indented), "    ", false)
+            + ",\n    \"version\": 1\n}\n");
+    }
+
+private:
+    static QByteArray indented(const QByteArray &json, const QByteArray &indent, bool firstToo)
+    {
+        QByteArray out = firstToo ? indent : QByteArray();
+        const QByteArray body = json.endsWith('\n') ? json.chopped(1) : json;
+        for (const char c : body) {
+            out += c;
+            if (c == '\n')
+                out += indent;
+        }
+        return out;
+    }
+    static void put(const QByteArray &bytes)
+    {
+        const QByteArray out = forStdout(QString::fromUtf8(bytes));
+        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    }
+
+    qsizetype m_count = 0;
+};
+
 QJsonObject toSarif(const SizeFinding &f, bool fails)
 {
     QJsonObject region{{u"startLine"_qs, f.line}, {u"startColumn"_qs, f.column}};
@@ -239,6 +284,7 @@ int checkCommand(const QStringList &args)
     bool failed = false;
     bool unread = false;
     QJsonArray documentFindings;
+    JsonFindings jsonFindings;
     LineReport lines;
     const ReportFormat format = parsed->format;
     const auto take = [&](const QList<SizeFinding> &findings) {
@@ -255,7 +301,7 @@ int checkCommand(const QStringList &args)
                 lines.add(githubLine(finding, fails));
                 break;
             case ReportFormat::Json:
-                documentFindings.append(toJson(finding, fails));
+                jsonFindings.add(toJson(finding, fails));
                 break;
             case ReportFormat::Sarif:
                 documentFindings.append(toSarif(finding, fails));
@@ -300,9 +346,7 @@ int checkCommand(const QStringList &args)
         QJsonObject summary{{u"pages"_qs, check.pagesChecked()}, {u"tags"_qs, check.tagsChecked()}};
         for (const auto &[kind, count] : perKind)
             summary.insert(kind, count);
-        printOut(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{u"version"_qs, 1}, {u"findings"_qs, documentFindings}, {u"summary"_qs, summary}})
-                .toJson(QJsonDocument::Indented)));
+        jsonFindings.finish(summary);
         break;
     }
     case ReportFormat::Sarif:

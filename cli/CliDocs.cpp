@@ -276,6 +276,8 @@ QString valueAction(const Flag &flag)
     switch (flag.id) {
     case FlagId::Settings:
         return u"_files"_qs;
+    case FlagId::SiteRoot:
+        return u"_files -/"_qs;
     case FlagId::Set:
         return u"(" + setValues().join(u' ') + u')';
     case FlagId::Format:
@@ -352,6 +354,8 @@ QString fishCompletion()
             out += u" -r"_qs;
             if (flag.id == FlagId::Settings)
                 out += u" -F"_qs;
+            else if (flag.id == FlagId::SiteRoot)
+                out += u" -a '(__fish_complete_directories)'"_qs;
             else if (flag.id == FlagId::Set)
                 out += u" -a " + quoted(setValues().join(u' '), false);
             else if (flag.id == FlagId::Format)

@@ -27,6 +27,9 @@ constexpr std::array Flags{
     Flag{FlagId::Set, "--set", 0, "NAME=VALUE", false, Jobs,
          "オプションを 1 つ、コントロール名で設定します (設定ファイルの後、繰り返し可)",
          "sets one option by its control's name (after the settings file; repeatable)"},
+    Flag{FlagId::SiteRoot, "--site-root", 0, "DIR", false, bit(CliCommand::Analyze) | bit(CliCommand::Check),
+         "「/」で始まるパスを DIR から探します (--set TxtSiteRoot=DIR と同じ)",
+         "looks up the paths that begin with \"/\" under DIR (the same as --set TxtSiteRoot=DIR)"},
     Flag{FlagId::Yes, "--yes", 0, nullptr, false, Asking,
          "すべての質問に「はい」(または「いいえ」) で答えます。指定がなければ\n"
          "端末では尋ね、端末でなければ既定のボタンで答えます",

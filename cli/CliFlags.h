@@ -13,7 +13,7 @@ enum class CliCommand : unsigned { Probe = 1, Output = 2, Analyze = 4, Check = 8
 
 enum class Language { Japanese, English };
 
-enum class FlagId { Settings, Set, Yes, No, DryRun, NoWait, Jobs, Format, FailOn, Exclude, Quiet, Version, Help, EndOfOptions };
+enum class FlagId { Settings, Set, SiteRoot, Yes, No, DryRun, NoWait, Jobs, Format, FailOn, Exclude, Quiet, Version, Help, EndOfOptions };
 
 struct Flag {
     FlagId id;

@@ -99,6 +99,9 @@ Status takeValue(const Flag &flag, const QString &value, JobArguments &parsed)
         parsed.sets.append({*option, value.mid(eq + 1)});
         break;
     }
+    case FlagId::SiteRoot:
+        parsed.sets.append({Option::TxtSiteRoot, value});
+        break;
     case FlagId::Jobs: {
         bool ok = false;
         const int jobs = value.toInt(&ok);

@@ -8,6 +8,7 @@
 #include "PageName.h"
 #include "PageWork.h"
 #include "RewriteImgTags.h"
+#include "core/NumberBox.h"
 #include "StagedPages.h"
 #include "core/FileErrors.h"
 #include "core/FileSystem.h"
@@ -55,6 +56,12 @@ bool AnalysisRun::run()
     m_host.clearLog();
     const QStringList pages = pageList();
     const QString alignAttr = m_options.alignAttr();
+    if (m_options.isChecked(Option::ChkLazyLoad)) {
+        if (const Result<int> eager = eagerImageCount(m_options); eager.failed()) {
+            message(eager.error(), Icon::None);
+            return false;
+        }
+    }
     if (pages.isEmpty()) {
         message(AnalysisMessages::noPages(), Icon::None);
         return false;

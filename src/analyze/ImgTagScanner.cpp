@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -241,6 +242,8 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     tag.openQuote = scan.openQuote;
     // A browser reads the rest of the page as the open value.
     tag.afterOpenQuote = m_openQuoteSeen;
+    tag.ignored = (!m_open.empty() && m_open.back().ignored)
+        || (!scan.openQuote && tag.anyCase(m_page, u"data-sorvane-ignore"));
     if (scan.openQuote)
         m_openQuoteSeen = true;
     m_at = scan.end + 1;
@@ -318,9 +321,74 @@ qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
         return at + 1;
     while (i < m_page.size() && !endsTagName(m_page[i]))
         ++i;
+    const qsizetype nameEnd = i;
     QList<TagAttribute> attributes;
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
-    return scan.end < 0 ? at + 1 : scan.end + 1;
+    if (scan.end < 0) {
+        // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
+        // quote a rebuilt tag writes after it would close that value.
+        if (scan.openQuote)
+            m_openQuoteSeen = true;
+        return at + 1;
+    }
+    followElement(at, nameEnd, attributes);
+    return scan.end + 1;
+}
+
+namespace {
+
+// Elements that have no content and so never stay open.
+bool isVoidElement(QStringView name)
+{
+    static constexpr std::array<QStringView, 15> Names = {u"area", u"base", u"br", u"col", u"embed", u"hr",
+                                                          u"img", u"input", u"link", u"meta", u"param",
+                                                          u"source", u"track", u"wbr", u"image"};
+    return std::find(Names.begin(), Names.end(), name) != Names.end();
+}
+
+// Elements whose end tag may be left out: the next one of the same kind closes the open one.
+bool closesItsSibling(QStringView name)
+{
+    static constexpr std::array<QStringView, 8> Names = {u"li", u"dt", u"dd", u"p", u"option", u"tr", u"td", u"th"};
+    return std::find(Names.begin(), Names.end(), name) != Names.end();
+}
+
+} // namespace
+
+// The open elements as far as the ignore marks need them: a start tag opens one (a void element
+// none), an end tag closes the innermost open one of its name and all inside it, and an element
+// whose end tag may be left out closes an open sibling of its own name.
+void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes)
+{
+    const bool endTag = m_page[at + 1] == u'/';
+    const QString name = m_page.sliced(at + (endTag ? 2 : 1), nameEnd - at - (endTag ? 2 : 1)).toString().toLower();
+    const auto pop = [&] {
+        if (--m_openCount[m_open.back().name] == 0)
+            m_openCount.remove(m_open.back().name);
+        m_open.pop_back();
+    };
+    if (endTag) {
+        if (!m_openCount.contains(name))
+            return;
+        while (m_open.back().name != name)
+            pop();
+        pop();
+        return;
+    }
+    if (isVoidElement(name))
+        return;
+    const bool ignoredHere = [&] {
+        for (const TagAttribute &a : attributes) {
+            if (a.name(m_page).compare(u"data-sorvane-ignore", Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    }();
+    if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
+        pop();
+    const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
+    m_open.push_back({name, ignored});
+    ++m_openCount[name];
 }
 
 void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit)

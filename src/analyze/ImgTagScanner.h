@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace sorvane {
 
@@ -34,6 +36,8 @@ struct ScannedTag {
     bool openQuote = false;
     // An earlier tag's quote never closes, so a browser reads this one as part of that value.
     bool afterOpenQuote = false;
+    // The tag, or an element it stands in, carries data-sorvane-ignore: the author's own.
+    bool ignored = false;
 
     QStringView text(QStringView page) const { return page.sliced(start, end + 1 - start); }
     // The first attribute of that name: spelled exactly so, or in any case.
@@ -46,7 +50,8 @@ struct ScannedTag {
 // tags too, all in page order. What a browser's tokenizer reads as text holds no tag: comments
 // (bogus ones too), and the content of the elements read as text (a script writing IMG tags, a
 // textarea showing one); other tags are read whole, so a value of theirs spells none either.
-// Holds no rule about what a tag should become.
+// Keeps the open elements that carry data-sorvane-ignore, so that a tag inside one is marked as
+// the author's own. Holds no rule about what a tag should become.
 class ImgTagScanner
 {
 public:
@@ -66,12 +71,21 @@ private:
     bool readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag);
     qsizetype commentEnd(qsizetype at) const;
     qsizetype skipOtherTag(qsizetype at);
+    void followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes);
 
     QStringView m_page;
     Report m_report;
     std::unique_ptr<Lookahead> m_lookahead;
     qsizetype m_at = 0;
     bool m_openQuoteSeen = false;
+    // The open elements, innermost last, each with whether it or one around it is ignored; and
+    // how many of each name are open, so that an end tag with no open element costs no search.
+    struct OpenElement {
+        QString name;
+        bool ignored = false;
+    };
+    std::vector<OpenElement> m_open;
+    QHash<QString, int> m_openCount;
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

@@ -5,59 +5,16 @@
 #include "core/Paths.h"
 
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
-#include <vector>
+
 
 namespace sorvane {
 
 namespace {
 
 constexpr qsizetype Context = 3;
-
-// The lines of a text, each up to and including its line feed; the last may have none.
-std::vector<qsizetype> lineStarts(QStringView text)
-{
-    std::vector<qsizetype> starts{0};
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
-        starts.push_back(at + 1);
-    if (starts.back() == text.size() && starts.size() > 1)
-        starts.pop_back();
-    return starts;
-}
-
-qsizetype lineOf(const std::vector<qsizetype> &starts, qsizetype position)
-{
-    return qsizetype(std::upper_bound(starts.begin(), starts.end(), position) - starts.begin()) - 1;
-}
-
-// Old lines first..last (inclusive) become `replacement`.
-struct Change {
-    qsizetype first = 0;
-    qsizetype last = 0;
-    QString replacement;
-};
-
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1)) {
-        lines.append(text.sliced(from, at + 1 - from));
-        from = at + 1;
-    }
-    if (from < text.size())
-        lines.append(text.sliced(from));
-    return lines;
-}
-
-void appendLine(QByteArray &out, char mark, QStringView line)
-{
-    out += mark;
-    out += line.toUtf8();
-    if (!line.endsWith(u'\n'))
-        out += "\n\\ No newline at end of file\n";
-}
 
 QString range(qsizetype start, qsizetype count)
 {
@@ -109,82 +66,314 @@ QByteArray diffHeaderPath(const QByteArray &path)
     return out + '"';
 }
 
+namespace {
+
+constexpr qsizetype HeldBytes = 256 * 1024;
+
+void putUtf8(SpillBuffer &out, QStringView text)
+{
+    // A slice at a time, a surrogate pair never cut, so that a long line is never copied whole.
+    constexpr qsizetype Slice = 1 << 16;
+    while (!text.isEmpty()) {
+        qsizetype slice = std::min(Slice, text.size());
+        if (slice < text.size() && text[slice - 1].isHighSurrogate())
+            --slice;
+        out.append(text.first(slice).toUtf8());
+        text = text.sliced(slice);
+    }
+}
+
+// The page text and the line break its file ends with, as one text, without joining them.
+struct OldText {
+    QStringView text;
+    QString ending;
+
+    qsizetype size() const { return text.size() + ending.size(); }
+    QChar at(qsizetype i) const { return i < text.size() ? text[i] : ending[i - text.size()]; }
+    // Where the line after the one holding `from` starts; the end when there is none.
+    qsizetype nextLineStart(qsizetype from) const
+    {
+        if (from < text.size()) {
+            if (const qsizetype at = text.indexOf(u'\n', from); at >= 0)
+                return at + 1;
+            from = text.size();
+        }
+        const qsizetype at = QStringView(ending).indexOf(u'\n', from - text.size());
+        return at >= 0 ? text.size() + at + 1 : size();
+    }
+    // The start of the line before the one starting at `start` (> 0), which ends in the text.
+    qsizetype lineStartBefore(qsizetype start) const { return text.first(start - 1).lastIndexOf(u'\n') + 1; }
+    template <typename Put>
+    void slice(qsizetype from, qsizetype to, const Put &put) const
+    {
+        if (from < text.size())
+            put(text.sliced(from, std::min(to, text.size()) - from));
+        if (to > text.size())
+            put(QStringView(ending).sliced(std::max(from, text.size()) - text.size(), to - std::max(from, text.size())));
+    }
+};
+
+} // namespace
+
+SpillBuffer::SpillBuffer() = default;
+SpillBuffer::~SpillBuffer() = default;
+
+struct SpillBuffer::File {
+    QTemporaryFile file;
+};
+
+void SpillBuffer::append(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    m_size += bytes.size();
+    if (!m_file && m_memory.size() + bytes.size() > HeldBytes) {
+        // Where no temporary file can be made, the bytes are held after all.
+        auto file = std::make_unique<File>();
+        if (file->file.open()) {
+            m_file = std::move(file);
+            m_file->file.write(m_memory);
+            m_memory = QByteArray();
+        }
+    }
+    if (m_file)
+        m_file->file.write(bytes.data(), bytes.size());
+    else
+        m_memory.append(bytes);
+}
+
+void SpillBuffer::copyTo(const ByteSink &out) const
+{
+    if (!m_file) {
+        if (!m_memory.isEmpty())
+            out(m_memory);
+        return;
+    }
+    QFile &file = m_file->file;
+    file.flush();
+    file.seek(0);
+    QByteArray piece(qsizetype(1) << 16, Qt::Uninitialized);
+    for (qint64 got; (got = file.read(piece.data(), piece.size())) > 0;)
+        out(QByteArrayView(piece.constData(), qsizetype(got)));
+    file.seek(file.size());
+}
+
+void SpillBuffer::clear()
+{
+    m_memory.resize(0);
+    m_file.reset();
+    m_size = 0;
+}
+
+struct PageDiffStream::State {
+    OldText old;
+    QString lineBreak;
+    SpillBuffer hunks;
+
+    // The line of the last place looked up: its number, start and where the next one starts.
+    qsizetype line = 0;
+    qsizetype lineStart = 0;
+    qsizetype lineEnd = 0;
+
+    // The change being gathered: old lines first..last become what went to `plus`.
+    bool inChange = false;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    qsizetype lastStart = 0;
+    qsizetype copied = 0;
+    bool addLineBreak = false;
+    SpillBuffer plus;
+    bool plusAtLineStart = true;
+    qsizetype plusLines = 0;
+
+    // The hunk being gathered, from its first line; its next line to show is `shown`.
+    bool inHunk = false;
+    qsizetype from = 0;
+    qsizetype shown = 0;
+    qsizetype shownAt = 0;
+    qsizetype oldCount = 0;
+    qsizetype newCount = 0;
+    qsizetype lastChanged = 0;
+    SpillBuffer body;
+    qsizetype shift = 0; // new line number minus old line number before the hunk
+
+    qsizetype lineOf(qsizetype position)
+    {
+        while (lineEnd <= position && lineEnd < old.size()) {
+            ++line;
+            lineStart = lineEnd;
+            lineEnd = old.nextLineStart(lineStart);
+        }
+        return line;
+    }
+
+    void putPlus(QStringView piece)
+    {
+        while (!piece.isEmpty()) {
+            if (plusAtLineStart) {
+                plus.append("+");
+                ++plusLines;
+                plusAtLineStart = false;
+            }
+            const qsizetype at = piece.indexOf(u'\n');
+            if (at < 0) {
+                putUtf8(plus, piece);
+                return;
+            }
+            putUtf8(plus, piece.first(at + 1));
+            plusAtLineStart = true;
+            piece = piece.sliced(at + 1);
+        }
+    }
+    void putPlusOld(qsizetype start, qsizetype end)
+    {
+        old.slice(start, end, [this](QStringView piece) { putPlus(piece); });
+    }
+
+    void showLine(char mark)
+    {
+        const qsizetype end = old.nextLineStart(shownAt);
+        body.append(QByteArrayView(&mark, 1));
+        old.slice(shownAt, end, [this](QStringView piece) { putUtf8(body, piece); });
+        if (end == shownAt || old.at(end - 1) != u'\n')
+            body.append("\n\\ No newline at end of file\n");
+        shownAt = end;
+        ++shown;
+    }
+
+    void startChange(qsizetype line, qsizetype start)
+    {
+        // Changes whose contexts meet make one hunk.
+        if (inHunk && line - lastChanged - 1 > 2 * Context)
+            closeHunk();
+        if (!inHunk) {
+            inHunk = true;
+            from = std::max<qsizetype>(0, line - Context);
+            shown = from;
+            shownAt = start;
+            for (qsizetype back = from; back < line; ++back)
+                shownAt = old.lineStartBefore(shownAt);
+            oldCount = newCount = 0;
+        }
+        inChange = true;
+        first = last = line;
+        lastStart = copied = start;
+        addLineBreak = false;
+        plusAtLineStart = true;
+        plusLines = 0;
+    }
+
+    void closeChange()
+    {
+        putPlusOld(copied, old.nextLineStart(lastStart));
+        if (addLineBreak)
+            putPlus(lineBreak);
+        if (!plusAtLineStart)
+            plus.append("\n\\ No newline at end of file\n");
+        for (; shown < first; ++oldCount, ++newCount)
+            showLine(' ');
+        for (; shown <= last; ++oldCount)
+            showLine('-');
+        plus.copyTo([this](QByteArrayView bytes) { body.append(bytes); });
+        newCount += plusLines;
+        plus.clear();
+        lastChanged = last;
+        inChange = false;
+    }
+
+    void closeHunk()
+    {
+        for (; shown <= lastChanged + Context && shownAt < old.size(); ++oldCount, ++newCount)
+            showLine(' ');
+        hunks.append(QByteArray("@@ -" + range(from, oldCount).toUtf8() + " +" + range(from + shift, newCount).toUtf8() + " @@\n"));
+        body.copyTo([this](QByteArrayView bytes) { hunks.append(bytes); });
+        body.clear();
+        shift += newCount - oldCount;
+        inHunk = false;
+    }
+};
+
+PageDiffStream::PageDiffStream(QStringView before, const QString &ending, const QString &lineBreak)
+    : d(std::make_unique<State>())
+{
+    d->old = {before, ending};
+    d->lineBreak = lineBreak;
+    d->lineEnd = d->old.nextLineStart(0);
+}
+
+PageDiffStream::~PageDiffStream() = default;
+
+void PageDiffStream::splice(const TagSplice &splice)
+{
+    State &s = *d;
+    if (s.old.text.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag)
+        return;
+    // Splices on one line or on lines next to each other make one change of whole lines, as
+    // diff shows them: the old lines, then the new.
+    const qsizetype line = s.lineOf(splice.sourceStart);
+    if (!s.inChange || line > s.last + 1) {
+        if (s.inChange)
+            s.closeChange();
+        s.startChange(line, s.lineStart);
+    }
+    s.putPlusOld(s.copied, splice.sourceStart);
+    s.putPlus(splice.newTag);
+    s.copied = splice.sourceStart + splice.sourceLength;
+    if (const qsizetype end = s.lineOf(std::max(splice.sourceStart, s.copied - 1)); end > s.last) {
+        s.last = end;
+        s.lastStart = s.lineStart;
+    }
+}
+
+void PageDiffStream::finish()
+{
+    State &s = *d;
+    // A written page always ends with a line break, whatever else changes.
+    if (s.old.ending.isEmpty() && s.old.size() == 0) {
+        if (s.inChange)
+            s.closeChange();
+        s.startChange(0, 0);
+        s.last = -1;
+        s.addLineBreak = true;
+    } else if (s.old.ending.isEmpty()) {
+        const qsizetype lastLine = s.lineOf(s.old.size());
+        if (!s.inChange || s.last < lastLine - 1) {
+            if (s.inChange)
+                s.closeChange();
+            s.startChange(lastLine, s.lineStart);
+        }
+        s.last = lastLine;
+        s.lastStart = s.lineStart;
+        s.addLineBreak = true;
+    }
+    if (s.inChange)
+        s.closeChange();
+    if (s.inHunk)
+        s.closeHunk();
+}
+
+bool PageDiffStream::isEmpty() const
+{
+    return d->hunks.isEmpty();
+}
+
+void PageDiffStream::write(const QString &path, const ByteSink &out) const
+{
+    if (isEmpty())
+        return;
+    out(QByteArray("--- " + diffHeaderPath("a/" + nativeName(path)) + "\n+++ " + diffHeaderPath("b/" + nativeName(path)) + '\n'));
+    d->hunks.copyTo(out);
+}
+
 QByteArray pageDiff(const QString &path, const QString &before, const QString &ending, const QString &lineBreak,
                     const QList<TagSplice> &splices)
 {
-    std::vector<const TagSplice *> changing;
-    for (const TagSplice &splice : splices) {
-        if (QStringView(before).sliced(splice.sourceStart, splice.sourceLength) != splice.newTag)
-            changing.push_back(&splice);
-    }
-    // A page without its last line break gets one when written, whatever else changes.
-    if (changing.empty() && !ending.isEmpty())
-        return {};
-
-    const QString old = before + ending;
-    const std::vector<qsizetype> starts = lineStarts(old);
-    const qsizetype lineCount = old.isEmpty() ? 0 : qsizetype(starts.size());
-    const auto lineEnd = [&](qsizetype line) { return line + 1 < lineCount ? starts[size_t(line + 1)] : old.size(); };
-
-    // Splices on one line or on lines next to each other make one change of whole lines, as
-    // diff shows them: the old lines, then the new.
-    std::vector<Change> changes;
-    for (size_t i = 0; i < changing.size();) {
-        Change change;
-        change.first = change.last = lineOf(starts, changing[i]->sourceStart);
-        qsizetype copied = starts[size_t(change.first)];
-        for (; i < changing.size() && lineOf(starts, changing[i]->sourceStart) <= change.last + 1; ++i) {
-            const TagSplice &s = *changing[i];
-            change.replacement += QStringView(old).sliced(copied, s.sourceStart - copied) + s.newTag;
-            copied = s.sourceStart + s.sourceLength;
-            change.last = std::max(change.last, lineOf(starts, std::max(s.sourceStart, copied - 1)));
-        }
-        change.replacement += QStringView(old).sliced(copied, lineEnd(change.last) - copied);
-        changes.push_back(std::move(change));
-    }
-    // A written page always ends with a line break.
-    if (ending.isEmpty() && lineCount == 0) {
-        changes.push_back({0, -1, lineBreak});
-    } else if (ending.isEmpty()) {
-        if (!changes.empty() && changes.back().last >= lineCount - 2) {
-            Change &last = changes.back();
-            last.replacement += QStringView(old).sliced(lineEnd(last.last)) + lineBreak;
-            last.last = lineCount - 1;
-        } else {
-            changes.push_back({lineCount - 1, lineCount - 1, old.sliced(starts.back()) + lineBreak});
-        }
-    }
-
-    QByteArray out = "--- " + diffHeaderPath("a/" + nativeName(path)) + "\n+++ " + diffHeaderPath("b/" + nativeName(path)) + '\n';
-    const auto oldLine = [&](qsizetype line) { return QStringView(old).sliced(starts[size_t(line)], lineEnd(line) - starts[size_t(line)]); };
-    qsizetype shift = 0; // new line number minus old line number before the hunk
-    for (size_t i = 0; i < changes.size();) {
-        // Changes whose contexts meet make one hunk.
-        size_t j = i + 1;
-        while (j < changes.size() && changes[j].first - changes[j - 1].last - 1 <= 2 * Context)
-            ++j;
-        const qsizetype from = std::max<qsizetype>(0, changes[i].first - Context);
-        const qsizetype to = std::min(lineCount - 1, changes[j - 1].last + Context);
-        QByteArray body;
-        qsizetype oldCount = 0;
-        qsizetype newCount = 0;
-        qsizetype line = from;
-        for (size_t k = i; k < j; ++k) {
-            for (; line < changes[k].first; ++line, ++oldCount, ++newCount)
-                appendLine(body, ' ', oldLine(line));
-            for (; line <= changes[k].last; ++line, ++oldCount)
-                appendLine(body, '-', oldLine(line));
-            for (const QString &added : splitLines(changes[k].replacement)) {
-                appendLine(body, '+', added);
-                ++newCount;
-            }
-        }
-        for (; line <= to; ++line, ++oldCount, ++newCount)
-            appendLine(body, ' ', oldLine(line));
-        out += "@@ -" + range(from, oldCount).toUtf8() + " +" + range(from + shift, newCount).toUtf8() + " @@\n" + body;
-        shift += newCount - oldCount;
-        i = j;
-    }
+    PageDiffStream diff(before, ending, lineBreak);
+    for (const TagSplice &splice : splices)
+        diff.splice(splice);
+    diff.finish();
+    QByteArray out;
+    diff.write(path, [&out](QByteArrayView bytes) { out += bytes; });
     return out;
 }
 
@@ -192,10 +381,9 @@ QByteArray pageDiff(const DryRunPage &page, const QString &path)
 {
     if (page.leftAlone)
         return {};
-    // The line break the file ends with, which reading the page took off; none when it has none.
-    QStringDecoder decoder(page.page.encoding.constData());
-    const QString ending = trailingLineBreak(decoder.decode(page.original.right(16)));
-    return pageDiff(path, page.page.text, ending, page.page.lineBreak, page.splices);
+    QByteArray out;
+    page.diff.write(path, [&out](QByteArrayView bytes) { out += bytes; });
+    return out;
 }
 
 } // namespace sorvane

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
 
 namespace sorvane {
 
@@ -26,5 +30,51 @@ QByteArray pageDiff(const QString &path, const QString &before, const QString &e
                     const QList<TagSplice> &splices);
 // The diff of a page a dry run handed over, named `path` in its header lines.
 QByteArray pageDiff(const DryRunPage &page, const QString &path);
+
+using ByteSink = std::function<void(QByteArrayView)>;
+
+// Bytes that may grow past what is worth holding: kept in memory while few, in a temporary file
+// beyond, so that the diff of a page dense in tags is never held whole.
+class SpillBuffer
+{
+public:
+    SpillBuffer();
+    ~SpillBuffer();
+    SpillBuffer(const SpillBuffer &) = delete;
+    SpillBuffer &operator=(const SpillBuffer &) = delete;
+
+    void append(QByteArrayView bytes);
+    bool isEmpty() const { return m_size == 0; }
+    void copyTo(const ByteSink &out) const;
+    void clear();
+
+private:
+    QByteArray m_memory;
+    struct File;
+    std::unique_ptr<File> m_file;
+    qsizetype m_size = 0;
+};
+
+// The same diff as pageDiff, made as the splices come, in page order: only the lines around the
+// change at hand are looked at again, and the hunks go to a SpillBuffer as they close.
+class PageDiffStream
+{
+public:
+    PageDiffStream(QStringView before, const QString &ending, const QString &lineBreak);
+    ~PageDiffStream();
+    PageDiffStream(const PageDiffStream &) = delete;
+    PageDiffStream &operator=(const PageDiffStream &) = delete;
+
+    void splice(const TagSplice &splice);
+    void finish();
+    // After finish: true when the page would be written as it is.
+    bool isEmpty() const;
+    // The header lines naming `path`, then the hunks; nothing when empty.
+    void write(const QString &path, const ByteSink &out) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace sorvane

@@ -8,6 +8,7 @@
 
 namespace sorvane {
 
+class PageDiffStream;
 struct PageText;
 
 // One tag the rewrite replaced: where it stood in the page text, and what stands there now.
@@ -35,13 +36,11 @@ struct AnalysisTally {
     }
 };
 
-// A page as a run that writes nothing leaves it: the page as read and what the run would write.
+// A page as a run that writes nothing leaves it: the diff of what the run would write, made as
+// its tags were rebuilt.
 struct DryRunPage {
     QString path;
-    const QByteArray &original;
-    const PageText &page;
-    const QString &rewritten;
-    const QList<TagSplice> &splices;
+    const PageDiffStream &diff;
     // Replacing, a page with no tag to change is left as it is, line break or none; into the
     // output folder it is written all the same, with the line break a page without one gets.
     bool leftAlone = false;

@@ -3,6 +3,7 @@
 #include "AnalysisMessages.h"
 #include "AnalysisRun.h"
 #include "KeptOriginals.h"
+#include "PageDiff.h"
 #include "PageEncoding.h"
 #include "core/FileErrors.h"
 #include "core/FileSystem.h"
@@ -11,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <cerrno>
@@ -68,6 +70,13 @@ qsizetype encodedLength(QStringEncoder &encoder, QStringView text)
         text = text.sliced(slice);
     }
     return length;
+}
+
+// The line break the file ends with, which reading the page took off; none when it has none.
+QString endingOf(const QByteArray &bytes, const PageText &page)
+{
+    QStringDecoder decoder(page.encoding.constData());
+    return trailingLineBreak(decoder.decode(bytes.right(16)));
 }
 
 #ifdef _WIN32
@@ -178,14 +187,16 @@ private:
 class SplicedWriter
 {
 public:
-    SplicedWriter(const QString &target, const PageText &page)
+    // Without a target the new page is only checked: a run that writes nothing.
+    SplicedWriter(const std::optional<QString> &target, const PageText &page)
         : m_text(page.text)
         , m_page(page)
-        , m_file(target)
         , m_counter(page.encoding.constData())
         , m_tags(page.encoding.constData())
         , m_hash(QCryptographicHash::Sha256)
     {
+        if (target)
+            m_file.emplace(*target);
     }
 
     template <typename Original>
@@ -212,19 +223,20 @@ public:
     bool encodable() const { return !m_tags.hasError(); }
     QString readBackProblem() { return m_check.problem(m_page); }
     QByteArray hash() const { return m_hash.result().toHex(); }
-    std::optional<FileError> take(QString &temporary) { return m_file.finish(std::nullopt, temporary); }
+    std::optional<FileError> take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
 
 private:
     void put(QByteArrayView piece)
     {
-        m_file.append(piece);
+        if (m_file)
+            m_file->append(piece);
         m_check.add(piece);
         m_hash.addData(piece);
     }
 
     QStringView m_text;
     const PageText &m_page;
-    TemporaryWriter m_file;
+    std::optional<TemporaryWriter> m_file;
     ReadBackCheck m_check;
     QStringEncoder m_counter;
     QStringEncoder m_tags;
@@ -260,7 +272,7 @@ PageOutcome PageWork::operator()(const QString &name)
     }
     m_rewrite.setPageName(pagePath);
     m_rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
-    if (!isStatelessEncoding(page.encoding) || m_job.dryRun)
+    if (!isStatelessEncoding(page.encoding))
         return wholeText(name, *bytes, page);
 
     // Where each character is written on its own, the new page is the file with its tags
@@ -270,6 +282,7 @@ PageOutcome PageWork::operator()(const QString &name)
     // again piece by piece.
     const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     const QByteArray missingLineBreak = bytes->endsWith(lineBreak) ? QByteArray() : lineBreak;
+    const QString ending = m_job.dryRun ? endingOf(*bytes, page) : QString();
     // A small page is kept instead: reading it again would cost more than holding it.
     constexpr qsizetype KeptSize = 4 * 1024 * 1024;
     std::optional<PageSource> source;
@@ -289,15 +302,25 @@ PageOutcome PageWork::operator()(const QString &name)
     };
     const qsizetype fileSize = bytes ? bytes->size() : qsizetype(identity.size);
 
-    SplicedWriter writer(m_job.replacing ? pagePath : JoinPath(name, m_job.outputFolder), page);
+    SplicedWriter writer(m_job.dryRun ? std::nullopt
+                                      : std::optional<QString>(m_job.replacing ? pagePath : JoinPath(name, m_job.outputFolder)),
+                         page);
+    // A run that writes nothing shows the diff instead, made as the tags come.
+    std::optional<PageDiffStream> diff;
+    if (m_job.dryRun)
+        diff.emplace(page.text, ending, page.lineBreak);
     QList<TagSplice> shown;
     m_rewrite.setSpliceSink([&](TagSplice &&splice) {
         writer.splice(splice, original);
+        if (diff)
+            diff->splice(splice);
         if (m_job.showResult)
             shown.append(std::move(splice));
     });
     m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     m_rewrite.setSpliceSink({});
+    if (diff)
+        diff->finish();
     outcome.fileNameAlt = m_rewrite.fileNameAlt();
     outcome.queryModeEnded = m_rewrite.queryModeEnded();
     if (m_job.showResult) {
@@ -307,7 +330,7 @@ PageOutcome PageWork::operator()(const QString &name)
     }
     // A second run must not put the rewritten page over the only copy of the original. (Written
     // back unchanged, a page reads as it did.)
-    if (m_job.replacing && !writer.changes()) {
+    if (m_job.replacing && !writer.changes() && !diff) {
         outcome.state = PageOutcome::State::Unchanged;
         return outcome;
     }
@@ -317,13 +340,18 @@ PageOutcome PageWork::operator()(const QString &name)
         m_log.appendLog(AnalysisMessages::changedWhileRewritten());
         return outcome;
     }
-    if (!writer.encodable()) {
+    if (!writer.encodable() && !diff) {
         outcome.state = PageOutcome::State::NotEncodable;
         return outcome;
     }
     // Written, the page must read back in the encoding it was read in, by this reader and a browser.
     if (const QString problem = writer.readBackProblem(); !problem.isEmpty()) {
         m_log.appendLog(AnalysisMessages::notWritten(problem));
+        return outcome;
+    }
+    if (diff) {
+        (*m_job.dryRun)({pagePath, *diff, m_job.replacing && !writer.changes()});
+        outcome.state = PageOutcome::State::DryRun;
         return outcome;
     }
     outcome.rewriteHash = writer.hash();
@@ -375,8 +403,11 @@ PageOutcome PageWork::wholeText(const QString &name, const QByteArray &bytes, co
             m_log.appendLog(AnalysisMessages::notWritten(problem));
             return outcome;
         }
-        (*m_job.dryRun)({JoinPath(name, m_job.folder), bytes, page, rewritten, splices,
-                         m_job.replacing && changesNothing(page.text, splices)});
+        PageDiffStream diff(page.text, endingOf(bytes, page), page.lineBreak);
+        for (const TagSplice &splice : splices)
+            diff.splice(splice);
+        diff.finish();
+        (*m_job.dryRun)({JoinPath(name, m_job.folder), diff, m_job.replacing && changesNothing(page.text, splices)});
         outcome.state = PageOutcome::State::DryRun;
         return outcome;
     }

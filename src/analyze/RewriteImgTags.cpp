@@ -40,6 +40,7 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
     m_reports.clear();
     m_finder.startPage(pageFolder);
     m_rules = DecisionRules::from(m_options, alignAttr);
+    m_imgIndex = -1;
 
     const QStringView page(pageText);
     QString tagOnly;
@@ -53,6 +54,10 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
                 m_finder.setBase(href->value(page));
             continue;
         }
+        ++m_imgIndex;
+        // A tag the author marked, or one inside a marked element, is neither looked at nor changed.
+        if (scanned.ignored)
+            continue;
         if (!output) {
             rewriteTag(page, scanned, tagOnly);
             tagOnly.resize(0);
@@ -119,7 +124,8 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     // The image is looked at before query mode asks, so that the question can say what "Yes"
     // writes.
     const DecisionRules rules = m_rules;
-    const TagImageFinder::Looked looked = m_finder.lookUp(located);
+    TagImageFinder::Looked looked = m_finder.lookUp(located);
+    looked.image.indexInPage = m_imgIndex;
     if (!looked.logLine.isEmpty())
         m_host.appendLog(looked.logLine);
     TagDecision decision = decide(page, tag, looked.image, rules);

@@ -78,6 +78,7 @@ private:
     std::unique_ptr<ImageSizes> m_ownSizes;
     TagImageFinder m_finder;
     DecisionRules m_rules;
+    qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;

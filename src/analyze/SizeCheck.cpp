@@ -133,20 +133,24 @@ public:
         finder.startPage(pageFolder);
         ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
         ScannedTag tag;
+        qsizetype imgIndex = -1;
         while (scanner.next(tag)) {
             if (tag.kind == ScannedTag::Kind::Base) {
                 if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
                     finder.setBase(href->value(page));
                 continue;
             }
-            if (!srcOf(page, tag))
+            ++imgIndex;
+            // What the author marked is theirs.
+            if (tag.ignored || !srcOf(page, tag))
                 continue;
             const TagImageFinder::Located located = finder.locate(page, tag);
             if (located.keptAsItIs) {
                 give(notLookedUpReport(page, tag, located.whyNotLookedUp));
                 continue;
             }
-            const TagImageFinder::Looked looked = finder.lookUp(located);
+            TagImageFinder::Looked looked = finder.lookUp(located);
+            looked.image.indexInPage = imgIndex;
             give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp));
         }
     }

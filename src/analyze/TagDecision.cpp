@@ -2,7 +2,9 @@
 
 #include "AnalysisMessages.h"
 #include "ImgTagScanner.h"
+#include "KeptMarkup.h"
 #include "core/HtmlText.h"
+#include "core/NumberBox.h"
 #include "core/OptionSet.h"
 
 #include <QStringList>
@@ -166,6 +168,16 @@ private:
     bool m_unquotedEnd = false;
 };
 
+// The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
+template <typename Tag>
+QString lazyAttributes(const Tag &tag)
+{
+    QString text = QStringLiteral(" LOADING=\"lazy\"");
+    if (!tag.anyCase(u"DECODING"))
+        text += QStringLiteral(" DECODING=\"async\"");
+    return text;
+}
+
 bool isPlacedName(QStringView name)
 {
     for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
@@ -203,7 +215,17 @@ Placed placeAltBorderAlign(const Tag &tag, const TagImage &image, const Decision
 }
 
 // SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
-QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, const Placed &placed, bool force)
+// The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
+QString lazyAttributes(const Tag &tag)
+{
+    QString text = QStringLiteral(" LOADING=\"lazy\"");
+    if (!tag.anyCase(u"DECODING"))
+        text += QStringLiteral(" DECODING=\"async\"");
+    return text;
+}
+
+QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, const Placed &placed, bool force,
+                    bool lazy)
 {
     // In force mode every copy goes: a browser takes the first, and the next would take its place.
     std::vector<const TagAttribute *> found{placed.alt, placed.border, placed.align};
@@ -233,6 +255,8 @@ QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, c
     text.appendOwn(placed.newBorder);
     kept(placed.align);
     text.appendOwn(placed.newAlign);
+    if (lazy)
+        text.appendOwn(lazyAttributes(tag));
     text.append(left, false, false);
     return text.take() + u'>';
 }
@@ -241,7 +265,7 @@ QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, c
 // ones it leaves as they were: markup odd enough to be read another way once its attributes are
 // moved is left as it is, so that no run changes what a browser reads in it.
 bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag, const Size &size,
-                  const Placed &placed, bool force)
+                  const Placed &placed, bool force, bool lazy)
 {
     ImgTagScanner scanner(newTag);
     ScannedTag again;
@@ -259,7 +283,14 @@ bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag
         }
         return list;
     };
-    if (others(tag, &src) != others(rebuilt, &again.attributes.front()))
+    QStringList expected = others(tag, &src);
+    if (lazy) {
+        QStringList added{QStringLiteral("LOADING=lazy")};
+        if (!tag.anyCase(u"DECODING"))
+            added.append(QStringLiteral("DECODING=async"));
+        expected = added + expected;
+    }
+    if (expected != others(rebuilt, &again.attributes.front()))
         return false;
     const auto keptAlike = [&](QStringView name, const TagAttribute *original, bool kept) {
         return !kept || !original || valueOf(newTag, rebuilt.anyCase(name)) == valueOf(tag.page, original);
@@ -285,6 +316,12 @@ DecisionRules DecisionRules::from(const OptionSet &options, const QString &align
         rules.altAttr = options.altAttr();
     rules.borderAttr = options.borderAttr();
     rules.alignAttr = alignAttr;
+    rules.keepMarkup = options.isChecked(Option::ChkKeepMarkup);
+    if (options.isChecked(Option::ChkLazyLoad)) {
+        // The job refuses a count that is no number before any page; here it only makes none lazy.
+        if (const Result<int> eager = eagerImageCount(options); eager.ok())
+            rules.eagerImages = *eager;
+    }
     return rules;
 }
 
@@ -384,9 +421,26 @@ TagDecision decide(QStringView page, const ScannedTag &scanned, const TagImage &
     }
     decision.asWritten = size.asWritten;
 
+    // After the page's first images, a tag that has or gets a size and says nothing of its
+    // loading: a lazy image without a size would move the page when it comes.
+    const bool sized = size.asWritten ? width && height : !size.text.isEmpty();
+    const bool lazy = rules.eagerImages && image.indexInPage >= *rules.eagerImages && sized && !tag.anyCase(u"LOADING");
+
+    if (rules.keepMarkup) {
+        // The author's tag with only its size, and its loading when asked, written in; ALT,
+        // BORDER and ALIGN are the author's business here.
+        KeptMarkupEdit edit;
+        if (!size.asWritten && !size.text.isEmpty())
+            edit.size = KeptMarkupEdit::Size{probe.width, probe.height};
+        edit.lazy = lazy;
+        QString newTag = keptMarkupTag(page, scanned, edit);
+        if (keptMarkupReadsAsBuilt(page, scanned, edit, newTag))
+            decision.newTag = std::move(newTag);
+        return decision;
+    }
     const Placed placed = placeAltBorderAlign(tag, image, rules, decision.fileNameAlt);
-    QString newTag = assembleTag(tag, src, size, placed, rules.force);
-    if (readsAsBuilt(tag, src, newTag, size, placed, rules.force))
+    QString newTag = assembleTag(tag, src, size, placed, rules.force, lazy);
+    if (readsAsBuilt(tag, src, newTag, size, placed, rules.force, lazy))
         decision.newTag = std::move(newTag);
     return decision;
 }

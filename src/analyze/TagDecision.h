@@ -24,6 +24,8 @@ struct DecisionRules {
     QString altAttr;
     QString borderAttr;
     QString alignAttr;
+    bool keepMarkup = false;          // only the size (and loading) is written into the author's tag
+    std::optional<int> eagerImages;   // set when the IMG tags after that many are made lazy
 
     static DecisionRules from(const OptionSet &options, const QString &alignAttr);
 };
@@ -34,6 +36,7 @@ struct TagImage {
     ProbeResult probe;     // when looked up; a kind of Unknown or EmptyFile, or no intrinsic size, gives none
     QString path;          // the file looked up
     QString fileName;      // as the SRC names it
+    qsizetype indexInPage = 0; // of the tag among the page's IMG tags
 };
 
 // What becomes of one IMG tag with a SRC.

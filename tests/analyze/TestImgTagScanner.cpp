@@ -40,6 +40,8 @@ class TestImgTagScanner : public QObject
 private slots:
     void tags_data();
     void tags();
+    void ignoreMarks_data();
+    void ignoreMarks();
 };
 
 void TestImgTagScanner::tags_data()
@@ -84,6 +86,8 @@ void TestImgTagScanner::tags_data()
         {u"0-23: open src=\"a.gif\" alt"_qs, u"27-50: open after src=\"a.gif\" alt"_qs});
     row("tags after a quote never closed are read as its value", u"<img src=\"a.gif> <img src=b>"_qs,
         {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
+    row("tags after another tag's quote never closed are read as its value", u"<p title=\"x> <img src=b>"_qs,
+        {u"13-23: after src=b"_qs});
     row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
         {u"22-32: src=b"_qs});
     row("tags written by a script are left to it",
@@ -157,3 +161,40 @@ void TestImgTagScanner::tags()
 
 QTEST_APPLESS_MAIN(TestImgTagScanner)
 #include "TestImgTagScanner.moc"
+
+void TestImgTagScanner::ignoreMarks_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("ignored"); // one letter per IMG tag: i ignored, - not
+
+    const auto row = [](const char *name, const QString &page, const QString &ignored) {
+        QTest::newRow(name) << page << ignored;
+    };
+    row("no marks", u"<div><img src=a><img src=b></div>"_qs, u"--"_qs);
+    row("on the tag", u"<img src=a data-sorvane-ignore><img src=b>"_qs, u"i-"_qs);
+    row("on the tag in any case, with a value", u"<IMG SRC=a DATA-Sorvane-Ignore=\"yes\"><img src=b>"_qs, u"i-"_qs);
+    row("on the parent", u"<div data-sorvane-ignore><img src=a></div><img src=b>"_qs, u"i-"_qs);
+    row("on an ancestor, nested alike", u"<div data-sorvane-ignore><div><p><img src=a></div><img src=b></div><img src=c>"_qs,
+        u"ii-"_qs);
+    row("end tag in upper case", u"<section data-sorvane-ignore><img src=a></SECTION><img src=b>"_qs, u"i-"_qs);
+    row("end tag of an outer element closes the marked one",
+        u"<body><span data-sorvane-ignore><img src=a></body><img src=b>"_qs, u"i-"_qs);
+    row("stray end tag leaves the mark", u"<div data-sorvane-ignore></span><img src=a></div><img src=b>"_qs, u"i-"_qs);
+    row("void elements never stay open", u"<br data-sorvane-ignore><img src=a>"_qs, u"-"_qs);
+    row("a list item closes its marked sibling", u"<ul><li data-sorvane-ignore><img src=a><li><img src=b></ul>"_qs,
+        u"i-"_qs);
+    row("never closed, to the end", u"<div data-sorvane-ignore><img src=a><img src=b>"_qs, u"ii"_qs);
+    row("a mark in a comment is text", u"<!-- <div data-sorvane-ignore> --><img src=a>"_qs, u"-"_qs);
+    row("a mark in a value is text", u"<a title=\"<div data-sorvane-ignore>\"><img src=a></a>"_qs, u"-"_qs);
+    row("a mark in a script is text", u"<script>x='<div data-sorvane-ignore>'</script><img src=a>"_qs, u"-"_qs);
+    row("a similar name is no mark", u"<div data-sorvane-ignored><img src=a data-sorvane></div>"_qs, u"-"_qs);
+}
+
+void TestImgTagScanner::ignoreMarks()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, ignored);
+    QString found;
+    forEachImgTag(page, [&](const ScannedTag &tag) { found += tag.ignored ? u'i' : u'-'; });
+    QCOMPARE(found, ignored);
+}

@@ -1,13 +1,23 @@
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
+#include "WholePageDiff.h"
+#include "analyze/AnalysisRun.h"
 #include "analyze/PageDiff.h"
+#include "analyze/PageEncoding.h"
 #include "analyze/RewriteImgTags.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace sorvane;
+
+namespace {
+QByteArray SjisProse() { return QByteArray("\x95\x5c\x8e\xa6\x82\xd0\x82\xe7\x82\xaa\x82\xc8"); }
+QByteArray EucProse() { return QByteArray("\xc9\xbd\xbc\xa8\xa4\xd2\xa4\xe9\xa4\xac\xa4\xca"); }
+} // namespace
 
 // The page diff applied with patch gives the rewritten page; where the change leaves diff no
 // choice of lines, it is what diff -u makes of the page before and after.
@@ -22,6 +32,8 @@ private slots:
     void nothingChangedIsNoDiff();
     void headerPaths_data();
     void headerPaths();
+    void asTheWholePageDiff_data();
+    void asTheWholePageDiff();
 
 private:
     QTemporaryDir m_dir;
@@ -133,6 +145,111 @@ void TestPageDiff::headerPaths()
     QFETCH(QByteArray, header);
     QCOMPARE(diffHeaderPath(path), header);
     QVERIFY(!diffHeaderPath(path).contains('\n'));
+}
+
+namespace {
+
+const QByteArray Img = "<img src=\"a.gif\">";
+const QByteArray Sized = "<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"a.gif\" BORDER=\"0\">";
+
+// A page of `count` lines picked at random (the same ones every run) from tags that change, tags
+// that stay, text and empty lines, each ended by `lineBreak`, the last one perhaps not.
+QByteArray randomPage(quint32 seed, int count, const QByteArray &lineBreak, const QByteArray &prose)
+{
+    QRandomGenerator random(seed);
+    const QList<QByteArray> lines{Img, Sized, "text", "", prose, QByteArray(Img + " and " + Img), QByteArray("<p>" + prose + Img), "<img\nsrc=\"a.gif\">"};
+    QByteArray page;
+    for (int i = 0; i < count; ++i) {
+        // Mostly text, so that hunks both meet and stand apart.
+        const int pick = int(random.bounded(20));
+        page += (pick < lines.size() ? lines[pick] : QByteArray("text"));
+        page += lineBreak;
+    }
+    if (random.bounded(2))
+        page.chop(lineBreak.size());
+    return page;
+}
+
+} // namespace
+
+void TestPageDiff::asTheWholePageDiff_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray far = QByteArray("text\n").repeated(7);
+    const QByteArray six = QByteArray("text\n").repeated(6);
+    QTest::newRow("empty page") << QByteArray(QByteArray());
+    QTest::newRow("only a line break") << QByteArray(QByteArray("\n"));
+    QTest::newRow("one tag, no line break") << QByteArray(Img);
+    QTest::newRow("one tag, LF") << QByteArray("<p>\n" + Img + "\n</p>\n");
+    QTest::newRow("CR LF") << QByteArray("<p>\r\n" + Img + "\r\n</p>\r\n");
+    QTest::newRow("CR, one long line") << QByteArray(QByteArray("<p>\r" + Img + "\r").repeated(50) + "</p>\r");
+    QTest::newRow("CR, no break at the end") << QByteArray("<p>\r" + Img + "\rtext");
+    QTest::newRow("first and last line") << QByteArray(Img + "\n<p>\n" + Img + "\n");
+    QTest::newRow("adjacent lines") << QByteArray("a\n" + Img + "\n" + Img + "\n" + Img + "\nb\n");
+    QTest::newRow("tag at the very start and end") << QByteArray(Img + "\n" + far + Img);
+    QTest::newRow("nothing to change but the last line break") << QByteArray(QByteArray("<p>\nx</p>"));
+    QTest::newRow("nothing to change") << QByteArray("<p>\n" + Sized + "\n");
+    QTest::newRow("sized tag, no last line break") << QByteArray(Sized);
+    QTest::newRow("no break at the end, change far from it") << QByteArray(Img + "\n" + far + "</p>");
+    QTest::newRow("no break at the end, change two lines before") << QByteArray(Img + "\na\nb");
+    QTest::newRow("no break at the end, change three lines before") << QByteArray(Img + "\na\nb\nc");
+    QTest::newRow("an empty last line") << QByteArray(Img + "\n\n");
+    QTest::newRow("two tags on one line") << QByteArray("<p>" + Img + " and " + Img + "</p>\n");
+    QTest::newRow("tag over three lines") << QByteArray(QByteArray("<p>\n<img\nsrc=\"a.gif\"\nclass=\"x\">\n</p>\n"));
+    QTest::newRow("six lines between: one hunk") << QByteArray(Img + "\n" + six + Img + "\n" + six);
+    QTest::newRow("seven lines between: two hunks") << QByteArray(far + Img + "\n" + far + Img + "\n" + far);
+    QTest::newRow("a tag that stays between two") << QByteArray(Img + "\n" + Sized + "\n" + Img + "\n");
+    QTest::newRow("Shift_JIS") << QByteArray("<meta charset=\"Shift_JIS\">\r\n" + SjisProse() + "\r\n" + Img + SjisProse() + "\r\n");
+    QTest::newRow("EUC-JP") << QByteArray("<meta charset=\"EUC-JP\">\n" + EucProse() + Img + "\n" + far + EucProse());
+    QTest::newRow("UTF-8") << QByteArray("<meta charset=\"utf-8\">\n\xe8\xa1\xa8\xf0\x9f\x98\x80" + Img + "\n");
+    QTest::newRow("UTF-8 with a BOM") << QByteArray("\xef\xbb\xbf" + Img + "\n");
+    // Large enough that the hunks and the diff go through temporary files.
+    QTest::newRow("many tags, LF") << QByteArray(QByteArray(Img + "\n").repeated(20000));
+    QTest::newRow("many tags on one CR line") << QByteArray(QByteArray(Img + "\r").repeated(20000));
+    QTest::newRow("many hunks") << QByteArray(QByteArray(Img + "\n" + far).repeated(3000));
+    const QList<QByteArray> breaks{"\n", "\r\n", "\r"};
+    const QList<QByteArray> prose{"text", SjisProse(), EucProse()};
+    const QList<QByteArray> heads{"", "<meta charset=\"Shift_JIS\">", "<meta charset=\"EUC-JP\">"};
+    for (quint32 seed = 1; seed <= 150; ++seed) {
+        const int kind = int(seed % 3);
+        const QByteArray page = QByteArray(heads[kind]) + breaks[(seed / 3) % 3] + randomPage(seed, int(seed % 40), breaks[(seed / 3) % 3], prose[kind]);
+        QTest::addRow("random %u", seed) << page;
+    }
+}
+
+// The diff made as the tags come is the one made from the whole page, byte for byte: made from
+// the splices, and made by a dry run of the page file.
+void TestPageDiff::asTheWholePageDiff()
+{
+    QFETCH(QByteArray, file);
+    const PageText page = decodePage(file);
+    QVERIFY(page.ok());
+    QStringDecoder decoder(page.encoding.constData());
+    const QString ending = trailingLineBreak(decoder.decode(file.right(16)));
+
+    OptionSet options;
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite.setTagFitter([&page](const QString &tag) { return fitToEncoding(tag, page.encoding); });
+    rewrite(page.text, m_dir.path(), options.alignAttr());
+    const QByteArray whole = reference::wholePageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices());
+    QCOMPARE(pageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices()), whole);
+
+    fixtures::write(m_dir.filePath(u"p.html"_qs), file);
+    RecordingJobHost runHost(m_dir.path(), {u"p.html"_qs});
+    QString outDir = u"SorvaneOut"_qs;
+    const QString replace = u"False"_qs;
+    AnalysisRun run(options, runHost, outDir, replace);
+    QByteArray dryRun;
+    int pages = 0;
+    run.setDryRun([&](const DryRunPage &done) {
+        ++pages;
+        dryRun = pageDiff(done, u"p.html"_qs);
+    });
+    QVERIFY(run.run());
+    QCOMPARE(pages, 1);
+    QCOMPARE(dryRun, whole);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(u"SorvaneOut"_qs)));
 }
 
 #include "TestPageDiff.moc"

@@ -31,9 +31,17 @@ struct Settings {
     bool quoted = true;
     int optAlt = 1;
     int optAlign = 0;
+    bool keepMarkup = false;
+    bool lazy = false;
+    int eager = 3;
+    bool refresh = false;
 
     void applyTo(OptionSet &options) const
     {
+        options.setValue(Option::ChkSizeRefresh, refresh ? 1 : 0);
+        options.setValue(Option::ChkKeepMarkup, keepMarkup ? 1 : 0);
+        options.setValue(Option::ChkLazyLoad, lazy ? 1 : 0);
+        options.setText(Option::TxtEagerImages, QString::number(eager));
         options.setValue(Option::ChkSizeForce, force ? 1 : 0);
         options.setValue(Option::ChkDQwh, quoted ? 1 : 0);
         options.setValue(Option::OptAlt, optAlt);
@@ -66,6 +74,14 @@ private slots:
     void tagFitterSeesEachNewTag();
     void allFormats_data();
     void allFormats();
+    void keptMarkup_data();
+    void keptMarkup();
+    void lazyLoading_data();
+    void lazyLoading();
+    void ignoredTags_data();
+    void ignoredTags();
+    void everyOptionSetTwice_data();
+    void everyOptionSetTwice();
 
 private:
     QString rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host, const QString &align = {});
@@ -533,3 +549,221 @@ void TestRewriteImgTags::allFormats()
 
 QTEST_APPLESS_MAIN(TestRewriteImgTags)
 #include "TestRewriteImgTags.moc"
+
+namespace {
+
+// Runs a page twice with the settings: the first output, and whether the second run left it.
+QString runTwice(const QString &page, const Settings &settings, const QString &site, bool &stable)
+{
+    OptionSet options;
+    settings.applyTo(options);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    const QString once = rewrite(page, site, options.alignAttr());
+    RewriteImgTags second(options, host);
+    stable = second(once, site, options.alignAttr()) == once;
+    return once;
+}
+
+} // namespace
+
+void TestRewriteImgTags::keptMarkup_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+
+    Settings keep;
+    keep.keepMarkup = true;
+    Settings keepRefresh = keep;
+    keepRefresh.refresh = true;
+    Settings keepUnquoted = keep;
+    keepUnquoted.quoted = false;
+    Settings keepFixedAlt = keep;
+    keepFixedAlt.optAlt = 3;
+    keepFixedAlt.optAlign = 2;
+    const auto row = [](const char *name, const QString &page, const QString &expected, const Settings &settings) {
+        QTest::newRow(name) << page << settings << expected;
+    };
+
+    // Quote styles: the tag's first value decides.
+    row("double quotes", u"<img src=\"a.gif\">"_qs, u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, keep);
+    row("single quotes", u"<img src='a.gif'>"_qs, u"<img src='a.gif' width='32' height='16'>"_qs, keep);
+    row("no quotes", u"<img src=a.gif>"_qs, u"<img src=a.gif width=32 height=16>"_qs, keep);
+    row("the first value's quotes, not the SRC's", u"<img alt='' src=\"a.gif\">"_qs,
+        u"<img alt='' src=\"a.gif\" width='32' height='16'>"_qs, keep);
+    row("the box for quoted sizes does not matter", u"<img src=\"a.gif\">"_qs,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, keepUnquoted);
+    // Letter case: upper only when every name is.
+    row("upper-case names", u"<IMG SRC=\"a.gif\" ALT=\"\">"_qs, u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"\">"_qs,
+        keep);
+    row("lower-case names in an upper-case opener", u"<IMG src=\"a.gif\">"_qs,
+        u"<IMG src=\"a.gif\" width=\"32\" height=\"16\">"_qs, keep);
+    row("mixed names", u"<img SRC=\"a.gif\" alt=\"\">"_qs, u"<img SRC=\"a.gif\" width=\"32\" height=\"16\" alt=\"\">"_qs,
+        keep);
+    row("a name in mixed case", u"<Img Src=\"a.gif\">"_qs, u"<Img Src=\"a.gif\" width=\"32\" height=\"16\">"_qs, keep);
+    // Where the size goes.
+    row("ALT, BORDER and ALIGN stay where they are", u"<img class=\"p\"  alt=\"A cat\"\nsrc=\"a.gif\" align=left>"_qs,
+        u"<img class=\"p\"  alt=\"A cat\"\nsrc=\"a.gif\" width=\"32\" height=\"16\" align=left>"_qs, keepFixedAlt);
+    row("nothing added without ALT", u"<img src=\"a.gif\" title=\"t\"/>"_qs,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" title=\"t\"/>"_qs, keep);
+    row("before a slash after a quote", u"<img src=\"a.gif\"/>"_qs, u"<img src=\"a.gif\" width=\"32\" height=\"16\"/>"_qs,
+        keep);
+    row("a blank before a slash after an unquoted value", u"<img alt=x src=\"a.gif\"/>"_qs,
+        u"<img alt=x src=\"a.gif\" width=32 height=16 />"_qs, keep);
+    row("a blank before an attribute glued to SRC", u"<img src=\"a.gif\"alt=\"\">"_qs,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" alt=\"\">"_qs, keep);
+    row("a size as written stays", u"<img src=\"a.gif\" height='16' width=\"32\">"_qs,
+        u"<img src=\"a.gif\" height='16' width=\"32\">"_qs, keep);
+    row("a stale size written over in place, quotes its own", u"<img height='9' src=\"a.gif\" WIDTH=5>"_qs,
+        u"<img height='16' src=\"a.gif\" WIDTH=32>"_qs, keepRefresh);
+    row("a bare size written over gets a value", u"<img src=\"a.gif\" width height=\"\">"_qs,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, keepRefresh);
+    row("the missing side after the one there", u"<img width=\"9\" src=\"a.gif\">"_qs,
+        u"<img width=\"9\" src=\"a.gif\">"_qs, keep);
+    row("after SRC, not SRCSET", u"<img srcset=\"a.gif 1x\" src=\"a.gif\" sizes=\"100vw\">"_qs,
+        u"<img srcset=\"a.gif 1x\" src=\"a.gif\" width=\"32\" height=\"16\" sizes=\"100vw\">"_qs, keep);
+    row("a missing image leaves the tag", u"<img src=\"none.gif\">"_qs, u"<img src=\"none.gif\">"_qs, keep);
+    row("other tags of the page untouched", u"<P>x <img src=a.gif> <IMG SRC=\"pics/b.gif\"></P>"_qs,
+        u"<P>x <img src=a.gif width=32 height=16> <IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\"></P>"_qs, keep);
+}
+
+void TestRewriteImgTags::keptMarkup()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    bool stable = false;
+    QCOMPARE(runTwice(page, settings, m_site, stable), expected);
+    QVERIFY(stable);
+
+    // No file-name ALT is made, so none is stored for the next tags.
+    OptionSet options;
+    settings.applyTo(options);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite(page, m_site, options.alignAttr());
+    QVERIFY(!rewrite.fileNameAlt());
+}
+
+void TestRewriteImgTags::lazyLoading_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+
+    Settings lazy;
+    lazy.lazy = true;
+    lazy.eager = 1;
+    lazy.optAlt = 3; // ALT=""
+    Settings keepLazy = lazy;
+    keepLazy.keepMarkup = true;
+    Settings noneEager = keepLazy;
+    noneEager.eager = 0;
+    Settings threeEager = keepLazy;
+    threeEager.eager = 3;
+    const auto row = [](const char *name, const QString &page, const QString &expected, const Settings &settings) {
+        QTest::newRow(name) << page << settings << expected;
+    };
+    const QString rebuilt = u"<IMG SRC=\"a.gif\" WIDTH=\"32\" HEIGHT=\"16\" ALT=\"\" BORDER=\"0\""_qs;
+
+    row("rebuilt: the first eager, the next lazy", u"<img src=a.gif><img src=a.gif>"_qs,
+        rebuilt + u'>' + rebuilt + u" LOADING=\"lazy\" DECODING=\"async\">", lazy);
+    row("rebuilt: a DECODING of its own stays", u"<img src=a.gif><img src=a.gif decoding=sync>"_qs,
+        rebuilt + u'>' + rebuilt + u" LOADING=\"lazy\" decoding=sync>", lazy);
+    row("rebuilt: a LOADING of its own stays", u"<img src=a.gif><img src=a.gif loading=eager>"_qs,
+        rebuilt + u'>' + rebuilt + u" loading=eager>", lazy);
+    row("rebuilt: no size, not lazy", u"<img src=a.gif><img src=none.gif>"_qs,
+        rebuilt + u"><IMG SRC=\"none.gif\" ALT=\"\" BORDER=\"0\">", lazy);
+    row("kept: lower case, the tag's quotes, after the size", u"<img src=a.gif><img src='a.gif' alt=''>"_qs,
+        u"<img src=a.gif width=32 height=16><img src='a.gif' width='32' height='16' loading='lazy' decoding='async' alt=''>"_qs,
+        keepLazy);
+    row("kept: upper case after a size as written", u"<img src=a.gif><IMG HEIGHT=16 SRC=a.gif WIDTH=32 ALT=x>"_qs,
+        u"<img src=a.gif width=32 height=16><IMG HEIGHT=16 SRC=a.gif WIDTH=32 LOADING=lazy DECODING=async ALT=x>"_qs,
+        keepLazy);
+    row("kept: a LOADING of its own, nothing added", u"<img src=a.gif><img src=\"a.gif\" loading=\"eager\">"_qs,
+        u"<img src=a.gif width=32 height=16><img src=\"a.gif\" width=\"32\" height=\"16\" loading=\"eager\">"_qs,
+        keepLazy);
+    row("kept: a size on one side only, not lazy", u"<img src=a.gif><img src=\"a.gif\" width=\"5\">"_qs,
+        u"<img src=a.gif width=32 height=16><img src=\"a.gif\" width=\"5\">"_qs, keepLazy);
+    row("kept: none eager", u"<img src=\"a.gif\">"_qs,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" loading=\"lazy\" decoding=\"async\">"_qs, noneEager);
+    row("kept: tags without SRC and missing images count among the first",
+        u"<img alt=\"\"><img src=\"none.gif\"><img src=\"a.gif\"><img src=\"a.gif\">"_qs,
+        u"<img alt=\"\"><img src=\"none.gif\"><img src=\"a.gif\" width=\"32\" height=\"16\">"
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" loading=\"lazy\" decoding=\"async\">"_qs,
+        threeEager);
+}
+
+void TestRewriteImgTags::lazyLoading()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    bool stable = false;
+    QCOMPARE(runTwice(page, settings, m_site, stable), expected);
+    QVERIFY(stable);
+}
+
+void TestRewriteImgTags::ignoredTags_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+
+    Settings keep;
+    keep.keepMarkup = true;
+    const auto row = [](const char *name, const QString &page, const QString &expected, const Settings &settings) {
+        QTest::newRow(name) << page << settings << expected;
+    };
+    row("marked tag, rebuilt mode", u"<img src=a.gif data-sorvane-ignore>"_qs, u"<img src=a.gif data-sorvane-ignore>"_qs,
+        Settings{});
+    row("marked tag with a stale size", u"<img src=a.gif width=1 height=1 data-sorvane-ignore>"_qs,
+        u"<img src=a.gif width=1 height=1 data-sorvane-ignore>"_qs, Settings{true});
+    row("marked ancestor, kept mode", u"<figure data-sorvane-ignore><p><img src=a.gif></figure><img src=a.gif>"_qs,
+        u"<figure data-sorvane-ignore><p><img src=a.gif></figure><img src=a.gif width=32 height=16>"_qs, keep);
+}
+
+void TestRewriteImgTags::ignoredTags()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    OptionSet options;
+    settings.applyTo(options);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite.setReporting(true);
+    QCOMPARE(rewrite(page, m_site, options.alignAttr()), expected);
+    // Nor does the check see it: only the tags left unmarked are reported.
+    const qsizetype marked = 1;
+    QCOMPARE(rewrite.reports().size(), page.count(u"<img"_qs) - marked);
+}
+
+void TestRewriteImgTags::everyOptionSetTwice_data()
+{
+    QTest::addColumn<Settings>("settings");
+    for (int bits = 0; bits < 64; ++bits) {
+        Settings s;
+        s.force = bits & 1;
+        s.quoted = bits & 2;
+        s.optAlt = (bits >> 2) & 1 ? 1 : 3;
+        s.keepMarkup = bits & 8;
+        s.lazy = bits & 16;
+        s.eager = (bits & 32) ? 0 : 2;
+        s.refresh = bits & 1;
+        QTest::addRow("options %d", bits) << s;
+    }
+}
+
+// Every mix of the options over a page of odd tags: a second run changes nothing.
+void TestRewriteImgTags::everyOptionSetTwice()
+{
+    QFETCH(Settings, settings);
+    const QString page = u"<IMG SRC=a.gif><img src='a.gif' alt=''/><Img Src=\"pics/b.gif\" width=3 height=4 loading=eager>"
+                         u"<img src=a.gif width><img\tsrc=\"c.jpg\"alt=x><img src=a.gif decoding=sync/>"
+                         u"<img srcset=\"a.gif 1x\" src=a.gif><img height=\"16\" src=a.gif>"_qs;
+    bool stable = false;
+    runTwice(page, settings, m_site, stable);
+    QVERIFY(stable);
+}

@@ -111,6 +111,12 @@ void TestSizeCheck::findings_data()
     row("a tag after textarea/", u"<textarea/>\n<img src=\"none.gif\">\n</textarea><img src=\"a.gif\">"_qs,
         {u"3:12 missing-size"_qs});
     row("a tag in a textarea never closed", u"<textarea>\n<img src=\"none.gif\">"_qs, {});
+    // What the author marked is theirs.
+    row("a marked tag", u"<img src=\"a.gif\" width=9 height=9 data-sorvane-ignore><img src=\"none.gif\">"_qs,
+        {u"1:65 missing-image"_qs});
+    row("tags in a marked element",
+        u"<div data-sorvane-ignore><p><img src=\"none.gif\"></p><img src=\"a.gif\"></div>\n<img src=\"a.gif\">"_qs,
+        {u"2:1 missing-size"_qs});
 }
 
 void TestSizeCheck::findings()

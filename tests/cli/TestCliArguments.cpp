@@ -73,6 +73,10 @@ void TestCliArguments::parse_data()
     row("--set repeats in order", {u"--set"_qs, u"OptAlt=2"_qs, u"p.html"_qs, u"--set"_qs, u"OptAlt=0"_qs},
         u"files=p.html, set OptAlt=2, set OptAlt=0"_qs);
     row("dry run for analyze", {u"--dry-run"_qs, u"p.html"_qs}, u"files=p.html, dry-run"_qs);
+    row("--site-root is --set TxtSiteRoot, in its place",
+        {u"--set=TxtSiteRoot=a"_qs, u"--site-root"_qs, u"/srv/www"_qs, u"p.html"_qs, u"--site-root=b c"_qs},
+        u"files=p.html, set TxtSiteRoot=a, set TxtSiteRoot=/srv/www, set TxtSiteRoot=b c"_qs);
+    row("--site-root for check", {u"--site-root=_site"_qs, u"p.html"_qs}, u"files=p.html, set TxtSiteRoot=_site"_qs, true);
     row("json for check", {u"p.html"_qs, u"--format=json"_qs}, u"files=p.html, json"_qs, true);
     row("format as two arguments", {u"--format"_qs, u"text"_qs, u"p.html"_qs}, u"files=p.html"_qs, true);
 
@@ -121,6 +125,8 @@ QStringList flagWithValue(const Flag &flag)
         return {name, u"s.ini"_qs};
     case FlagId::Set:
         return {name, u"ChkDQwh=0"_qs};
+    case FlagId::SiteRoot:
+        return {name, u"www"_qs};
     case FlagId::Jobs:
         return {name, u"2"_qs};
     case FlagId::Format:
@@ -168,6 +174,9 @@ void TestCliArguments::eachFlagForEachCommand_data()
     row("check --no", CliCommand::Check, false);
     row("output --jobs=2", CliCommand::Output, false);
     row("probe --settings=s.ini", CliCommand::Probe, false);
+    row("analyze --site-root=x", CliCommand::Analyze, true);
+    row("check --site-root=x", CliCommand::Check, true);
+    row("output --site-root=x", CliCommand::Output, false);
 }
 
 void TestCliArguments::eachFlagForEachCommand()

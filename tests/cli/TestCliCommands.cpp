@@ -219,6 +219,12 @@ void TestCliCommands::checkAsJson()
     QJsonParseError error;
     const QJsonObject doc = QJsonDocument::fromJson(run.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
+    // Written as its findings come, the report is what the whole document gives, byte for byte.
+    QCOMPARE(run.out, QJsonDocument(doc).toJson(QJsonDocument::Indented));
+    for (const QString &page : {u"../kinds/https.html"_qs, u"sub"_qs}) {
+        const Run other = runCli({u"check"_qs, u"--format=json"_qs, page}, site());
+        QCOMPARE(other.out, QJsonDocument::fromJson(other.out).toJson(QJsonDocument::Indented));
+    }
     const QJsonArray findings = doc.value(u"findings"_qs).toArray();
     QCOMPARE(findings.size(), 2);
     const QJsonObject stale = findings.at(0).toObject();

@@ -26,7 +26,12 @@ void applyOptions(uint8_t bits, OptionSet &options)
     options.setValue(Option::ChkSizeForce, bits & 1);
     options.setValue(Option::ChkDQwh, (bits >> 1) & 1);
     options.setValue(Option::OptAlt, ((bits >> 2) & 3) % (optionMaximum(Option::OptAlt) + 1));
-    options.setValue(Option::OptAlign, (bits >> 4) % (optionMaximum(Option::OptAlign) + 1));
+    // Bits 4 and 5 with the force bit give every ALIGN; bits 6 and 7 keep the markup and make
+    // images lazy after the first zero to three (the ALT bits).
+    options.setValue(Option::OptAlign, (((bits >> 4) & 3) + (bits & 1) * 2) % (optionMaximum(Option::OptAlign) + 1));
+    options.setValue(Option::ChkKeepMarkup, (bits >> 6) & 1);
+    options.setValue(Option::ChkLazyLoad, (bits >> 7) & 1);
+    options.setText(Option::TxtEagerImages, QString::number((bits >> 2) & 3));
 }
 
 } // namespace
