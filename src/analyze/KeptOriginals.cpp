@@ -6,10 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include <cerrno>
-#ifdef _WIN32
 #include "core/FileSystem.h"
-#else
+
+#include <cerrno>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,10 +90,10 @@ Result<KeptOriginals> KeptOriginals::load(const QString &outputFolder)
 {
     KeptOriginals kept;
     const QString path = outputFolder + u'/' + QLatin1String(FileName);
-    struct stat st;
-    if (::stat(nativeName(path).constData(), &st) != 0)
+    const PathStat st = statPath(path, true);
+    if (st.kind == FileKind::Missing)
         return kept;
-    const std::optional<QByteArray> bytes = st.st_size > MaxRecordSize ? std::nullopt : readFileBytes(path);
+    const std::optional<QByteArray> bytes = st.size > MaxRecordSize ? std::nullopt : readFileBytes(path);
     if (!bytes)
         return Unexpected(path);
     const QList<QByteArray> lines = bytes->split('\n');
