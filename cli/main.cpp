@@ -136,10 +136,11 @@ int main(int argc, char *argv[])
 
     startApplication(argc, argv);
     if (known) {
-        // Paths as the bytes they are: a page's name need not be UTF-8.
+        // Paths as the bytes they are (UTF-8 from the wide command line on Windows): a page's name
+        // need not be UTF-8.
         QStringList args;
         for (int i = 2; i < argc; ++i)
-            args.append(sorvane::nameFromNative(QByteArray(argv[i])));
+            args.append(sorvane::nameFromNative(QByteArray(words[i])));
         return run(known->command, args);
     }
     if (*command)
