@@ -311,11 +311,11 @@ QString zshCompletion()
                 continue;
             const bool repeats = flag.id == FlagId::Set || flag.id == FlagId::Exclude;
             const QString help = u'[' + shortHelp(flag).replace(u'[', u"\\["_qs).replace(u']', u"\\]"_qs) + u']';
-            QString spec = (repeats ? u"*"_qs : QString()) + QLatin1String(flag.name)
+            QString argument = (repeats ? u"*"_qs : QString()) + QLatin1String(flag.name)
                 + (flag.value && flag.valueJoined ? u"="_qs : QString()) + help;
             if (flag.value)
-                spec += u':' + QLatin1String(flag.value).toString().replace(u':', u"\\:"_qs) + u':' + valueAction(flag);
-            out += u" \\\n      "_qs + quoted(spec, false);
+                argument += u':' + QLatin1String(flag.value).toString().replace(u':', u"\\:"_qs) + u':' + valueAction(flag);
+            out += u" \\\n      "_qs + quoted(argument, false);
             if (flag.shortName)
                 out += u" \\\n      "_qs + quoted(u"-"_qs + QLatin1Char(flag.shortName) + help, false);
         }

@@ -232,7 +232,7 @@ QString settingsFilePath(const SettingsPlace &place)
 {
     if (place.programDirWritable)
         return JoinPath(ProgramWords::SettingsFileName, place.programDir);
-    // The base directory specification says a relative value is to be ignored.
+    // A relative XDG_CONFIG_HOME is to be ignored, as the XDG base directories rule says.
     const QString config = !place.xdgConfigHome.isEmpty() && QDir::isAbsolutePath(place.xdgConfigHome)
         ? place.xdgConfigHome
         : JoinPath(QStringLiteral(".config"), place.homeDir);
