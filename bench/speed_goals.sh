@@ -33,7 +33,7 @@ echo "$(wc -l < "$work/pages.txt") real pages, $(wc -l < "$work/images.txt") ima
 cat > "$work/clean.sh" <<EOF
 #!/bin/sh
 # The outputs of the last run, removed and flushed so that the next run starts from nothing.
-find "$work/real" "$work/gen" -name SorvaneOut -type d -prune -exec rm -rf {} +
+find -H "$work/real" "$work/gen" -name SorvaneOut -type d -prune -exec rm -rf {} +
 rm -rf "$work/copy"; mkdir -p "$work/copy"
 sync -f "$work"
 EOF
