@@ -486,9 +486,10 @@ Status MainWindow::saveSettingsNow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_jobRunning) {
-        // The job owns the window until it returns (the stop button ends it early); the close
-        // follows it.
+        // Closing stops the job as the stop button does; the window closes as soon as the job
+        // has returned, its pages as they were and its temporaries gone.
         m_closeWhenIdle = true;
+        stopJob();
         event->ignore();
         return;
     }

@@ -253,15 +253,16 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
 void TestSiteRun::stopHalfWayLeavesEveryPage_data()
 {
     QTest::addColumn<bool>("replacing");
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("into the output folders, the stop button") << false << false;
-    QTest::newRow("replacing the pages, Esc") << true << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("into the output folders, the stop button") << false << QStringLiteral("button");
+    QTest::newRow("replacing the pages, Esc") << true << QStringLiteral("Esc");
+    QTest::newRow("replacing the pages, closing the window") << true << QStringLiteral("close");
 }
 
 void TestSiteRun::stopHalfWayLeavesEveryPage()
 {
     QFETCH(bool, replacing);
-    QFETCH(bool, byKey);
+    QFETCH(QString, how);
     const QString site = m_dir->filePath(QStringLiteral("site"));
     writeSite(site, 3000, 30);
     if (QTest::currentTestFailed())
@@ -283,11 +284,14 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
             return;
         asked = true;
         askedAt = m_bar->value();
-        if (byKey)
+        if (how == u"Esc")
             QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        else if (how == u"close")
+            m_window->close();
         else
             clickOnScreen(stop, stop->rect().center());
     });
+    QSignalSpy shutDown(m_window.get(), &MainWindow::shutDownFinished);
     watcher.start();
     QTimer::singleShot(0, this, [&] { m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
@@ -310,6 +314,14 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QVERIFY2(extra.isEmpty(), qPrintable(extra.mid(0, 5).join(u'\n')));
     QCOMPARE(after, before);
 
+    if (how == u"close") {
+        // The window closed once the run had stopped, and kept its settings.
+        QTRY_COMPARE(shutDown.size(), 1);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(QFileInfo(m_dir->filePath(ProgramWords::SettingsFileName)).isFile());
+        return;
+    }
+    QVERIFY(shutDown.isEmpty());
     // The window is usable again.
     QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->isEnabled());
     QVERIFY(m_window->filePanel().isEnabled());
