@@ -176,7 +176,7 @@ void MainWindow::runJob(Job job)
 {
     if (m_jobRunning || m_shutDownDone)
         return;
-    m_host->clearCancel();
+    m_host->startJob();
     holdForJob(true);
     job();
     m_host->flushLog();

@@ -54,9 +54,16 @@ void WindowJobHost::appendLog(const QString &text)
 {
     // Names carry the bytes that are not UTF-8 as they are; the log shows them escaped.
     m_pendingLog += shownName(text);
-    // The first lines of a run show at once; the rest with the next repaint.
-    if (m_log.document()->isEmpty())
+    // The first lines of a run, about a screenful, show at once; the rest with the next repaint.
+    constexpr int FirstLines = 40;
+    if (m_log.document()->blockCount() < FirstLines)
         flushLog();
+}
+
+void WindowJobHost::startJob()
+{
+    m_cancelRequested = false;
+    m_sinceRepaint.start();
 }
 
 void WindowJobHost::flushLog()
@@ -83,7 +90,7 @@ void WindowJobHost::setResultText(const QString &text)
 void WindowJobHost::setProgressMaximum(int maximum)
 {
     m_bar.setMaximum(maximum);
-    repaintProgress();
+    repaintProgressNowAndThen();
 }
 
 void WindowJobHost::setProgressValue(int value)
@@ -105,7 +112,7 @@ int WindowJobHost::progressValue() const
 void WindowJobHost::setProgressCaption(const QString &caption)
 {
     m_caption.setText(caption);
-    repaintProgress();
+    repaintProgressNowAndThen();
 }
 
 void WindowJobHost::waitingForWork()

@@ -51,7 +51,10 @@ public:
     bool cancelRequested() const override { return m_cancelRequested; }
     // Esc or the stop button; a new job starts with the request cleared.
     void requestCancel() { m_cancelRequested = true; }
-    void clearCancel() { m_cancelRequested = false; }
+    // A new job: the stop request cleared, and the window, its controls just held, redrawn
+    // with the first repaint the job asks for after the interval, when its first lines are
+    // in the log: the pages do not wait for a redraw of the whole window.
+    void startJob();
     // Puts the lines appended since the last repaint into TextLog; the window calls it when a job
     // has returned.
     void flushLog();
@@ -71,8 +74,8 @@ private:
     int m_resultSets = 0;
     QElapsedTimer m_sinceRepaint;
     bool m_cancelRequested = false;
-    // Lines go into TextLog with each repaint, not one by one: a run of thousands of pages
-    // would spend longer laying out the log than doing the pages.
+    // Past the first lines, lines go into TextLog with each repaint, not one by one: a run of
+    // thousands of pages would spend longer laying out the log than doing the pages.
     QString m_pendingLog;
 };
 

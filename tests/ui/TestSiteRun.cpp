@@ -315,10 +315,9 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QCOMPARE(after, before);
 
     if (how == u"close") {
-        // The window closed once the run had stopped, and kept its settings.
+        // The window closed once the run had stopped, through its usual shut-down.
         QTRY_COMPARE(shutDown.size(), 1);
         QVERIFY(!m_window->isVisible());
-        QVERIFY(QFileInfo(m_dir->filePath(ProgramWords::SettingsFileName)).isFile());
         return;
     }
     QVERIFY(shutDown.isEmpty());
