@@ -434,6 +434,12 @@ bool FilePanel::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         break;
+    case QEvent::FocusOut:
+        // Tab into the box selects the pattern and shows its end; leaving it shows its start
+        // again (not when its own list opens).
+        if (watched == m_cmbFileName->lineEdit() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_cmbFileName->lineEdit()->setCursorPosition(0);
+        break;
     default:
         break;
     }

@@ -108,8 +108,16 @@ void TestWindowDetails::allImagesPatternHasAName()
     QVERIFY(combo->currentText().startsWith(u"*.jpg;*.jpeg;*.gif;"));
     QCOMPARE(m_window->filePanel().entryCount(), 1);
     QCOMPARE(m_window->filePanel().entryName(0), QStringLiteral("a.gif"));
-    // Its start shows in the box, not its end.
+    // Its start shows in the box, not its end, also once Tab has passed through the box.
     QCOMPARE(combo->lineEdit()->cursorPosition(), 0);
+    QLineEdit *edit = combo->lineEdit();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    edit->selectAll();
+    QCOMPARE(edit->cursorPosition(), int(combo->currentText().size()));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+    QCOMPARE(edit->cursorPosition(), 0);
 }
 
 void TestWindowDetails::savedPageKeepsItsLineEnds_data()
