@@ -63,7 +63,8 @@ void WindowJobHost::appendLog(const QString &text)
 void WindowJobHost::startJob()
 {
     m_cancelRequested = false;
-    m_sinceRepaint.start();
+    m_sinceJobStart.start();
+    m_sinceRepaint.invalidate();
 }
 
 void WindowJobHost::flushLog()
@@ -130,8 +131,16 @@ void WindowJobHost::repaintProgress()
 void WindowJobHost::repaintProgressNowAndThen()
 {
     constexpr qint64 Interval = 25; // ms
-    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= Interval)
+    // Redrawing the window its job has just greyed out takes as long as the first pages: they
+    // go first, and the window follows within a glance.
+    constexpr qint64 FirstRedraw = 100; // ms
+    if (!m_sinceRepaint.isValid()) {
+        if (m_sinceJobStart.isValid() && m_sinceJobStart.elapsed() < FirstRedraw)
+            return;
         repaintProgress();
+    } else if (m_sinceRepaint.elapsed() >= Interval) {
+        repaintProgress();
+    }
 }
 
 } // namespace sorvane

@@ -52,8 +52,8 @@ public:
     // Esc or the stop button; a new job starts with the request cleared.
     void requestCancel() { m_cancelRequested = true; }
     // A new job: the stop request cleared, and the window, its controls just held, redrawn
-    // with the first repaint the job asks for after the interval, when its first lines are
-    // in the log: the pages do not wait for a redraw of the whole window.
+    // a moment later, once the job's first lines are in the log: the first pages do not wait
+    // for a redraw of the whole window.
     void startJob();
     // Puts the lines appended since the last repaint into TextLog; the window calls it when a job
     // has returned.
@@ -73,6 +73,7 @@ private:
     Prompter *m_prompter;
     int m_resultSets = 0;
     QElapsedTimer m_sinceRepaint;
+    QElapsedTimer m_sinceJobStart;
     bool m_cancelRequested = false;
     // Past the first lines, lines go into TextLog with each repaint, not one by one: a run of
     // thousands of pages would spend longer laying out the log than doing the pages.
