@@ -90,7 +90,7 @@ bool AnalysisRun::run()
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, sizes);
+        PageWork work(m_options, m_host, job, sizes, &m_host.prompter());
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
                 break;
@@ -107,7 +107,7 @@ bool AnalysisRun::run()
         std::unique_ptr<WorkerPool> ownWorkers;
         WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
         const auto waiting = [this] { m_host.waitingForWork(); };
-        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
+        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobLog &log) {
             return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {

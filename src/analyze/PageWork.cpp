@@ -249,10 +249,10 @@ private:
 
 } // namespace
 
-PageWork::PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes)
+PageWork::PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSizes *sizes, Prompter *questions)
     : m_log(log)
     , m_job(std::move(job))
-    , m_rewrite(options, log, sizes)
+    , m_rewrite(options, log, sizes, questions)
 {
 }
 
@@ -462,13 +462,13 @@ std::optional<QByteArray> PageWork::readPage(const QString &name, const QString 
 {
     const FileKind kind = fileKindAt(pagePath);
     if (kind == FileKind::Missing) {
-        m_log.prompter().ask({AnalysisMessages::pageMissing(name), {}, Buttons::Ok, Icon::Information, Answer::Ok});
+        m_log.tell({AnalysisMessages::pageMissing(name), {}, Buttons::Ok, Icon::Information, Answer::Ok});
         m_log.appendLog(AnalysisMessages::missingPageSkipped());
         return std::nullopt;
     }
     if (kind != FileKind::Regular) {
-        m_log.prompter().ask({AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), {}, Buttons::Ok,
-                              Icon::Information, Answer::Ok});
+        m_log.tell({AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), {}, Buttons::Ok, Icon::Information,
+                    Answer::Ok});
         m_log.appendLog(AnalysisMessages::notAFileSkipped());
         return std::nullopt;
     }

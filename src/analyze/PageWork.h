@@ -61,7 +61,9 @@ class PageWork
 {
 public:
     // The rewriters of a run's threads share `sizes`, which is safe to use from several threads.
-    PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes);
+    // Query mode's questions go to `questions`; a run that may ask does its pages on one thread
+    // and passes the host's, the others none.
+    PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSizes *sizes, Prompter *questions = nullptr);
 
     PageOutcome operator()(const QString &name);
 
@@ -74,7 +76,7 @@ private:
                        const QByteArray &original, bool unchanged);
     void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
-    JobHost &m_log;
+    JobLog &m_log;
     PageJob m_job;
     RewriteImgTags m_rewrite;
 };

@@ -153,7 +153,7 @@ void TestWorkers::qtGlobalPoolStaysFreeWhileThePipelineWaits()
     QVERIFY(QDir().mkpath(job.outputFolder));
     WorkerPool workers;
     {
-        PagePipeline pipeline(workers, folder, names, threads, [&](JobHost &log) {
+        PagePipeline pipeline(workers, folder, names, threads, [&](JobLog &log) {
             return std::make_unique<PageWork>(options, log, job, &sizes);
         });
         PagePipeline::Done first = pipeline.takeNext([] {});
