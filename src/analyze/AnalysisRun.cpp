@@ -48,7 +48,13 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
 {
 }
 
-bool AnalysisRun::run()
+JobResult AnalysisRun::run()
+{
+    const bool toEnd = runToEnd();
+    return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
+}
+
+bool AnalysisRun::runToEnd()
 {
     m_tally = {};
     m_cancelled = false;

@@ -114,7 +114,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         if (jobs > 0)
             run.setJobs(jobs);
         run.setWaitForLocks(waitForLocks);
-        outcome.wentToEnd = run.run() && outcome.wentToEnd;
+        outcome.wentToEnd = run.run().finished() && outcome.wentToEnd;
         outcome.tally += run.tally();
         pagesDone += run.pagesDone();
         if ((outcome.cancelled = run.wasCancelled()))

@@ -69,4 +69,21 @@ public:
     void tell(const Prompt &message) override { prompter().ask(message); }
 };
 
+// How a job over a host's selection ended: the analysis, the output and the check give it back
+// alike. What went wrong is in the log and the messages shown already; the caller learns only
+// whether the job went to its end.
+struct JobResult {
+    enum class End {
+        Finished,  // went to its end
+        Stopped,   // a message ended it early (nothing to do, an option out of range, a file not written)
+        Cancelled, // the host asked it to stop
+    };
+    End end = End::Finished;
+    // What the check found: one log line each.
+    int findings = 0;
+
+    bool finished() const { return end == End::Finished; }
+    bool cancelled() const { return end == End::Cancelled; }
+};
+
 } // namespace sorvane

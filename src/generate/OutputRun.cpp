@@ -57,7 +57,13 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 {
 }
 
-bool OutputRun::run()
+JobResult OutputRun::run()
+{
+    const bool toEnd = runToEnd();
+    return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
+}
+
+bool OutputRun::runToEnd()
 {
     m_imagesWritten = m_imagesSkipped = 0;
     m_writtenFile.clear();

@@ -112,7 +112,7 @@ bool ChangePreview::collect()
     }
     AnalysisRun run(m_options, host, outDir, m_strings.ReplaceInPlace);
     run.setDryRun(sink);
-    const bool wentToEnd = run.run();
+    const bool wentToEnd = run.run().finished();
     m_failed = run.tally().failed;
     return wentToEnd;
 }

@@ -292,7 +292,7 @@ void MainWindow::runAnalysis()
             return;
         const int shown = m_host->resultSets();
         AnalysisRun run(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
-        const bool wentToEnd = run.run();
+        const bool wentToEnd = run.run().finished();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
             takeShownPage(analysedPagePath());

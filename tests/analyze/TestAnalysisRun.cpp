@@ -40,7 +40,7 @@ struct Run {
     {
         AnalysisRun job(options, host, outDir, replace);
         job.setJobs(jobs);
-        const bool wentToEnd = job.run();
+        const bool wentToEnd = job.run().finished();
         counted = job.tally();
         return wentToEnd;
     }

@@ -61,7 +61,7 @@ struct Run {
         AnalysisRun job(options, host, outDir, replace);
         job.setJobs(1);
         job.setWaitForLocks(wait);
-        const bool wentToEnd = job.run();
+        const bool wentToEnd = job.run().finished();
         counted = job.tally();
         return wentToEnd;
     }

@@ -181,7 +181,7 @@ void TestWorkers::stoppedRunChangesNothing()
     const QString replace = replacing ? QStringLiteral("True") : QStringLiteral("False");
     AnalysisRun run(options, host, outDir, replace);
     run.setJobs(jobs);
-    QVERIFY(!run.run());
+    QVERIFY(!run.run().finished());
     QVERIFY(run.wasCancelled());
     QCOMPARE(run.pagesDone(), stopAfter);
     QCOMPARE(run.tally().written, 0);
