@@ -255,7 +255,7 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
             // The copy is the page as the first run found it: a later run never writes over it.
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 m_originals->addRewrite(name, outcome.rewriteHash);
         } else if (target.kind == FileKind::Regular) {
             // Not recorded: the copy of a run killed before it recorded it, when it holds the page
@@ -269,13 +269,13 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
                 return;
             }
             m_host.appendLog(AnalysisMessages::copyTakenAsOriginal(targetPath));
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 m_originals->record(name, {outcome.originalSize, outcome.originalHash,
                                            QDateTime::currentDateTimeUtc(), {outcome.rewriteHash}});
-        } else if (outcome.copyError) {
+        } else if (outcome.copyWrite.failed()) {
             // Anything else there is no copy: a link is replaced by one, a folder makes the copy
             // fail, and a recorded copy that is gone is made again from the page as it is now.
-            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyError->text()));
+            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyWrite.error()));
             ++m_tally.failed;
             removeTemporaryFile(outcome.pageTemporary);
             return;
@@ -285,8 +285,8 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
                                            {outcome.rewriteHash}});
         }
     }
-    if (outcome.pageError) {
-        reportWriteFailure(outcome.pageError->text());
+    if (outcome.pageWrite.failed()) {
+        reportWriteFailure(outcome.pageWrite.error());
         return;
     }
     m_staged->addPage(outcome.pageTemporary, path, copyIndex);

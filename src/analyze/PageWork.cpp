@@ -223,7 +223,7 @@ public:
     bool encodable() const { return !m_tags.hasError(); }
     QString readBackProblem() { return m_check.problem(m_page); }
     QByteArray hash() const { return m_hash.result().toHex(); }
-    std::optional<FileError> take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
+    Status take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
 
 private:
     void put(QByteArrayView piece)
@@ -355,7 +355,7 @@ PageOutcome PageWork::operator()(const QString &name)
         return outcome;
     }
     outcome.rewriteHash = writer.hash();
-    outcome.pageError = writer.take(outcome.pageTemporary);
+    outcome.pageWrite = writer.take(outcome.pageTemporary);
     if (m_job.replacing) {
         // The copy keeps the page's permissions and times, so it is older than the page it was
         // replaced by.
@@ -366,14 +366,14 @@ PageOutcome PageWork::operator()(const QString &name)
             copy.append(piece);
             hash.addData(piece);
         });
-        outcome.copyError = copy.finish(stampOf(pagePath), outcome.copyTemporary);
+        outcome.copyWrite = copy.finish(stampOf(pagePath), outcome.copyTemporary);
         outcome.originalSize = fileSize;
         outcome.originalHash = hash.result().toHex();
         if (source && !source->unchanged()) {
             m_log.appendLog(AnalysisMessages::changedWhileRewritten());
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 removeTemporaryFile(outcome.pageTemporary);
-            if (!outcome.copyError)
+            if (outcome.copyWrite.ok())
                 removeTemporaryFile(outcome.copyTemporary);
             return outcome;
         }
@@ -449,12 +449,12 @@ void PageWork::writeTemporaries(const QString &name, const QByteArray &data, con
     if (m_job.replacing) {
         // The copy keeps the page's permissions and times, so it is older than the page it was
         // replaced by.
-        outcome.copyError = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
+        outcome.copyWrite = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
         outcome.originalSize = original.size();
         outcome.originalHash = contentHash(original);
         outcome.rewriteHash = contentHash(data);
     }
-    outcome.pageError = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
+    outcome.pageWrite = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
                                            outcome.pageTemporary);
 }
 

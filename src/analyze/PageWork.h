@@ -30,9 +30,9 @@ struct PageOutcome {
     // A page that is ready is written beside its target already, and in the replacing mode the
     // page as read beside its copy's place, unflushed: the run places them or removes them.
     QString pageTemporary;
-    std::optional<FileError> pageError;
+    Status pageWrite;
     QString copyTemporary;
-    std::optional<FileError> copyError;
+    Status copyWrite;
     // In the replacing mode, what the record of originals keeps: the original's size and hash,
     // and the hash of the rewrite put over it.
     qint64 originalSize = 0;

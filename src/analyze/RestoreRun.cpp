@@ -109,8 +109,8 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             }
             // The copy kept the page's permissions and times; the page gets them back.
             const QByteArray &bytes = *read;
-            if (const std::optional<FileError> failure = pages.stage({pagePath, bytes, stampOf(copyPath), false})) {
-                m_host.appendLog(AnalysisMessages::writeFailed(failure->text()));
+            if (const Status staged = pages.stage({pagePath, bytes, stampOf(copyPath), false}); staged.failed()) {
+                m_host.appendLog(AnalysisMessages::writeFailed(staged.error()));
                 ++m_tally.refused;
                 continue;
             }

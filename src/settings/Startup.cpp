@@ -274,7 +274,7 @@ Status runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptio
     if (closeHelp)
         closeHelp();
     if (written.failed())
-        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.fileError()->reason()));
     return {};
 }
 
@@ -284,7 +284,7 @@ Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOption
         strings.StartDir = strings.CurrentDir;
     CaptureOptions(options, record);
     if (const Status written = WriteSettingsFile(strings.SettingsPath, strings, record); written.failed())
-        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.fileError()->reason()));
     return {};
 }
 
