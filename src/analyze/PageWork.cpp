@@ -472,11 +472,12 @@ std::optional<QByteArray> PageWork::readPage(const QString &name, const QString 
         m_log.appendLog(AnalysisMessages::notAFileSkipped());
         return std::nullopt;
     }
-    FileError failure;
-    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure, identity);
-    if (!bytes)
-        m_log.appendLog(AnalysisMessages::unreadable(failure.text()));
-    return bytes;
+    Result<QByteArray> bytes = readRegularFile(pagePath, identity);
+    if (bytes.failed()) {
+        m_log.appendLog(AnalysisMessages::unreadable(bytes.error()));
+        return std::nullopt;
+    }
+    return std::move(bytes.value());
 }
 
 } // namespace sorvane
