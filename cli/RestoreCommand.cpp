@@ -29,8 +29,7 @@ int restoreCommand(const QStringList &args)
     run.setWaitForLocks(!arguments.noWait);
     const bool wentToEnd = run.run(folders);
     const RestoreTally &tally = run.tally();
-    printError(arguments.dryRun ? AnalysisMessages::restoreDryRunSummary(tally.restored, tally.tidied, tally.refused)
-                              : AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused));
+    printError(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, arguments.dryRun));
     return wentToEnd && tally.refused == 0 ? 0 : 1;
 }
 

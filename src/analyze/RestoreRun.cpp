@@ -77,8 +77,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             }
             const auto now = fileHash(pagePath);
             if (now && now->first == original->size && now->second == original->hash) {
-                m_host.appendLog(m_dryRun ? AnalysisMessages::wouldTidyAlreadyOriginal(pagePath)
-                                          : AnalysisMessages::alreadyOriginal(pagePath));
+                m_host.appendLog(AnalysisMessages::alreadyOriginal(pagePath, m_dryRun));
                 ++m_tally.tidied;
                 tidied.append({kept, name, pagePath, copyPath, false});
                 continue;

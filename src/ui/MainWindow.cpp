@@ -348,8 +348,8 @@ void MainWindow::runRestore()
         folder.found = folder.pages.isEmpty();
         RestoreRun run(*m_host, m_strings.AnalysisOutDir);
         run.run({folder});
-        m_host->appendLog(AnalysisMessages::restoreSummary(run.tally().restored, run.tally().tidied, run.tally().refused)
-                          + u"\r\n");
+        const RestoreTally &tally = run.tally();
+        m_host->appendLog(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, false) + u"\r\n");
     });
 }
 
