@@ -78,11 +78,11 @@ int analyzeCommand(const QStringList &args)
     tally.failed += int(notes.tooLong.size());
     if (arguments.dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
-        return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
+        return outcome.result.finished() && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
     }
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
     StagedWrites::waitForReplacedFilesClosed();
-    return outcome.wentToEnd && tally.failed == 0 ? 0 : 1;
+    return outcome.result.finished() && tally.failed == 0 ? 0 : 1;
 }
 
 } // namespace sorvane::cli

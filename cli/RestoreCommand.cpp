@@ -27,7 +27,7 @@ int restoreCommand(const QStringList &args)
     RestoreRun run(host, strings.AnalysisOutDir);
     run.setDryRun(arguments.dryRun);
     run.setWaitForLocks(!arguments.noWait);
-    const bool wentToEnd = run.run(folders);
+    const bool wentToEnd = run.run(folders).finished();
     const RestoreTally &tally = run.tally();
     printError(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, arguments.dryRun));
     return wentToEnd && tally.refused == 0 ? 0 : 1;

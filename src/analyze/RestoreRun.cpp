@@ -33,7 +33,7 @@ RestoreRun::RestoreRun(JobHost &host, const QString &analysisOutDir)
 {
 }
 
-bool RestoreRun::run(const QList<PageFolder> &folders)
+JobResult RestoreRun::run(const QList<PageFolder> &folders)
 {
     m_tally = {};
     StagedPages locks;
@@ -41,7 +41,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
     for (const PageFolder &folder : folders)
         claimed.append({folder.folder, JoinPath(m_analysisOutDir, folder.folder)});
     if (!m_dryRun && !locks.claimFolders(m_host, claimed, m_wait))
-        return false;
+        return {m_host.cancelRequested() ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
 
     StagedWrites pages;
     QList<Placed> placed; // in the order of the staged pages, then the tidied ones
@@ -117,7 +117,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
         }
     }
     if (m_dryRun)
-        return true;
+        return {};
 
     QList<bool> failed(placed.size(), false);
     for (const StagedWrites::Failure &failure : pages.commit()) {
@@ -147,7 +147,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
         removeFile(one.copy);
     }
     m_tally.restored = int(done.size() - tidied.size());
-    return true;
+    return {};
 }
 
 } // namespace sorvane

@@ -108,7 +108,7 @@ bool ChangePreview::collect()
         const PageFolderOutcome outcome =
             analysePageFolders(m_options, host, m_subFolders, outDir, m_strings.ReplaceInPlace, sink);
         m_failed = outcome.tally.failed;
-        return outcome.wentToEnd || !m_changes.isEmpty();
+        return outcome.result.finished() || !m_changes.isEmpty();
     }
     AnalysisRun run(m_options, host, outDir, m_strings.ReplaceInPlace);
     run.setDryRun(sink);

@@ -679,7 +679,7 @@ void TestAnalysisRun::flushesPerCommandNotPerFolder()
         const int before = StagedWrites::flushesSoFar();
         const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, replace, {}, 2);
         const int flushes = StagedWrites::flushesSoFar() - before;
-        if (!outcome.wentToEnd || outcome.tally.written != 2 * folderCount || outcome.tally.failed != 0)
+        if (!outcome.result.finished() || outcome.tally.written != 2 * folderCount || outcome.tally.failed != 0)
             return -1;
         return flushes;
     };

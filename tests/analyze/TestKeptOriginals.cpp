@@ -304,7 +304,7 @@ void TestKeptOriginals::restore()
     host.scripted().queue(Answer(answer));
     RestoreRun run(host, u"SorvaneOut"_qs);
     run.setDryRun(dryRun);
-    QVERIFY(run.run({{m_site, {u"p.html"_qs}, false}}));
+    QVERIFY(run.run({{m_site, {u"p.html"_qs}, false}}).finished());
     QVERIFY2(host.log().contains(said), qPrintable(host.log()));
     QCOMPARE(fixtures::read(this->page(u"p.html"_qs)), page);
     QCOMPARE(QFile::exists(copyPath), copyLeft);

@@ -205,8 +205,7 @@ void TestWorkers::stoppedFolderRunsChangeNothing()
     const QList<PageFolder> folders = collectPages({root}, outDir);
     QCOMPARE(folders.size(), 5);
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, QStringLiteral("True"), {}, 4);
-    QVERIFY(outcome.cancelled);
-    QVERIFY(!outcome.wentToEnd);
+    QVERIFY(outcome.result.cancelled());
     QCOMPARE(outcome.tally.written, 0);
     QVERIFY2(host.log().endsWith(AnalysisMessages::cancelled(75, 150)), qPrintable(host.log().right(300)));
     QVERIFY(!host.log().contains(QStringLiteral("フォルダ: ") + root + u"/f3"));
