@@ -6,9 +6,10 @@
 
 namespace sorvane {
 
-RewriteImgTags::RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes)
+RewriteImgTags::RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes, Prompter *questions)
     : m_options(options)
-    , m_host(host)
+    , m_log(log)
+    , m_questions(questions)
     , m_ownSizes(sharedSizes ? nullptr : std::make_unique<ImageSizes>())
     , m_finder(options.text(Option::TxtSiteRoot), options.isChecked(Option::ChkAllFormats),
                sharedSizes ? *sharedSizes : *m_ownSizes)
@@ -79,14 +80,15 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
 // Yes and Cancel write the size anew; Cancel also ends query mode for the rest of the run.
 bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured)
 {
-    Prompter &prompter = m_host.prompter();
+    if (!m_questions)
+        return true;
     const QString question
         = AnalysisMessages::updateSizeQuestion(tagText, m_pageName, probe.width, probe.height, measured);
-    const Answer answer = prompter.ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
+    const Answer answer = m_questions->ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
     if (answer == Answer::No)
         return false;
     if (answer == Answer::Cancel) {
-        prompter.ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        m_questions->ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
         m_rules.querySize = false;
         m_queryModeEnded = true;
     }
@@ -95,7 +97,7 @@ bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &pro
 
 void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 {
-    m_host.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
+    m_log.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
 }
 
 void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString &output)
@@ -112,7 +114,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     const TagImageFinder::Located located = m_finder.locate(page, tag);
     if (located.keptAsItIs) {
         if (!located.logLine.isEmpty())
-            m_host.appendLog(located.logLine);
+            m_log.appendLog(located.logLine);
         if (m_reporting)
             m_reports.append(notLookedUpReport(page, tag, located.whyNotLookedUp));
         keepAsItIs();
@@ -127,7 +129,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     TagImageFinder::Looked looked = m_finder.lookUp(located);
     looked.image.indexInPage = m_imgIndex;
     if (!looked.logLine.isEmpty())
-        m_host.appendLog(looked.logLine);
+        m_log.appendLog(looked.logLine);
     TagDecision decision = decide(page, tag, looked.image, rules);
     if (decision.asks) {
         const ProbeResult probe = looked.image.lookedUp ? looked.image.probe : ProbeResult{ImageKind::Unknown, 0, 0};
