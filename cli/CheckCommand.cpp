@@ -32,7 +32,9 @@ namespace {
 
 constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Kind::StaleSize,
                                  SizeFinding::Kind::MissingImage, SizeFinding::Kind::UnknownImage,
-                                 SizeFinding::Kind::NoIntrinsicSize, SizeFinding::Kind::Skipped};
+                                 SizeFinding::Kind::NoIntrinsicSize, SizeFinding::Kind::SrcsetMissing,
+                                 SizeFinding::Kind::SrcsetWidth, SizeFinding::Kind::SrcsetRatio,
+                                 SizeFinding::Kind::Skipped};
 
 // The pages to check: a named page as it is, a folder as the pages below it, in the order the
 // analysis takes them; what collecting passed over goes to stderr, as the analysis logs it.
