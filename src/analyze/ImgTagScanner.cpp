@@ -320,8 +320,13 @@ bool ImgTagScanner::next(ScannedTag &tag)
             continue;
         }
         if (m_report == Report::ImgBaseAndSource && isSourceOpener(m_page, at)) {
-            if (readTag(at, ScannedTag::Kind::Source, tag))
+            // A source whose quote never closes is passed over as any other such tag is, so that
+            // asking for sources changes nothing in how the IMG tags after it are read.
+            if (!readTag(at, ScannedTag::Kind::Source, tag))
+                continue;
+            if (!tag.openQuote)
                 return true;
+            m_at = at + 1;
             continue;
         }
         if (const qsizetype end = m_lookahead->rawTextEnd(at); end > 0) {

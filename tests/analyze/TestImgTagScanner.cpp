@@ -178,6 +178,8 @@ void TestImgTagScanner::sourcesAndPictures_data()
         u"<picture><!-- <source srcset=a> --><script><source srcset=b></script><img src=c></picture>"_qs,
         {u"img 69 in 1"_qs});
     row("longer names are no source", u"<sources srcset=a><source-x srcset=b>"_qs, {});
+    row("a source whose quote never closes is passed over", u"<source srcset=\"a <img src=b> <img src=c>"_qs,
+        {u"img 18 in 0"_qs, u"img 30 in 0"_qs});
 }
 
 void TestImgTagScanner::sourcesAndPictures()
