@@ -165,7 +165,10 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
     TagImageFinder::Looked looked = m_finder.lookUp(located);
     looked.image.indexInPage = m_imgIndex;
     looked.image.srcset = m_finder.lookUpSrcset(page, tag);
-    if (!looked.logLine.isEmpty())
+    // A SRC without a size of its own says "no size written" only when no candidate gives one.
+    const bool sizedByCandidates
+        = looked.image.lookedUp && looked.image.probe.width == 0 && sizingProbe(looked.image).width > 0;
+    if (!looked.logLine.isEmpty() && !sizedByCandidates)
         m_host.appendLog(looked.logLine);
     rewriteSources(page, tag, looked.image);
     TagDecision decision = decide(page, tag, looked.image, rules);

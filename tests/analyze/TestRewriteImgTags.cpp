@@ -84,6 +84,8 @@ private slots:
     void ignoredTags();
     void srcsetSizes_data();
     void srcsetSizes();
+    void srcsetSizesTheMissingSrc_data();
+    void srcsetSizesTheMissingSrc();
     void pictureSources_data();
     void pictureSources();
     void everyOptionSetTwice_data();
@@ -818,6 +820,32 @@ void TestRewriteImgTags::srcsetSizes()
     bool stable = false;
     QCOMPARE(runTwice(page, settings, m_site, stable), expected);
     QVERIFY(stable);
+}
+
+void TestRewriteImgTags::srcsetSizesTheMissingSrc_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a candidate's size: no line about the SRC")
+        << u"<img src=\"none.jpg\" srcset=\"gen/p800.jpg 2x\">"_qs
+        << u"<img src=\"none.jpg\" width=\"400\" height=\"250\" srcset=\"gen/p800.jpg 2x\">"_qs << QString();
+    QTest::newRow("no candidate's size either: the line as before")
+        << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs
+        << NotFound;
+}
+
+// The log says no size was written only when none was.
+void TestRewriteImgTags::srcsetSizesTheMissingSrc()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, expected);
+    QFETCH(QString, before);
+    OptionSet options;
+    options.setValue(Option::ChkKeepMarkup, 1);
+    RecordingJobHost host;
+    QCOMPARE(rewritePage(tag, options, host), expected);
+    QCOMPARE(host.log(), before + pair(tag, expected));
 }
 
 void TestRewriteImgTags::pictureSources_data()
