@@ -356,9 +356,10 @@ qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
     if (scan.end < 0) {
         // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
-        // quote a rebuilt tag writes after it would close that value.
-        if (scan.openQuote)
-            m_openQuoteSeen = true;
+        // quote a rebuilt tag writes after it would close that value. A tag whose quotes all
+        // close but which never ends holds the rest of the page too: an IMG after it ends only
+        // inside one of its values, which a rebuilt tag's quote would close.
+        m_openQuoteSeen = true;
         return at + 1;
     }
     followElement(at, nameEnd, attributes);

@@ -34,7 +34,8 @@ struct ScannedTag {
     QList<TagAttribute> attributes;
     // A quote of its own never closes: the tag is taken to end at the first '>' after it.
     bool openQuote = false;
-    // An earlier tag's quote never closes, so a browser reads this one as part of that value.
+    // An earlier tag's quote never closes, or the tag never ends, so a browser reads this one as
+    // part of that tag.
     bool afterOpenQuote = false;
     // The tag, or an element it stands in, carries data-sorvane-ignore: the author's own.
     bool ignored = false;

@@ -90,6 +90,8 @@ void TestImgTagScanner::tags_data()
         {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
     row("tags after another tag's quote never closed are read as its value", u"<p title=\"x> <img src=b>"_qs,
         {u"13-23: after src=b"_qs});
+    row("tags inside the values of a tag that never ends are read as part of it", u"<w c=\"<img src='><img src='>\""_qs,
+        {u"6-27: after src='><img src='"_qs});
     row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
         {u"22-32: src=b"_qs});
     row("tags written by a script are left to it",
