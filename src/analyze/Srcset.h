@@ -43,7 +43,8 @@ struct SizedCandidate {
 // None when no candidate that counts has a size.
 std::optional<PixelSize> srcsetLayoutSize(const QList<SizedCandidate> &candidates, std::optional<PixelSize> src);
 
-// Whether a side of `height` for `width` is within one pixel of `ratio`'s aspect ratio.
+// Whether `size` has `ratio`'s aspect ratio: its height within one pixel of the height that ratio
+// gives its width.
 bool sameAspectRatio(PixelSize size, PixelSize ratio);
 
 } // namespace sorvane
