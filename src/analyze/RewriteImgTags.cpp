@@ -6,9 +6,10 @@
 
 namespace sorvane {
 
-RewriteImgTags::RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes)
+RewriteImgTags::RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes, Prompter *questions)
     : m_options(options)
-    , m_host(host)
+    , m_log(log)
+    , m_questions(questions)
     , m_ownSizes(sharedSizes ? nullptr : std::make_unique<ImageSizes>())
     , m_finder(options.text(Option::TxtSiteRoot), options.isChecked(Option::ChkAllFormats),
                sharedSizes ? *sharedSizes : *m_ownSizes)
@@ -119,14 +120,15 @@ void RewriteImgTags::rewriteSources(QStringView page, const ScannedTag &img, con
 // Yes and Cancel write the size anew; Cancel also ends query mode for the rest of the run.
 bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured)
 {
-    Prompter &prompter = m_host.prompter();
+    if (!m_questions)
+        return true;
     const QString question
         = AnalysisMessages::updateSizeQuestion(tagText, m_pageName, probe.width, probe.height, measured);
-    const Answer answer = prompter.ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
+    const Answer answer = m_questions->ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
     if (answer == Answer::No)
         return false;
     if (answer == Answer::Cancel) {
-        prompter.ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        m_questions->ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
         m_rules.querySize = false;
         m_queryModeEnded = true;
     }
@@ -135,7 +137,7 @@ bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &pro
 
 void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 {
-    m_host.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
+    m_log.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
 }
 
 void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
@@ -150,7 +152,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
     const TagImageFinder::Located located = m_finder.locate(page, tag);
     if (located.keptAsItIs) {
         if (!located.logLine.isEmpty())
-            m_host.appendLog(located.logLine);
+            m_log.appendLog(located.logLine);
         if (m_reporting)
             m_reports.append(notLookedUpReport(page, tag, located.whyNotLookedUp));
         keepAsItIs();
@@ -169,7 +171,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
     const bool sizedByCandidates
         = looked.image.lookedUp && looked.image.probe.width == 0 && sizingProbe(looked.image).width > 0;
     if (!looked.logLine.isEmpty() && !sizedByCandidates)
-        m_host.appendLog(looked.logLine);
+        m_log.appendLog(looked.logLine);
     rewriteSources(page, tag, looked.image);
     TagDecision decision = decide(page, tag, looked.image, rules);
     if (decision.asks) {

@@ -30,7 +30,10 @@ struct ScannedTag;
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    // Query mode asks `questions`; without them each question takes its default answer (a run on
+    // several threads never has query mode on).
+    RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes = nullptr,
+                   Prompter *questions = nullptr);
     ~RewriteImgTags();
 
     // The page the next calls are for, named in query mode's question.
@@ -71,7 +74,8 @@ private:
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
     const OptionSet &m_options;
-    JobHost &m_host;
+    JobLog &m_log;
+    Prompter *m_questions;
     std::function<QString(const QString &)> m_fitter;
     std::function<void(TagSplice &&)> m_spliceSink;
     std::function<void(const TagReport &)> m_reportSink;

@@ -292,7 +292,7 @@ void MainWindow::runAnalysis()
             return;
         const int shown = m_host->resultSets();
         AnalysisRun run(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
-        const bool wentToEnd = run.run();
+        const bool wentToEnd = run.run().finished();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
             takeShownPage(analysedPagePath());
@@ -348,8 +348,8 @@ void MainWindow::runRestore()
         folder.found = folder.pages.isEmpty();
         RestoreRun run(*m_host, m_strings.AnalysisOutDir);
         run.run({folder});
-        m_host->appendLog(AnalysisMessages::restoreSummary(run.tally().restored, run.tally().tidied, run.tally().refused)
-                          + u"\r\n");
+        const RestoreTally &tally = run.tally();
+        m_host->appendLog(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, false) + u"\r\n");
     });
 }
 

@@ -66,7 +66,8 @@ void TestCheckRun::pages()
     RecordingJobHost host;
     host.setSelection(m_dir.path(), entries, selected);
     host.setLog(u"earlier"_qs);
-    QCOMPARE(CheckRun(options, host, {}).run(), found);
+    const JobResult checked = CheckRun(options, host, {}).run();
+    QCOMPARE(checked.finished() ? checked.findings : -1, found);
     QCOMPARE(host.log(), log);
     QCOMPARE(host.scripted().askedTexts(),
              found < 0 ? QStringList{u"有効な出力ファイルの数が０です。やり直してください。"_qs} : QStringList());

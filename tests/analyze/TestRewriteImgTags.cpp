@@ -131,7 +131,7 @@ void TestRewriteImgTags::initTestCase()
 QString TestRewriteImgTags::rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host,
                                         const QString &align)
 {
-    RewriteImgTags rewrite(options, host);
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
     return rewrite(page, m_site, align);
 }
 
@@ -404,7 +404,7 @@ void TestRewriteImgTags::queryMode()
         host.scripted().queue(answer);
     const QString first = QStringLiteral("<img src=\"a.gif\" width=\"1\">");
     const QString second = QStringLiteral("<img src=\"a.gif\">");
-    RewriteImgTags rewrite(options, host);
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
     QCOMPARE(rewrite(first + u"<img src=\"\">" + second, m_site, QString()).remove(u"<img src=\"\">"_qs), expected);
 
     const QList<Prompt> asked = host.scripted().asked();

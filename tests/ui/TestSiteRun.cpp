@@ -2,6 +2,7 @@
 // over sites of the size people have: the run ends, the bar moves, the window takes input
 // meanwhile, and a run stopped half way leaves every page as it was.
 
+#include "common/FileDigests.h"
 #include "common/ScriptedPrompter.h"
 #include "core/ProgramWords.h"
 #include "settings/ProgramStrings.h"
@@ -10,8 +11,6 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -56,23 +55,6 @@ void writeSite(const QString &root, int pages, int folders)
         QFile page(folder + QStringLiteral("/p%1.html").arg(i));
         QVERIFY(page.open(QIODevice::WriteOnly) && page.write(body) == body.size());
     }
-}
-
-// Every file below the folder, by path, with a digest of its bytes.
-QMap<QString, QByteArray> digests(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        // The lock an output folder keeps between runs is the program's, not a page or a copy.
-        if (path.endsWith(u"/.sorvane.lock"))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
-    }
-    return files;
 }
 
 // A real pointer click, through the X server and the window manager, at the widget's centre.
@@ -266,7 +248,7 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     writeSite(site, 3000, 30);
     if (QTest::currentTestFailed())
         return;
-    const QMap<QString, QByteArray> before = digests(site);
+    const QMap<QString, QByteArray> before = fixtures::digests(site);
     m_strings->ReplaceInPlace = ProgramWords::replaceInPlaceWord(replacing);
     openWindow(site, true);
     if (QTest::currentTestFailed())
@@ -301,7 +283,7 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("中止しました"));
 
     // Every page and image as it was, and nothing else but the empty output folders.
-    const QMap<QString, QByteArray> after = digests(site);
+    const QMap<QString, QByteArray> after = fixtures::digests(site);
     QStringList extra;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (!before.contains(it.key()))
