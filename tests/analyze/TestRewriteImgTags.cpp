@@ -84,6 +84,7 @@ private slots:
     void ignoredTags();
     void srcsetSizes_data();
     void srcsetSizes();
+    void queryModeAsksWithTheCandidatesSize();
     void srcsetSizesTheMissingSrc_data();
     void srcsetSizesTheMissingSrc();
     void pictureSources_data();
@@ -820,6 +821,23 @@ void TestRewriteImgTags::srcsetSizes()
     bool stable = false;
     QCOMPARE(runTwice(page, settings, m_site, stable), expected);
     QVERIFY(stable);
+}
+
+// The question says the size "Yes" writes: the largest candidate's, not the SRC's.
+void TestRewriteImgTags::queryModeAsksWithTheCandidatesSize()
+{
+    OptionSet options;
+    options.setValue(Option::ChkQuerySize, 1);
+    options.setValue(Option::ChkKeepMarkup, 1);
+    RecordingJobHost host;
+    host.scripted().queue(Answer::Yes);
+    const QString tag = u"<img src=\"gen/p400.jpg\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=\"1\" height=\"1\">"_qs;
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
+    QCOMPARE(rewrite(tag, m_site, QString()),
+             u"<img src=\"gen/p400.jpg\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=\"1200\" height=\"750\">"_qs);
+    const QList<Prompt> asked = host.scripted().asked();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.at(0).text.endsWith(u"はい: 1200×750 に更新します"_qs), qPrintable(asked.at(0).text));
 }
 
 void TestRewriteImgTags::srcsetSizesTheMissingSrc_data()
