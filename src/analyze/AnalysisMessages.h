@@ -193,6 +193,20 @@ inline QString imageWithoutSize(const QString &path)
     return translate("AnalysisMessages", "SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: %1").arg(path);
 }
 inline QString imageUnreadable(const QString &path) { return translate("AnalysisMessages", "サイズを読める画像ではありません: %1").arg(path); }
+inline QString srcsetMissing(const QString &url, const QString &path)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 の画像がありません: %2").arg(url, path);
+}
+inline QString srcsetWidth(const QString &url, int descriptor, int width)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 は %2w ですが、画像の幅は %3 です")
+        .arg(url, QString::number(descriptor), QString::number(width));
+}
+inline QString srcsetRatio(const QString &url, int width, int height, int tagWidth, int tagHeight)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 (%2) の縦横比がタグの %3 と合いません")
+        .arg(url, imageSize(width, height), imageSize(tagWidth, tagHeight));
+}
 inline QString notLookedUp(const QString &why) { return translate("AnalysisMessages", "調べませんでした: %1").arg(why); }
 inline QString pageNotChecked(const QString &why) { return translate("AnalysisMessages", "ページを調べられません: %1").arg(why); }
 inline QString noSuchPage() { return translate("AnalysisMessages", "ファイルがありません"); }

@@ -66,7 +66,10 @@ public:
 
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
-    void rewriteTag(QStringView page, const ScannedTag &tag, QString &output);
+    void rewriteTag(QStringView page, const ScannedTag &tag);
+    void rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image);
+    void put(QStringView page, const ScannedTag &tag, QStringView text);
+    void replace(QStringView page, const ScannedTag &tag, QString newTag);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
@@ -83,6 +86,9 @@ private:
     TagImageFinder m_finder;
     DecisionRules m_rules;
     qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
+    QString *m_output = nullptr; // the new page, when one is made
+    qsizetype m_copied = 0;      // how far the page is in it
+    QList<ScannedTag> m_sources; // of the <picture> the scan is in, until its IMG decides them
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;

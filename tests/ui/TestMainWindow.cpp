@@ -718,7 +718,7 @@ void TestMainWindow::checkFromMenuWritesNothing()
     QCOMPARE(m_window->logBox()->toPlainText(),
              QStringLiteral("c.html:1:13: missing-size: WIDTH と HEIGHT がありません (画像は 300×200)\n\n"
                             "見つかったもの: 1 件。2 ページ、1 個の IMG タグを調べました: missing-size 1, stale-size 0, "
-                            "missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"));
+                            "missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"));
     QVERIFY(!QFileInfo::exists(m_images->filePath(QStringLiteral("SorvaneOut"))));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
 }
