@@ -46,6 +46,25 @@ bool isBaseOpener(QStringView t, qsizetype at)
         && endsTagName(t[at + 5]);
 }
 
+bool isSourceOpener(QStringView t, qsizetype at)
+{
+    return at + 7 < t.size() && t.sliced(at + 1, 6).compare(u"source", Qt::CaseInsensitive) == 0
+        && endsTagName(t[at + 7]);
+}
+
+qsizetype nameLength(ScannedTag::Kind kind)
+{
+    switch (kind) {
+    case ScannedTag::Kind::Img:
+        return 3;
+    case ScannedTag::Kind::Base:
+        return 4;
+    case ScannedTag::Kind::Source:
+        break;
+    }
+    return 6;
+}
+
 } // namespace
 
 // Searches that reach the end of the page without a find, remembered so that a page full of
@@ -224,7 +243,7 @@ ImgTagScanner::~ImgTagScanner() = default;
 
 bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag)
 {
-    const qsizetype from = at + (kind == ScannedTag::Kind::Img ? 4 : 5);
+    const qsizetype from = at + 1 + nameLength(kind);
     TagScan scan = m_lookahead->readAttributes(from, m_page.size(), tag.attributes);
     if (scan.end < 0) {
         // A quote never closed: the tag ends at the first '>'.
@@ -244,6 +263,7 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     tag.afterOpenQuote = m_openQuoteSeen;
     tag.ignored = (!m_open.empty() && m_open.back().ignored)
         || (!scan.openQuote && tag.anyCase(m_page, u"data-sorvane-ignore"));
+    tag.picture = m_open.empty() ? 0 : m_open.back().picture;
     if (scan.openQuote)
         m_openQuoteSeen = true;
     m_at = scan.end + 1;
@@ -294,9 +314,19 @@ bool ImgTagScanner::next(ScannedTag &tag)
             m_at = end;
             continue;
         }
-        if (m_report == Report::ImgAndBase && isBaseOpener(m_page, at)) {
+        if (m_report != Report::ImgOnly && isBaseOpener(m_page, at)) {
             if (readTag(at, ScannedTag::Kind::Base, tag))
                 return true;
+            continue;
+        }
+        if (m_report == Report::ImgBaseAndSource && isSourceOpener(m_page, at)) {
+            // A source whose quote never closes is passed over as any other such tag is, so that
+            // asking for sources changes nothing in how the IMG tags after it are read.
+            if (!readTag(at, ScannedTag::Kind::Source, tag))
+                continue;
+            if (!tag.openQuote)
+                return true;
+            m_at = at + 1;
             continue;
         }
         if (const qsizetype end = m_lookahead->rawTextEnd(at); end > 0) {
@@ -326,9 +356,10 @@ qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
     if (scan.end < 0) {
         // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
-        // quote a rebuilt tag writes after it would close that value.
-        if (scan.openQuote)
-            m_openQuoteSeen = true;
+        // quote a rebuilt tag writes after it would close that value. A tag whose quotes all
+        // close but which never ends holds the rest of the page too: an IMG after it ends only
+        // inside one of its values, which a rebuilt tag's quote would close.
+        m_openQuoteSeen = true;
         return at + 1;
     }
     followElement(at, nameEnd, attributes);
@@ -387,7 +418,8 @@ void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<T
     if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
-    m_open.push_back({name, ignored});
+    const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
+    m_open.push_back({name, ignored, picture});
     ++m_openCount[name];
 }
 

@@ -26,7 +26,7 @@ struct TagAttribute {
 
 // One tag found in a page: where its '<' and '>' stand and its attributes in the order written.
 struct ScannedTag {
-    enum class Kind { Img, Base };
+    enum class Kind { Img, Base, Source };
 
     Kind kind = Kind::Img;
     qsizetype start = 0; // the '<'
@@ -34,10 +34,13 @@ struct ScannedTag {
     QList<TagAttribute> attributes;
     // A quote of its own never closes: the tag is taken to end at the first '>' after it.
     bool openQuote = false;
-    // An earlier tag's quote never closes, so a browser reads this one as part of that value.
+    // An earlier tag's quote never closes, or the tag never ends, so a browser reads this one as
+    // part of that tag.
     bool afterOpenQuote = false;
     // The tag, or an element it stands in, carries data-sorvane-ignore: the author's own.
     bool ignored = false;
+    // The innermost <picture> the tag stands in, counted from 1 in page order; 0 for none.
+    int picture = 0;
 
     QStringView text(QStringView page) const { return page.sliced(start, end + 1 - start); }
     // The first attribute of that name: spelled exactly so, or in any case.
@@ -55,7 +58,8 @@ struct ScannedTag {
 class ImgTagScanner
 {
 public:
-    enum class Report { ImgOnly, ImgAndBase };
+    // With sources, the <source> tags too (in any letter case), for the srcsets of a <picture>.
+    enum class Report { ImgOnly, ImgAndBase, ImgBaseAndSource };
 
     explicit ImgTagScanner(QStringView page, Report report = Report::ImgOnly);
     ~ImgTagScanner();
@@ -83,9 +87,11 @@ private:
     struct OpenElement {
         QString name;
         bool ignored = false;
+        int picture = 0;
     };
     std::vector<OpenElement> m_open;
     QHash<QString, int> m_openCount;
+    int m_pictures = 0;
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

@@ -6,9 +6,10 @@
 
 namespace sorvane {
 
-RewriteImgTags::RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes)
+RewriteImgTags::RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes, Prompter *questions)
     : m_options(options)
-    , m_host(host)
+    , m_log(log)
+    , m_questions(questions)
     , m_ownSizes(sharedSizes ? nullptr : std::make_unique<ImageSizes>())
     , m_finder(options.text(Option::TxtSiteRoot), options.isChecked(Option::ChkAllFormats),
                sharedSizes ? *sharedSizes : *m_ownSizes)
@@ -41,11 +42,13 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
     m_finder.startPage(pageFolder);
     m_rules = DecisionRules::from(m_options, alignAttr);
     m_imgIndex = -1;
+    m_output = output;
+    m_copied = 0;
+    m_sources.clear();
 
     const QStringView page(pageText);
-    QString tagOnly;
-    qsizetype copied = 0;
-    ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
+    ImgTagScanner scanner(page, m_rules.sizeSources ? ImgTagScanner::Report::ImgBaseAndSource
+                                                    : ImgTagScanner::Report::ImgAndBase);
     ScannedTag scanned;
     while (scanner.next(scanned)) {
         if (scanned.kind == ScannedTag::Kind::Base) {
@@ -54,18 +57,19 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
                 m_finder.setBase(href->value(page));
             continue;
         }
+        if (scanned.kind == ScannedTag::Kind::Source) {
+            // A source is sized by its IMG's aspect ratio, so it waits for the IMG of its picture.
+            if (!m_sources.isEmpty() && m_sources.back().picture != scanned.picture)
+                m_sources.clear();
+            if (scanned.picture != 0 && !scanned.ignored)
+                m_sources.append(scanned);
+            continue;
+        }
         ++m_imgIndex;
         // A tag the author marked, or one inside a marked element, is neither looked at nor changed.
-        if (scanned.ignored)
-            continue;
-        if (!output) {
-            rewriteTag(page, scanned, tagOnly);
-            tagOnly.resize(0);
-        } else {
-            *output += page.sliced(copied, scanned.start - copied);
-            rewriteTag(page, scanned, *output);
-            copied = scanned.end + 1;
-        }
+        if (!scanned.ignored)
+            rewriteTag(page, scanned);
+        m_sources.clear();
         if (m_reportSink) {
             for (const TagReport &report : std::as_const(m_reports))
                 m_reportSink(report);
@@ -73,20 +77,58 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
         }
     }
     if (output)
-        *output += page.sliced(copied);
+        *output += page.sliced(m_copied);
+    m_output = nullptr;
+}
+
+// The page as it stands up to the tag, then `text` in its place.
+void RewriteImgTags::put(QStringView page, const ScannedTag &tag, QStringView text)
+{
+    if (!m_output)
+        return;
+    *m_output += page.sliced(m_copied, tag.start - m_copied);
+    *m_output += text;
+    m_copied = tag.end + 1;
+}
+
+void RewriteImgTags::replace(QStringView page, const ScannedTag &tag, QString newTag)
+{
+    put(page, tag, newTag);
+    logPair(tag.text(page), newTag);
+    if (m_spliceSink)
+        m_spliceSink({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+    else
+        m_splices.append({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+}
+
+// The sources of the IMG's picture, before the IMG itself, so that the page stays in order.
+void RewriteImgTags::rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image)
+{
+    if (m_sources.isEmpty() || m_sources.front().picture != img.picture || !image.lookedUp)
+        return;
+    const ProbeResult probe = sizingProbe(image);
+    if (probe.width <= 0 || probe.height <= 0 || probe.noIntrinsicSize)
+        return;
+    const PixelSize imgSize{probe.width, probe.height};
+    for (const ScannedTag &source : std::as_const(m_sources)) {
+        const QString newTag = decideSource(page, source, m_finder.lookUpSrcset(page, source), imgSize, m_rules);
+        if (!newTag.isNull())
+            replace(page, source, m_fitter ? m_fitter(newTag) : newTag);
+    }
 }
 
 // Yes and Cancel write the size anew; Cancel also ends query mode for the rest of the run.
 bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured)
 {
-    Prompter &prompter = m_host.prompter();
+    if (!m_questions)
+        return true;
     const QString question
         = AnalysisMessages::updateSizeQuestion(tagText, m_pageName, probe.width, probe.height, measured);
-    const Answer answer = prompter.ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
+    const Answer answer = m_questions->ask({question, {}, Buttons::YesNoCancel, Icon::None, Answer::Yes});
     if (answer == Answer::No)
         return false;
     if (answer == Answer::Cancel) {
-        prompter.ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
+        m_questions->ask({AnalysisMessages::queryModeOff(), {}, Buttons::Ok, Icon::None, Answer::Ok});
         m_rules.querySize = false;
         m_queryModeEnded = true;
     }
@@ -95,24 +137,22 @@ bool RewriteImgTags::askToUpdateSize(QStringView tagText, const ProbeResult &pro
 
 void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 {
-    m_host.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
+    m_log.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
 }
 
-void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString &output)
+void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
 {
     const QStringView tagText = tag.text(page);
-    if (!srcOf(page, tag)) {
-        output += tagText;
+    if (!srcOf(page, tag))
         return;
-    }
     const auto keepAsItIs = [&] {
-        output += tagText;
+        put(page, tag, tagText);
         logPair(tagText, tagText.toString());
     };
     const TagImageFinder::Located located = m_finder.locate(page, tag);
     if (located.keptAsItIs) {
         if (!located.logLine.isEmpty())
-            m_host.appendLog(located.logLine);
+            m_log.appendLog(located.logLine);
         if (m_reporting)
             m_reports.append(notLookedUpReport(page, tag, located.whyNotLookedUp));
         keepAsItIs();
@@ -126,11 +166,17 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     const DecisionRules rules = m_rules;
     TagImageFinder::Looked looked = m_finder.lookUp(located);
     looked.image.indexInPage = m_imgIndex;
-    if (!looked.logLine.isEmpty())
-        m_host.appendLog(looked.logLine);
+    looked.image.srcset = m_finder.lookUpSrcset(page, tag);
+    // A SRC without a size of its own says "no size written" only when no candidate gives one.
+    const bool sizedByCandidates
+        = looked.image.lookedUp && looked.image.probe.width == 0 && sizingProbe(looked.image).width > 0;
+    if (!looked.logLine.isEmpty() && !sizedByCandidates)
+        m_log.appendLog(looked.logLine);
+    rewriteSources(page, tag, looked.image);
     TagDecision decision = decide(page, tag, looked.image, rules);
     if (decision.asks) {
-        const ProbeResult probe = looked.image.lookedUp ? looked.image.probe : ProbeResult{ImageKind::Unknown, 0, 0};
+        const ProbeResult probe
+            = looked.image.lookedUp ? sizingProbe(looked.image) : ProbeResult{ImageKind::Unknown, 0, 0};
         decision = decide(page, tag, looked.image, rules, askToUpdateSize(tagText, probe, decision.measured));
     }
     if (decision.fileNameAlt)
@@ -141,13 +187,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
         keepAsItIs();
         return;
     }
-    QString newTag = m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag);
-    output += newTag;
-    logPair(tagText, newTag);
-    if (m_spliceSink)
-        m_spliceSink({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
-    else
-        m_splices.append({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+    replace(page, tag, m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag));
 }
 
 } // namespace sorvane

@@ -30,7 +30,10 @@ struct ScannedTag;
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    // Query mode asks `questions`; without them each question takes its default answer (a run on
+    // several threads never has query mode on).
+    RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes = nullptr,
+                   Prompter *questions = nullptr);
     ~RewriteImgTags();
 
     // The page the next calls are for, named in query mode's question.
@@ -63,12 +66,16 @@ public:
 
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
-    void rewriteTag(QStringView page, const ScannedTag &tag, QString &output);
+    void rewriteTag(QStringView page, const ScannedTag &tag);
+    void rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image);
+    void put(QStringView page, const ScannedTag &tag, QStringView text);
+    void replace(QStringView page, const ScannedTag &tag, QString newTag);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
     const OptionSet &m_options;
-    JobHost &m_host;
+    JobLog &m_log;
+    Prompter *m_questions;
     std::function<QString(const QString &)> m_fitter;
     std::function<void(TagSplice &&)> m_spliceSink;
     std::function<void(const TagReport &)> m_reportSink;
@@ -79,6 +86,9 @@ private:
     TagImageFinder m_finder;
     DecisionRules m_rules;
     qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
+    QString *m_output = nullptr; // the new page, when one is made
+    qsizetype m_copied = 0;      // how far the page is in it
+    QList<ScannedTag> m_sources; // of the <picture> the scan is in, until its IMG decides them
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;

@@ -100,10 +100,40 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
         return AnalysisMessages::imageUnreadable(image);
     case Kind::NoIntrinsicSize:
         return AnalysisMessages::imageWithoutSize(image);
+    case Kind::SrcsetMissing:
+    case Kind::SrcsetWidth:
+    case Kind::SrcsetRatio:
     case Kind::Skipped:
         break;
     }
     return AnalysisMessages::notLookedUp(report.whyNotLookedUp);
+}
+
+SizeFinding::Kind kindOf(const SrcsetProblem &problem)
+{
+    switch (problem.kind) {
+    case SrcsetProblem::Kind::Missing:
+        return SizeFinding::Kind::SrcsetMissing;
+    case SrcsetProblem::Kind::Width:
+        return SizeFinding::Kind::SrcsetWidth;
+    case SrcsetProblem::Kind::Ratio:
+        break;
+    }
+    return SizeFinding::Kind::SrcsetRatio;
+}
+
+QString messageOf(const SrcsetProblem &problem, const QString &image)
+{
+    switch (problem.kind) {
+    case SrcsetProblem::Kind::Missing:
+        return AnalysisMessages::srcsetMissing(problem.url, image);
+    case SrcsetProblem::Kind::Width:
+        return AnalysisMessages::srcsetWidth(problem.url, problem.descriptorWidth, problem.file.width);
+    case SrcsetProblem::Kind::Ratio:
+        break;
+    }
+    return AnalysisMessages::srcsetRatio(problem.url, problem.file.width, problem.file.height, problem.tagSize.width,
+                                         problem.tagSize.height);
 }
 
 // Query mode never asks during a check: each tag is decided as its rules alone decide it.
@@ -127,17 +157,22 @@ public:
     }
 
     // What the analysis would do with each tag with a SRC, handed on in page order as each tag
-    // is read.
+    // is read; a <source> with a SRCSET is reported for its candidates alone.
     void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
     {
         finder.startPage(pageFolder);
-        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
+        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgBaseAndSource);
         ScannedTag tag;
         qsizetype imgIndex = -1;
         while (scanner.next(tag)) {
             if (tag.kind == ScannedTag::Kind::Base) {
                 if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
                     finder.setBase(href->value(page));
+                continue;
+            }
+            if (tag.kind == ScannedTag::Kind::Source) {
+                if (!tag.ignored)
+                    walkSource(page, tag, give);
                 continue;
             }
             ++imgIndex;
@@ -151,8 +186,36 @@ public:
             }
             TagImageFinder::Looked looked = finder.lookUp(located);
             looked.image.indexInPage = imgIndex;
-            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp));
+            looked.image.srcset = finder.lookUpSrcset(page, tag);
+            const TagDecision decision = decide(page, tag, looked.image, rules);
+            TagReport report = reportOf(page, tag, looked.image, decision, looked.whyNotLookedUp);
+            if (!looked.image.srcset.isEmpty()) {
+                // The candidates are held to the size as written, unless that is itself stale.
+                std::optional<PixelSize> size = writtenPixels(page, tag);
+                if (!size || isStale(decision.fit) || !decision.measured)
+                    size = decision.measured ? std::optional<PixelSize>(PixelSize{report.probe.width, report.probe.height})
+                                             : std::nullopt;
+                report.srcsetProblems = srcsetProblems(looked.image.srcset, size);
+            }
+            give(report);
         }
+    }
+
+    void walkSource(QStringView page, const ScannedTag &tag, const std::function<void(const TagReport &)> &give)
+    {
+        const QList<SrcsetImage> srcset = finder.lookUpSrcset(page, tag);
+        if (srcset.isEmpty())
+            return;
+        std::optional<PixelSize> size = writtenPixels(page, tag);
+        if (!size)
+            size = layoutSizeOf(srcset);
+        TagReport report;
+        report.source = true;
+        report.tagStart = tag.start;
+        report.tagEnd = tag.end;
+        report.srcsetProblems = srcsetProblems(srcset, size);
+        if (!report.srcsetProblems.isEmpty())
+            give(report);
     }
 
     const DecisionRules rules;
@@ -172,6 +235,12 @@ QString kindName(SizeFinding::Kind kind)
         return QStringLiteral("unknown-image");
     case SizeFinding::Kind::NoIntrinsicSize:
         return QStringLiteral("no-intrinsic-size");
+    case SizeFinding::Kind::SrcsetMissing:
+        return QStringLiteral("srcset-missing");
+    case SizeFinding::Kind::SrcsetWidth:
+        return QStringLiteral("srcset-width");
+    case SizeFinding::Kind::SrcsetRatio:
+        return QStringLiteral("srcset-ratio");
     case SizeFinding::Kind::Skipped:
         break;
     }
@@ -353,23 +422,39 @@ void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString 
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
     walker.walk(text, pageFolder, [&](const TagReport &report) {
-        ++m_tags;
-        const std::optional<SizeFinding::Kind> kind = kindOf(report);
-        if (!kind)
-            return;
-        SizeFinding finding;
-        finding.page = path;
-        std::tie(finding.line, finding.column) = cursor.at(report.at);
-        finding.kind = *kind;
-        finding.tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
-        if (report.lookup != TagReport::Lookup::NotLookedUp)
-            finding.image = shown(report.image);
-        finding.imageWidth = report.probe.width;
-        finding.imageHeight = report.probe.height;
-        finding.tagWidth = report.width;
-        finding.tagHeight = report.height;
-        finding.message = messageOf(*kind, report, finding.image);
-        give(std::move(finding));
+        const QString tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
+        if (!report.source)
+            ++m_tags;
+        const std::optional<SizeFinding::Kind> kind = report.source ? std::nullopt : kindOf(report);
+        if (kind) {
+            SizeFinding finding;
+            finding.page = path;
+            std::tie(finding.line, finding.column) = cursor.at(report.at);
+            finding.kind = *kind;
+            finding.tag = tag;
+            if (report.lookup != TagReport::Lookup::NotLookedUp)
+                finding.image = shown(report.image);
+            finding.imageWidth = report.probe.width;
+            finding.imageHeight = report.probe.height;
+            finding.tagWidth = report.width;
+            finding.tagHeight = report.height;
+            finding.message = messageOf(*kind, report, finding.image);
+            give(std::move(finding));
+        }
+        for (const SrcsetProblem &problem : report.srcsetProblems) {
+            SizeFinding finding;
+            finding.page = path;
+            std::tie(finding.line, finding.column) = cursor.at(problem.at);
+            finding.kind = kindOf(problem);
+            finding.tag = tag;
+            finding.image = problem.image.isEmpty() ? QString() : shown(problem.image);
+            finding.imageWidth = problem.file.width;
+            finding.imageHeight = problem.file.height;
+            finding.tagWidth = report.width;
+            finding.tagHeight = report.height;
+            finding.message = messageOf(problem, finding.image);
+            give(std::move(finding));
+        }
     });
 }
 
