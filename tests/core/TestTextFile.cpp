@@ -331,7 +331,7 @@ void TestTextFile::stagedWritesOverFolders()
     for (const qsizetype i : blocked)
         QVERIFY(QDir().mkpath(targets.at(i)));
     for (const QString &target : std::as_const(targets))
-        QCOMPARE(writes.stage({target, target.toUtf8(), std::nullopt, false}), std::nullopt);
+        QVERIFY(writes.stage({target, target.toUtf8(), std::nullopt, false}).ok());
     const QList<StagedWrites::Failure> failures = writes.commit();
     QList<qsizetype> failed;
     for (const StagedWrites::Failure &failure : failures) {
