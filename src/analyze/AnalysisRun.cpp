@@ -57,19 +57,32 @@ int AnalysisRun::defaultJobs()
     return std::clamp(QThread::idealThreadCount(), 1, MostWorthwhile);
 }
 
+AnalysisRun::~AnalysisRun() = default;
+
 JobResult AnalysisRun::run()
 {
     const bool toEnd = runToEnd();
     return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
 }
 
+JobResult AnalysisRun::runPages()
+{
+    const bool toEnd = pagesToEnd();
+    return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
+}
+
 bool AnalysisRun::runToEnd()
+{
+    return begin() && pagesToEnd();
+}
+
+bool AnalysisRun::begin()
 {
     m_tally = {};
     m_cancelled = false;
     m_pagesDone = 0;
     m_host.clearLog();
-    const QStringList pages = pageList();
+    m_pages = pageList();
     const QString alignAttr = m_options.alignAttr();
     if (m_options.isChecked(Option::ChkLazyLoad)) {
         if (const Result<int> eager = eagerImageCount(m_options); eager.failed()) {
@@ -77,34 +90,67 @@ bool AnalysisRun::runToEnd()
             return false;
         }
     }
-    if (pages.isEmpty()) {
+    if (m_pages.isEmpty()) {
         message(AnalysisMessages::noPages(), Icon::None);
         return false;
     }
     const std::optional<QString> outputFolder = m_dryRun ? JoinPath(m_analysisOutDir, m_host.folder()) : prepareOutputFolder();
     if (!outputFolder)
         return false;
-    std::unique_ptr<StagedPages> ownStaged;
-    m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
+    m_outputFolder = *outputFolder;
+    m_staged = m_sharedStaging ? m_sharedStaging : (m_ownStaged = std::make_unique<StagedPages>()).get();
     // The folders are this run's until the last of the command's files is placed.
     if (!m_dryRun) {
-        if (!m_staged->claimFolders(m_host, {{m_host.folder(), *outputFolder}}, m_waitForLocks)
-            || !(m_originals = m_staged->originalsOf(m_host, *outputFolder))) {
+        if (!m_staged->claimFolders(m_host, {{m_host.folder(), m_outputFolder}}, m_waitForLocks)
+            || !(m_originals = m_staged->originalsOf(m_host, m_outputFolder))) {
             m_staged = nullptr;
+            m_ownStaged.reset();
             return false;
         }
     }
+    m_canonicalOutput = m_dryRun ? QString() : canonicalPath(m_outputFolder);
+    m_job = std::make_unique<PageJob>(PageJob{m_host.folder(), m_outputFolder, alignAttr,
+                                              ProgramWords::isReplaceInPlace(m_replaceInPlace),
+                                              m_pages.size() == 1 && m_host.showsResultText(),
+                                              m_dryRun ? &m_dryRun : nullptr});
+    if (!m_sizes)
+        m_sizes = (m_ownSizes = std::make_unique<ImageSizes>()).get();
+    if (m_pipeline) {
+        m_pipeline->add(m_host.folder(), m_pages, [this, job = *m_job](JobLog &log) {
+            return std::make_unique<PageWork>(m_options, log, job, m_sizes);
+        });
+    }
+    return true;
+}
 
+bool AnalysisRun::pagesToEnd()
+{
+    const QStringList &pages = m_pages;
+    const QString &outputFolder = m_outputFolder;
+    const PageJob &job = *m_job;
+    ImageSizes *sizes = m_sizes;
     m_host.setProgressMaximum(int(2 * pages.size()));
     m_host.setProgressValue(0);
     m_host.setProgressCaption(AnalysisMessages::processing());
-    m_canonicalOutput = m_dryRun ? QString() : canonicalPath(*outputFolder);
-    const PageJob job{m_host.folder(), *outputFolder, alignAttr, ProgramWords::isReplaceInPlace(m_replaceInPlace),
-                      pages.size() == 1 && m_host.showsResultText(), m_dryRun ? &m_dryRun : nullptr};
-    std::unique_ptr<ImageSizes> ownSizes;
-    ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
-    const int threads = threadsFor(pages.size());
-    if (threads == 1) {
+    const int threads = m_pipeline ? 0 : threadsFor(pages.size());
+    const auto waiting = [this] { m_host.waitingForWork(); };
+    if (m_pipeline) {
+        // The command's pipeline: the pages come in order, done ahead with the folders' before
+        // and after them.
+        for (const QString &name : pages) {
+            if ((m_cancelled = m_host.cancelRequested()))
+                break;
+            if (m_beforeEachPage)
+                m_beforeEachPage();
+            m_host.setProgressValue(m_host.progressValue() + 1);
+            m_host.appendLog(AnalysisMessages::fileHeader(name));
+            PagePipeline::Done done = m_pipeline->takeNext(waiting);
+            done.log.replay(m_host);
+            placePage(name, outputFolder, done.outcome);
+            ++m_pagesDone;
+            m_host.setProgressValue(m_host.progressValue() + 1);
+        }
+    } else if (threads == 1) {
         PageWork work(m_options, m_host, job, sizes, &m_host.prompter());
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
@@ -112,7 +158,7 @@ bool AnalysisRun::runToEnd()
             m_host.setProgressValue(m_host.progressValue() + 1);
             m_host.appendLog(AnalysisMessages::fileHeader(name));
             PageOutcome outcome = work(name);
-            placePage(name, *outputFolder, outcome);
+            placePage(name, outputFolder, outcome);
             ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
@@ -121,7 +167,6 @@ bool AnalysisRun::runToEnd()
         // just as one thread would have done it.
         std::unique_ptr<WorkerPool> ownWorkers;
         WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
-        const auto waiting = [this] { m_host.waitingForWork(); };
         PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobLog &log) {
             return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
@@ -132,7 +177,7 @@ bool AnalysisRun::runToEnd()
             m_host.appendLog(AnalysisMessages::fileHeader(name));
             PagePipeline::Done done = pipeline.takeNext(waiting);
             done.log.replay(m_host);
-            placePage(name, *outputFolder, done.outcome);
+            placePage(name, outputFolder, done.outcome);
             ++m_pagesDone;
             m_host.setProgressValue(m_host.progressValue() + 1);
         }
@@ -142,17 +187,18 @@ bool AnalysisRun::runToEnd()
         m_host.setProgressCaption(AnalysisMessages::stopped());
         // What was staged goes with the staging: the run's own now, a shared one with its owner.
         m_staged = nullptr;
-        if (ownStaged) {
-            ownStaged.reset();
+        if (m_ownStaged) {
+            m_ownStaged.reset();
             m_host.appendLog(AnalysisMessages::cancelled(pagesDone(), int(pages.size())));
         }
         return false;
     }
     // The run is done only when what it wrote is on disk; with others sharing its staging, when
     // the last of them is.
-    if (ownStaged || m_commitAtEnd)
+    if (m_ownStaged || m_commitAtEnd)
         m_staged->commit(m_host, m_tally);
     m_staged = nullptr;
+    m_ownStaged.reset();
     m_originals = nullptr;
     m_host.setProgressCaption(AnalysisMessages::finished());
     return true;

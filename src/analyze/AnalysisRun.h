@@ -19,7 +19,9 @@ class ImageSizes;
 class KeptOriginals;
 class WorkerPool;
 class StagedPages;
+class PagePipeline;
 struct PageOutcome;
+struct PageJob;
 
 // The HTML analysis command over the selection of a job host. The output folder name and the
 // replacing mode are program-wide strings owned by the caller.
@@ -27,11 +29,17 @@ class AnalysisRun
 {
 public:
     AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOutDir, const QString &replaceInPlace);
+    ~AnalysisRun();
 
     // Finished when the run went to its end; Stopped when a message ended it early, Cancelled
     // when the host asked it to stop. A run ended early places nothing more: its staged files
     // are removed, unless it shares its staging, whose owner then drops them.
     JobResult run();
+    // run() in two steps, for a command that readies a folder's run while the one before is
+    // still placing its pages: the checks and the output folder, which end the run with a
+    // message when they fail (false), then the pages (after a true begin()).
+    bool begin();
+    JobResult runPages();
     bool wasCancelled() const { return m_cancelled; }
 
     // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
@@ -51,6 +59,13 @@ public:
         m_sharedStaging = &staged;
         m_commitAtEnd = commitAtEnd;
     }
+    // The pages go through the command's pipeline, added to it by begin(); `beforeEachPage` is
+    // called before each page is taken from it (the command readies the next folders there).
+    void sharePipeline(PagePipeline &pipeline, std::function<void()> beforeEachPage)
+    {
+        m_pipeline = &pipeline;
+        m_beforeEachPage = std::move(beforeEachPage);
+    }
     // A folder that another run is writing is waited for (the default), or refused at once.
     void setWaitForLocks(bool wait) { m_waitForLocks = wait; }
     // Every entry is a page, whatever the case of its name (the pages were found in folders).
@@ -66,6 +81,7 @@ public:
 
 private:
     bool runToEnd();
+    bool pagesToEnd();
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
     int threadsFor(qsizetype pages) const;
@@ -93,6 +109,14 @@ private:
     KeptOriginals *m_originals = nullptr;
     bool m_cancelled = false;
     int m_pagesDone = 0;
+    // What begin() readied for the pages.
+    QStringList m_pages;
+    QString m_outputFolder;
+    std::unique_ptr<PageJob> m_job;
+    std::unique_ptr<StagedPages> m_ownStaged;
+    std::unique_ptr<ImageSizes> m_ownSizes;
+    PagePipeline *m_pipeline = nullptr;
+    std::function<void()> m_beforeEachPage;
 };
 
 } // namespace sorvane

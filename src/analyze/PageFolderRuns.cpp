@@ -2,29 +2,43 @@
 
 #include "AnalysisMessages.h"
 #include "ImageSizes.h"
+#include "PageLog.h"
+#include "PagePipeline.h"
 #include "StagedPages.h"
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
 #include "core/WorkerPool.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace sorvane {
 
 namespace {
 
 // The host as one run sees it: one folder's pages selected, the log, progress and questions
-// of the whole.
-class FolderHost : public JobHost
+// of the whole. A run readied while the one before it still places its pages says what it has
+// to say to a record, handed on when its turn comes, so that the log reads as if the runs had
+// been one after the other.
+class FolderHost : public JobHost, private Prompter
 {
 public:
-    FolderHost(JobHost &whole, bool showResult)
+    FolderHost(JobHost &whole, bool showResult, const PageFolder &folder, bool recording)
         : m_whole(whole)
         , m_showResult(showResult)
+        , m_folder(folder)
+        , m_recording(recording)
     {
     }
 
-    void select(const PageFolder &folder)
+    // The run's turn: what it recorded is told, and the bar goes on from where the last stopped.
+    void takeTurn()
     {
-        m_folder = folder;
+        if (m_recording) {
+            m_recording = false;
+            m_record.replay(m_whole);
+        }
         m_base = m_whole.progressValue();
     }
 
@@ -34,7 +48,13 @@ public:
     bool isSelected(int) const override { return true; }
 
     void clearLog() override {}
-    void appendLog(const QString &text) override { m_whole.appendLog(text); }
+    void appendLog(const QString &text) override
+    {
+        if (m_recording)
+            m_record.appendLog(text);
+        else
+            m_whole.appendLog(text);
+    }
 
     QString resultText() const override { return m_whole.resultText(); }
     void setResultText(const QString &text) override
@@ -49,15 +69,24 @@ public:
     int progressValue() const override { return m_whole.progressValue() - m_base; }
     void setProgressCaption(const QString &caption) override { m_whole.setProgressCaption(caption); }
 
-    Prompter &prompter() override { return m_whole.prompter(); }
+    // What a run asks before its pages are messages with only OK: recorded, they are answered so.
+    Prompter &prompter() override { return m_recording ? static_cast<Prompter &>(*this) : m_whole.prompter(); }
     bool showsResultText() const override { return m_showResult && m_whole.showsResultText(); }
     void waitingForWork() override { m_whole.waitingForWork(); }
     bool cancelRequested() const override { return m_whole.cancelRequested(); }
 
 private:
+    Answer ask(const Prompt &prompt) override
+    {
+        m_record.tell(prompt);
+        return prompt.defaultButton;
+    }
+
     JobHost &m_whole;
     bool m_showResult;
-    PageFolder m_folder;
+    const PageFolder &m_folder;
+    bool m_recording;
+    PageLog m_record;
     int m_base = 0;
 };
 
@@ -96,35 +125,79 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
             return outcome;
         }
     }
-    FolderHost folderHost(host, pages == 1);
-    int pagesDone = 0;
-    bool cancelled = false;
-    for (const PageFolder &folder : folders) {
-        if ((cancelled = host.cancelRequested()))
-            break;
-        folderHost.select(folder);
-        if (folders.size() > 1)
-            host.appendLog(AnalysisMessages::folderHeader(folder.folder));
-        AnalysisRun run(options, folderHost, analysisOutDir, replaceInPlace);
+    // The pages of every folder go through one pipeline, the next folders readied while the
+    // last pages of one are still being done; a run that may ask, or writes nothing, has its own.
+    const int threads = int(std::min<qsizetype>(jobs > 0 ? jobs : AnalysisRun::defaultJobs(), pages));
+    std::unique_ptr<PagePipeline> pipeline;
+    if (!dryRun && !options.isChecked(Option::ChkQuerySize) && threads > 1)
+        pipeline = std::make_unique<PagePipeline>(workers, threads);
+    struct FolderRun {
+        std::unique_ptr<FolderHost> host;
+        std::unique_ptr<AnalysisRun> run;
+        bool begun = false;
+    };
+    std::vector<FolderRun> runs(size_t(folders.size()));
+    qsizetype readied = 0;
+    std::function<void(qsizetype, bool)> ready;
+    ready = [&](qsizetype index, bool recording) {
+        const PageFolder &folder = folders.at(index);
+        FolderRun &one = runs[size_t(index)];
+        one.host = std::make_unique<FolderHost>(host, pages == 1, folder, recording);
+        one.run = std::make_unique<AnalysisRun>(options, *one.host, analysisOutDir, replaceInPlace);
+        AnalysisRun &run = *one.run;
         run.shareImageSizes(sizes);
         run.shareWorkers(workers);
-        run.shareStaging(staged, &folder == &folders.constLast());
+        run.shareStaging(staged, index == folders.size() - 1);
         run.takeEveryEntryAsPage(folder.found);
         if (dryRun)
             run.setDryRun(dryRun);
         if (jobs > 0)
             run.setJobs(jobs);
         run.setWaitForLocks(waitForLocks);
-        if (!run.run().finished())
+        if (pipeline) {
+            run.sharePipeline(*pipeline, [&] {
+                while (readied < folders.size() && pipeline->wantsMore()) {
+                    ready(readied, true);
+                    ++readied;
+                }
+            });
+        }
+        one.begun = run.begin();
+        if (pipeline && index == folders.size() - 1)
+            pipeline->close();
+    };
+    int pagesDone = 0;
+    bool cancelled = false;
+    for (qsizetype index = 0; index < folders.size(); ++index) {
+        const PageFolder &folder = folders.at(index);
+        if ((cancelled = host.cancelRequested()))
+            break;
+        if (folders.size() > 1)
+            host.appendLog(AnalysisMessages::folderHeader(folder.folder));
+        if (index >= readied) {
+            ready(index, false);
+            ++readied;
+        }
+        FolderRun &one = runs[size_t(index)];
+        one.host->takeTurn();
+        AnalysisRun &run = *one.run;
+        const bool finished = one.begun && run.runPages().finished();
+        if (!finished)
             outcome.result.end = JobResult::End::Stopped;
         outcome.tally += run.tally();
         pagesDone += run.pagesDone();
-        if ((cancelled = run.wasCancelled()))
+        const int folderProgress = one.host->progressValue();
+        cancelled = run.wasCancelled();
+        one = {};
+        if (cancelled)
             break;
         // A run that ended early moved no progress; its pages count as done all the same.
-        host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
-                                                                  : host.progressValue()));
+        host.setProgressValue(int(folderProgress == 0 ? host.progressValue() + 2 * folder.pages.size()
+                                                      : host.progressValue()));
     }
+    // The pages done ahead for folders not reached are dropped with their files.
+    if (pipeline)
+        pipeline->finish([&host] { host.waitingForWork(); });
     if (cancelled) {
         outcome.result.end = JobResult::End::Cancelled;
         // The pages staged are not placed: the staging removes them as it goes. Those counted

@@ -27,20 +27,53 @@ qint64 sizeOf(const QString &path)
 } // namespace
 
 PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork)
-    : m_folder(std::move(folder))
-    , m_names(std::move(names))
-    , m_ahead(qsizetype(threads) * 4)
+    : PagePipeline(pool, threads)
+{
+    add(folder, names, std::move(makeWork));
+    close();
+}
+
+PagePipeline::PagePipeline(WorkerPool &pool, int threads)
+    : m_ahead(qsizetype(threads) * 4)
 {
     // The pool's threads outlive the run: a command of many small folders starts them once.
     m_working = threads;
     for (int i = 0; i < threads; ++i) {
-        pool.start([this, makeWork] {
-            work(makeWork);
+        pool.start([this] {
+            work();
             const std::lock_guard lock(m_mutex);
             if (--m_working == 0)
                 m_allReturned.notify_all();
         });
     }
+}
+
+void PagePipeline::add(const QString &folder, const QStringList &names, MakeWork makeWork)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        const qsizetype batch = qsizetype(m_batches.size());
+        m_batches.push_back({folder, std::move(makeWork)});
+        m_items.reserve(m_items.size() + names.size());
+        for (const QString &name : names)
+            m_items.append({batch, name});
+    }
+    m_room.notify_all();
+}
+
+void PagePipeline::close()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_room.notify_all();
+}
+
+bool PagePipeline::wantsMore()
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_closed && m_items.size() < m_nextToTake + m_ahead;
 }
 
 PagePipeline::~PagePipeline()
@@ -76,21 +109,24 @@ void PagePipeline::finish(const std::function<void()> &waiting)
     m_done.clear();
 }
 
-void PagePipeline::work(const MakeWork &makeWork)
+void PagePipeline::work()
 {
     PageLog log;
-    const std::unique_ptr<PageWork> pageWork = makeWork(log);
+    std::unique_ptr<PageWork> pageWork;
+    qsizetype workBatch = -1;
     std::unique_lock lock(m_mutex);
     while (true) {
         m_room.wait(lock, [this] {
-            return m_stopping || m_nextToStart >= m_names.size()
-                || m_nextToStart < m_nextToTake + m_ahead;
+            const bool more = m_nextToStart < m_items.size();
+            return m_stopping || (!more && m_closed) || (more && m_nextToStart < m_nextToTake + m_ahead);
         });
-        if (m_stopping || m_nextToStart >= m_names.size())
+        if (m_stopping || m_nextToStart >= m_items.size())
             return;
         const qsizetype index = m_nextToStart++;
+        const Item item = m_items.at(index);
+        const Batch &batch = m_batches[size_t(item.batch)];
         lock.unlock();
-        const qint64 size = sizeOf(JoinPath(m_names.at(index), m_folder));
+        const qint64 size = sizeOf(JoinPath(item.name, batch.folder));
         lock.lock();
         m_room.wait(lock, [&] {
             return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
@@ -99,8 +135,13 @@ void PagePipeline::work(const MakeWork &makeWork)
             return;
         m_bytesInWork += size;
         lock.unlock();
+        if (item.batch != workBatch) {
+            pageWork.reset();
+            pageWork = batch.makeWork(log);
+            workBatch = item.batch;
+        }
         Done done;
-        done.outcome = (*pageWork)(m_names.at(index));
+        done.outcome = (*pageWork)(item.name);
         done.log = std::move(log);
         log.clear();
         lock.lock();

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -15,7 +16,8 @@ namespace sorvane {
 class WorkerPool;
 
 // The pages of a run done on several threads, a few ahead of the one the run is placing, and
-// handed back in page order. A page done is written to disk already and waits as a few names,
+// handed back in page order. The pages of several folders go through one pipeline, folder after
+// folder, so that the threads never wait for the last page of a folder before starting the next. A page done is written to disk already and waits as a few names,
 // no more than a few pages a thread are done ahead, and large pages are not worked on many at a
 // time: a site of any size takes bounded memory. The threads are the pool's; a run that stops
 // early drops the pages done ahead, and their files with them.
@@ -29,10 +31,20 @@ public:
     // `makeWork` is called once on each thread, for the work object that thread uses.
     using MakeWork = std::function<std::unique_ptr<PageWork>(JobLog &log)>;
 
+    // The pages of one folder, and no more.
     PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork);
+    // No pages yet: they come with add(), until close().
+    PagePipeline(WorkerPool &pool, int threads);
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
     PagePipeline &operator=(const PagePipeline &) = delete;
+
+    // The pages of a folder, after those added before; `makeWork` makes the work of its pages.
+    void add(const QString &folder, const QStringList &names, MakeWork makeWork);
+    // No more pages will be added: the threads return once every page is started.
+    void close();
+    // Whether the threads would start more pages than were added (the next folder's are wanted).
+    bool wantsMore();
 
     // The next page in page order, waiting for it; `waiting` is called now and then meanwhile.
     Done takeNext(const std::function<void()> &waiting);
@@ -41,11 +53,20 @@ public:
     void finish(const std::function<void()> &waiting);
 
 private:
-    void work(const MakeWork &makeWork);
+    void work();
 
-    const QString m_folder;
-    const QStringList m_names;
+    struct Batch {
+        QString folder;
+        MakeWork makeWork;
+    };
+    struct Item {
+        qsizetype batch;
+        QString name;
+    };
     const qsizetype m_ahead;
+    std::deque<Batch> m_batches; // never moved: a thread reads its batch without the lock
+    QList<Item> m_items;
+    bool m_closed = false;
     std::mutex m_mutex;
     std::condition_variable m_room;  // a page may be started
     std::condition_variable m_ready; // a page is done
