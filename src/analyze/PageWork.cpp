@@ -72,6 +72,29 @@ qsizetype encodedLength(QStringEncoder &encoder, QStringView text)
     return length;
 }
 
+// The same for UTF-8, counted without encoding: what the encoder would write, an unpaired
+// surrogate taking the three bytes of the replacement character.
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype length = text.size();
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    for (; at < end; ++at) {
+        const char16_t c = *at;
+        if (c < 0x80)
+            continue;
+        if (c < 0x800) {
+            length += 1;
+        } else if (QChar::isHighSurrogate(c) && at + 1 < end && QChar::isLowSurrogate(at[1])) {
+            length += 2; // two units, four bytes
+            ++at;
+        } else {
+            length += 2;
+        }
+    }
+    return length;
+}
+
 // The line break the file ends with, which reading the page took off; none when it has none.
 QString endingOf(const QByteArray &bytes, const PageText &page)
 {
@@ -188,12 +211,15 @@ class SplicedWriter
 {
 public:
     // Without a target the new page is only checked: a run that writes nothing.
-    SplicedWriter(const std::optional<QString> &target, const PageText &page)
+    // `hashed`: the new page's hash is wanted (for the record of originals, when replacing).
+    SplicedWriter(const std::optional<QString> &target, const PageText &page, bool hashed)
         : m_text(page.text)
         , m_page(page)
         , m_counter(page.encoding.constData())
         , m_tags(page.encoding.constData())
         , m_hash(QCryptographicHash::Sha256)
+        , m_utf8(QStringConverter::encodingForName(page.encoding.constData()) == QStringConverter::Utf8)
+        , m_hashed(hashed)
     {
         if (target)
             m_file.emplace(*target);
@@ -202,9 +228,9 @@ public:
     template <typename Original>
     void splice(const TagSplice &splice, const Original &original)
     {
-        m_at += encodedLength(m_counter, m_text.sliced(m_from, splice.sourceStart - m_from));
+        m_at += lengthOf(m_text.sliced(m_from, splice.sourceStart - m_from));
         const QStringView old = m_text.sliced(splice.sourceStart, splice.sourceLength);
-        const qsizetype length = encodedLength(m_counter, old);
+        const qsizetype length = lengthOf(old);
         original(m_copied, m_at - m_copied, [this](QByteArrayView piece) { put(piece); });
         put(QByteArray(m_tags.encode(splice.newTag)));
         m_changes = m_changes || old != splice.newTag;
@@ -226,12 +252,17 @@ public:
     Status take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
 
 private:
+    qsizetype lengthOf(QStringView text)
+    {
+        return m_utf8 ? utf8Length(text) : encodedLength(m_counter, text);
+    }
     void put(QByteArrayView piece)
     {
         if (m_file)
             m_file->append(piece);
         m_check.add(piece);
-        m_hash.addData(piece);
+        if (m_hashed)
+            m_hash.addData(piece);
     }
 
     QStringView m_text;
@@ -241,6 +272,8 @@ private:
     QStringEncoder m_counter;
     QStringEncoder m_tags;
     QCryptographicHash m_hash;
+    bool m_utf8; // most pages: their lengths are counted, not encoded
+    bool m_hashed;
     qsizetype m_from = 0;   // in the text, after the last tag replaced
     qsizetype m_at = 0;     // in the file's bytes, at the same place
     qsizetype m_copied = 0; // the file's bytes written so far
@@ -304,7 +337,7 @@ PageOutcome PageWork::operator()(const QString &name)
 
     SplicedWriter writer(m_job.dryRun ? std::nullopt
                                       : std::optional<QString>(m_job.replacing ? pagePath : JoinPath(name, m_job.outputFolder)),
-                         page);
+                         page, m_job.replacing);
     // A run that writes nothing shows the diff instead, made as the tags come.
     std::optional<PageDiffStream> diff;
     if (m_job.dryRun)
@@ -354,7 +387,8 @@ PageOutcome PageWork::operator()(const QString &name)
         outcome.state = PageOutcome::State::DryRun;
         return outcome;
     }
-    outcome.rewriteHash = writer.hash();
+    if (m_job.replacing)
+        outcome.rewriteHash = writer.hash();
     outcome.pageWrite = writer.take(outcome.pageTemporary);
     if (m_job.replacing) {
         // The copy keeps the page's permissions and times, so it is older than the page it was
