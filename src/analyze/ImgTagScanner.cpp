@@ -27,7 +27,7 @@ struct TagScan {
 
 bool isImgOpener(QStringView t, qsizetype at)
 {
-    if (at + 4 >= t.size())
+    if (at + 4 >= t.size() || (t[at + 1] != u'i' && t[at + 1] != u'I'))
         return false;
     const QStringView name = t.sliced(at + 1, 3);
     if (name != u"IMG" && name != u"img" && name != u"Img")
@@ -40,15 +40,25 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Whether the character after '<' may begin a name spelled with `first`, in any case. A
+// character outside ASCII is left to the comparison itself, whose case folding it may pass.
+bool mayBegin(QStringView t, qsizetype at, char16_t first)
+{
+    if (at + 1 >= t.size())
+        return false;
+    const char16_t c = t[at + 1].unicode();
+    return c >= 0x80 || (c | 0x20) == first;
+}
+
 bool isBaseOpener(QStringView t, qsizetype at)
 {
-    return at + 5 < t.size() && t.sliced(at + 1, 4).compare(u"base", Qt::CaseInsensitive) == 0
+    return mayBegin(t, at, u'b') && at + 5 < t.size() && t.sliced(at + 1, 4).compare(u"base", Qt::CaseInsensitive) == 0
         && endsTagName(t[at + 5]);
 }
 
 bool isSourceOpener(QStringView t, qsizetype at)
 {
-    return at + 7 < t.size() && t.sliced(at + 1, 6).compare(u"source", Qt::CaseInsensitive) == 0
+    return mayBegin(t, at, u's') && at + 7 < t.size() && t.sliced(at + 1, 6).compare(u"source", Qt::CaseInsensitive) == 0
         && endsTagName(t[at + 7]);
 }
 
@@ -175,6 +185,17 @@ public:
             QLatin1StringView("title"), QLatin1StringView("xmp"), QLatin1StringView("iframe"),
             QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("plaintext")};
         const QStringView t = m_page;
+        if (at + 1 >= t.size())
+            return -1;
+        // Most tags begin with a letter none of these names does.
+        if (const char16_t c = t[at + 1].unicode(); c < 0x80) {
+            switch (c | 0x20) {
+            case u's': case u't': case u'x': case u'i': case u'n': case u'p':
+                break;
+            default:
+                return -1;
+            }
+        }
         for (const QLatin1StringView name : Names) {
             const qsizetype after = at + 1 + name.size();
             if (after >= t.size() || t.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
@@ -276,6 +297,9 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
 // (a DOCTYPE ends there too). The page's end for one never closed; -1 when `at` opens none.
 qsizetype ImgTagScanner::commentEnd(qsizetype at) const
 {
+    // Every such markup begins "<!", "<?" or "</".
+    if (at + 1 >= m_page.size() || (m_page[at + 1] != u'!' && m_page[at + 1] != u'?' && m_page[at + 1] != u'/'))
+        return -1;
     const QStringView rest = m_page.sliced(at);
     const auto endOrPage = [&](qsizetype found, qsizetype length) {
         return found < 0 ? m_page.size() : found + length;
@@ -286,7 +310,10 @@ qsizetype ImgTagScanner::commentEnd(qsizetype at) const
         if (rest.sliced(4).startsWith(u"->"))
             return at + 6;
         const qsizetype dashes = m_page.indexOf(u"-->", at + 4);
-        const qsizetype bang = m_page.indexOf(u"--!>", at + 4);
+        // Only a "--!>" that begins before the "-->" matters: not looked for past it, so that a
+        // page of many comments is not read to its end for each.
+        const QStringView before = dashes < 0 ? m_page : m_page.first(std::min(m_page.size(), dashes + 3));
+        const qsizetype bang = before.indexOf(u"--!>", at + 4);
         if (bang >= 0 && (dashes < 0 || bang < dashes))
             return bang + 4;
         return endOrPage(dashes, 3);
@@ -352,7 +379,7 @@ qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
     while (i < m_page.size() && !endsTagName(m_page[i]))
         ++i;
     const qsizetype nameEnd = i;
-    QList<TagAttribute> attributes;
+    QList<TagAttribute> &attributes = m_otherAttributes;
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
     if (scan.end < 0) {
         // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
@@ -392,14 +419,31 @@ bool closesItsSibling(QStringView name)
 void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes)
 {
     const bool endTag = m_page[at + 1] == u'/';
-    const QString name = m_page.sliced(at + (endTag ? 2 : 1), nameEnd - at - (endTag ? 2 : 1)).toString().toLower();
+    const QStringView spelled = m_page.sliced(at + (endTag ? 2 : 1), nameEnd - at - (endTag ? 2 : 1));
+    // A short ASCII name is lowered here, with no string made for it; any other as a string is.
+    std::array<char16_t, 16> lowered;
+    QString longName;
+    QStringView name;
+    const bool ascii = spelled.size() <= qsizetype(lowered.size())
+        && std::all_of(spelled.begin(), spelled.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        for (qsizetype k = 0; k < spelled.size(); ++k) {
+            const char16_t c = spelled[k].unicode();
+            lowered[size_t(k)] = c >= u'A' && c <= u'Z' ? char16_t(c | 0x20) : c;
+        }
+        name = QStringView(lowered.data(), spelled.size());
+    } else {
+        longName = spelled.toString().toLower();
+        name = longName;
+    }
     const auto pop = [&] {
         if (--m_openCount[m_open.back().name] == 0)
             m_openCount.remove(m_open.back().name);
         m_open.pop_back();
     };
     if (endTag) {
-        if (!m_openCount.contains(name))
+        if (!m_openCount.contains(ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(lowered.data()), name.size())
+                                        : longName))
             return;
         while (m_open.back().name != name)
             pop();
@@ -419,8 +463,8 @@ void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<T
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
     const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
-    m_open.push_back({name, ignored, picture});
-    ++m_openCount[name];
+    m_open.push_back({name.toString(), ignored, picture});
+    ++m_openCount[m_open.back().name];
 }
 
 void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit)

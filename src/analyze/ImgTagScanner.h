@@ -91,6 +91,7 @@ private:
     };
     std::vector<OpenElement> m_open;
     QHash<QString, int> m_openCount;
+    QList<TagAttribute> m_otherAttributes; // those of the tag passed over, kept for the next
     int m_pictures = 0;
 };
 
