@@ -35,6 +35,7 @@ PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, 
 
 PagePipeline::PagePipeline(WorkerPool &pool, int threads)
     : m_ahead(qsizetype(threads) * 4)
+    , m_due(Clock::now() + WaitingEvery)
 {
     // The pool's threads outlive the run: a command of many small folders starts them once.
     m_working = threads;
@@ -83,8 +84,6 @@ PagePipeline::~PagePipeline()
 
 void PagePipeline::finish(const std::function<void()> &waiting)
 {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto Every = std::chrono::milliseconds(30);
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -96,7 +95,7 @@ void PagePipeline::finish(const std::function<void()> &waiting)
             m_allReturned.wait(lock, [this] { return m_working == 0; });
             break;
         }
-        if (m_allReturned.wait_until(lock, Clock::now() + Every, [this] { return m_working == 0; }))
+        if (m_allReturned.wait_until(lock, Clock::now() + WaitingEvery, [this] { return m_working == 0; }))
             break;
         lock.unlock();
         waiting();
@@ -157,23 +156,26 @@ void PagePipeline::work()
 
 PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
 {
-    using Clock = std::chrono::steady_clock;
-    constexpr auto Every = std::chrono::milliseconds(30);
     std::unique_lock lock(m_mutex);
-    auto due = Clock::now() + Every;
+    // `waiting` is called every so often whether or not the pages keep the host waiting: a run
+    // whose pages are always done ahead still lets the window move its bar and take clicks.
+    const auto callWaitingWhenDue = [&] {
+        if (Clock::now() < m_due)
+            return;
+        lock.unlock();
+        waiting();
+        lock.lock();
+        m_due = Clock::now() + WaitingEvery;
+    };
     while (m_done.empty() || m_done.begin()->first != m_nextToTake) {
-        m_ready.wait_until(lock, due);
-        if (Clock::now() >= due) {
-            lock.unlock();
-            waiting();
-            lock.lock();
-            due = Clock::now() + Every;
-        }
+        m_ready.wait_until(lock, m_due);
+        callWaitingWhenDue();
     }
     auto first = m_done.begin();
     Done done = std::move(first->second);
     m_done.erase(first);
     ++m_nextToTake;
+    callWaitingWhenDue();
     lock.unlock();
     m_room.notify_one();
     return done;

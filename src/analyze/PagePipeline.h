@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -53,6 +54,9 @@ public:
     void finish(const std::function<void()> &waiting);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto WaitingEvery = std::chrono::milliseconds(30);
+
     void work();
 
     struct Batch {
@@ -77,6 +81,7 @@ private:
     std::map<qsizetype, Done> m_done;
     int m_working = 0; // workers not yet returned
     std::condition_variable m_allReturned;
+    Clock::time_point m_due; // when `waiting` is next called in takeNext()
 };
 
 } // namespace sorvane

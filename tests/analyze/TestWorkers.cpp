@@ -49,6 +49,20 @@ void writePages(const QString &folder, int pages)
     }
 }
 
+// Tells each message in the log, so that the order of the two is seen.
+class TellingHost : public RecordingJobHost, private Prompter
+{
+public:
+    Prompter &prompter() override { return *this; }
+
+private:
+    Answer ask(const Prompt &prompt) override
+    {
+        appendLog(u"[" + prompt.text + u"]\r\n");
+        return prompt.defaultButton;
+    }
+};
+
 QStringList pageNames(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
@@ -70,6 +84,8 @@ private slots:
     void stoppedRunChangesNothing();
     void stoppedFolderRunsChangeNothing();
     void stoppedCheckEndsEarly();
+    void folderRunsReadAsOneAfterAnother_data();
+    void folderRunsReadAsOneAfterAnother();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -221,6 +237,71 @@ void TestWorkers::stoppedCheckEndsEarly()
     host.stopAfter = 50; // the check moves the bar one step a page
     CheckRun(options, host, QString()).run();
     QVERIFY2(host.log().endsWith(AnalysisMessages::cancelled(100, 200)), qPrintable(host.log().right(300)));
+}
+
+void TestWorkers::folderRunsReadAsOneAfterAnother_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("two threads") << 2 << false;
+    QTest::newRow("eight threads") << 8 << false;
+    QTest::newRow("eight threads, replacing") << 8 << true;
+}
+
+// The folders' pages go through the threads together, the next folders' runs readied while
+// one's last pages are done: the log, its messages and the files are those of one run after
+// another, a run that a message ends before its pages included.
+void TestWorkers::folderRunsReadAsOneAfterAnother()
+{
+    QFETCH(int, jobs);
+    QFETCH(bool, replacing);
+    const QString root = m_dir->filePath(QStringLiteral("site"));
+    const auto run = [&](int threads) {
+        QDir(root).removeRecursively();
+        for (int i = 0; i < 7; ++i)
+            writePages(root + QStringLiteral("/f%1").arg(i), 1 + i % 4);
+        // Its record of originals cannot be read: the run of that folder ends with a message.
+        [&] { QVERIFY(QDir().mkpath(root + u"/f2/SorvaneOut/.sorvane-originals")); }();
+        OptionSet options;
+        TellingHost host;
+        QString outDir = QStringLiteral("SorvaneOut");
+        const QList<PageFolder> folders = collectPages({root}, outDir);
+        const PageFolderOutcome outcome =
+            analysePageFolders(options, host, folders, outDir, replacing ? QStringLiteral("True") : QStringLiteral("False"),
+                               {}, threads);
+        // The records of originals as they read but for the time each original was placed.
+        QMap<QString, QByteArray> files = fixtures::digests(root);
+        for (auto it = files.begin(); it != files.end();) {
+            if (!it.key().endsWith(QLatin1String(".sorvane-originals"))) {
+                ++it;
+                continue;
+            }
+            QFile record(root + u'/' + it.key());
+            [&] { QVERIFY(record.open(QIODevice::ReadOnly)); }();
+            QByteArray timeless;
+            for (const QByteArray &line : record.readAll().split('\n')) {
+                QList<QByteArray> fields = line.split('\t');
+                if (fields.size() > 3)
+                    fields.removeAt(3);
+                timeless += fields.join('\t') + '\n';
+            }
+            it.value() = timeless;
+            ++it;
+        }
+        return std::tuple{host.log(), files, outcome.tally.written, host.progressValue()};
+    };
+    const auto [oneLog, oneFiles, oneWritten, oneProgress] = run(1);
+    // The message stands in its folder's part of the log.
+    const qsizetype message = oneLog.indexOf(u"\r\n[");
+    QVERIFY2(message > oneLog.indexOf(QStringLiteral("フォルダ: ") + root + u"/f2")
+                 && message < oneLog.indexOf(QStringLiteral("フォルダ: ") + root + u"/f3")
+                 && oneLog.indexOf(u"\r\n[", message + 1) < 0,
+             qPrintable(oneLog.left(2000)));
+    const auto [log, files, written, progress] = run(jobs);
+    QCOMPARE(log, oneLog);
+    QCOMPARE(files, oneFiles);
+    QCOMPARE(written, oneWritten);
+    QCOMPARE(progress, oneProgress);
 }
 
 QTEST_MAIN(TestWorkers)
