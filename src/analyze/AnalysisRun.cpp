@@ -116,8 +116,10 @@ bool AnalysisRun::begin()
     if (!m_sizes)
         m_sizes = (m_ownSizes = std::make_unique<ImageSizes>()).get();
     if (m_pipeline) {
-        m_pipeline->add(m_host.folder(), m_pages, [this, job = *m_job](JobLog &log) {
-            return std::make_unique<PageWork>(m_options, log, job, m_sizes);
+        // The threads may make a work for these pages after the run is gone (a stop drops the
+        // rest): nothing of the run itself is kept.
+        m_pipeline->add(m_host.folder(), m_pages, [&options = m_options, sizes = m_sizes, job = *m_job](JobLog &log) {
+            return std::make_unique<PageWork>(options, log, job, sizes);
         });
     }
     return true;
