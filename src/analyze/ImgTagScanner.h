@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
+#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -45,22 +47,67 @@ struct ScannedTag {
     const TagAttribute *anyCase(QStringView page, QStringView name) const;
 };
 
+// Which tags a scanner hands over: the IMG tags, or the BASE tags too.
+enum class ScanReport { ImgOnly, ImgAndBase };
+
+// The bytes of a UTF-8 page read the way the scanner reads a text, a byte for a character: every
+// character a tag's markup is made of is ASCII, one byte, and no byte of another character is
+// ASCII, so tags begin and end at the same characters, their positions counted in bytes.
+class Utf8Bytes
+{
+public:
+    Utf8Bytes() = default;
+    explicit Utf8Bytes(QByteArrayView bytes)
+        : m_bytes(bytes.data(), bytes.size())
+    {
+    }
+
+    qsizetype size() const { return m_bytes.size(); }
+    QChar operator[](qsizetype i) const { return QChar(char16_t(uchar(m_bytes.data()[i]))); }
+    Utf8Bytes sliced(qsizetype from) const { return Utf8Bytes(m_bytes.sliced(from)); }
+    Utf8Bytes sliced(qsizetype from, qsizetype length) const { return Utf8Bytes(m_bytes.sliced(from, length)); }
+    Utf8Bytes first(qsizetype length) const { return Utf8Bytes(m_bytes.first(length)); }
+    qsizetype indexOf(QChar c, qsizetype from = 0) const { return m_bytes.indexOf(c, from); }
+    qsizetype indexOf(QStringView s, qsizetype from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return m_bytes.indexOf(s, from, cs);
+    }
+    bool startsWith(QStringView s) const { return m_bytes.startsWith(s); }
+    bool startsWith(QChar c) const { return m_bytes.startsWith(c); }
+    int compare(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return m_bytes.compare(s, cs); }
+    int compare(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return m_bytes.compare(s, cs); }
+    bool operator==(QStringView s) const { return m_bytes.compare(s) == 0; }
+    QString toString() const { return QString::fromUtf8(m_bytes.data(), m_bytes.size()); }
+    QByteArrayView bytes() const { return {m_bytes.data(), m_bytes.size()}; }
+
+private:
+    // Only to search: Latin-1 folds no byte past ASCII into an ASCII letter.
+    QLatin1StringView m_bytes;
+};
+
+// Whether a scan of a UTF-8 page's bytes finds what a scan of its text finds: the page holds no
+// character that a comparison in any case takes for an ASCII letter (U+017F LONG S, U+212A KELVIN
+// SIGN). The bytes must be valid UTF-8.
+bool scansAsUtf8Bytes(QByteArrayView bytes);
+
 // The one reader of tags in a page. Finds the IMG tags (openers "<IMG", "<img" and "<Img", as
 // pages have always been read) with the spans of their attributes, and, when asked, the BASE
 // tags too, all in page order. What a browser's tokenizer reads as text holds no tag: comments
 // (bogus ones too), and the content of the elements read as text (a script writing IMG tags, a
 // textarea showing one); other tags are read whole, so a value of theirs spells none either.
 // Keeps the open elements that carry data-sorvane-ignore, so that a tag inside one is marked as
-// the author's own. Holds no rule about what a tag should become.
-class ImgTagScanner
+// the author's own. Holds no rule about what a tag should become. Reads a text (QStringView)
+// or the bytes of a UTF-8 page (Utf8Bytes), whose positions are then bytes.
+template <typename Text>
+class BasicImgTagScanner
 {
 public:
-    enum class Report { ImgOnly, ImgAndBase };
+    using Report = ScanReport;
 
-    explicit ImgTagScanner(QStringView page, Report report = Report::ImgOnly);
-    ~ImgTagScanner();
-    ImgTagScanner(const ImgTagScanner &) = delete;
-    ImgTagScanner &operator=(const ImgTagScanner &) = delete;
+    explicit BasicImgTagScanner(Text page, Report report = Report::ImgOnly);
+    ~BasicImgTagScanner();
+    BasicImgTagScanner(const BasicImgTagScanner &) = delete;
+    BasicImgTagScanner &operator=(const BasicImgTagScanner &) = delete;
 
     // The next tag after the last one found; false at the end of the page.
     bool next(ScannedTag &tag);
@@ -73,7 +120,7 @@ private:
     qsizetype skipOtherTag(qsizetype at);
     void followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes);
 
-    QStringView m_page;
+    Text m_page;
     Report m_report;
     std::unique_ptr<Lookahead> m_lookahead;
     qsizetype m_at = 0;
@@ -86,6 +133,41 @@ private:
     };
     std::vector<OpenElement> m_open;
     QHash<QString, int> m_openCount;
+};
+
+using ImgTagScanner = BasicImgTagScanner<QStringView>;
+
+// The tags of a page held as its text or as its UTF-8 bytes, in page order, each with a text its
+// positions index: the page's text itself, or, for bytes, the tag's own characters. What the
+// rules read of a tag lies within it, so they read both alike.
+class PageTags
+{
+public:
+    PageTags(QStringView text, ScanReport report);
+    PageTags(Utf8Bytes bytes, ScanReport report);
+    ~PageTags();
+    PageTags(const PageTags &) = delete;
+    PageTags &operator=(const PageTags &) = delete;
+
+    bool next();
+    // What the last tag's positions index, and the tag.
+    QStringView text() const { return m_local.isNull() ? m_text : QStringView(m_local); }
+    const ScannedTag &tag() const { return m_tag; }
+    // The tag's place in the page, in the page's own units (characters, or bytes).
+    qsizetype start() const { return m_start; }
+    qsizetype length() const { return m_length; }
+    // A position in text() as a position in the page.
+    qsizetype inPage(qsizetype position) const;
+
+private:
+    QStringView m_text;
+    std::unique_ptr<ImgTagScanner> m_textScanner;
+    Utf8Bytes m_bytes;
+    std::unique_ptr<BasicImgTagScanner<Utf8Bytes>> m_byteScanner;
+    QString m_local;
+    ScannedTag m_tag;
+    qsizetype m_start = 0;
+    qsizetype m_length = 0;
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

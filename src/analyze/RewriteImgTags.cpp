@@ -27,12 +27,28 @@ QString RewriteImgTags::operator()(const QString &pageText, const QString &pageF
 
 void RewriteImgTags::rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr)
 {
-    rewritePage(pageText, pageFolder, alignAttr, nullptr);
+    PageTags tags(pageText, ScanReport::ImgAndBase);
+    rewritePage(tags, pageFolder, alignAttr, nullptr);
 }
 
-// Without an output the tags are still rebuilt, one at a time.
+void RewriteImgTags::rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr)
+{
+    PageTags tags(Utf8Bytes(utf8), ScanReport::ImgAndBase);
+    rewritePage(tags, pageFolder, alignAttr, nullptr);
+}
+
 void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr,
                                  QString *output)
+{
+    PageTags tags(pageText, ScanReport::ImgAndBase);
+    rewritePage(tags, pageFolder, alignAttr, output);
+    if (output)
+        *output += QStringView(pageText).sliced(m_copied);
+}
+
+// Without an output the tags are still rebuilt, one at a time; an output is only made from a
+// page held as text.
+void RewriteImgTags::rewritePage(PageTags &tags, const QString &pageFolder, const QString &alignAttr, QString *output)
 {
     m_splices.clear();
     m_fileNameAlt.reset();
@@ -41,13 +57,12 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
     m_finder.startPage(pageFolder);
     m_rules = DecisionRules::from(m_options, alignAttr);
     m_imgIndex = -1;
+    m_copied = 0;
 
-    const QStringView page(pageText);
     QString tagOnly;
-    qsizetype copied = 0;
-    ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
-    ScannedTag scanned;
-    while (scanner.next(scanned)) {
+    while (tags.next()) {
+        const QStringView page = tags.text();
+        const ScannedTag &scanned = tags.tag();
         if (scanned.kind == ScannedTag::Kind::Base) {
             // A <base> stays as written; it moves where the tags after it look.
             if (const TagAttribute *href = scanned.anyCase(page, u"href"); href && !scanned.openQuote)
@@ -59,12 +74,12 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
         if (scanned.ignored)
             continue;
         if (!output) {
-            rewriteTag(page, scanned, tagOnly);
+            rewriteTag(page, scanned, {tags.start(), tags.length()}, tagOnly);
             tagOnly.resize(0);
         } else {
-            *output += page.sliced(copied, scanned.start - copied);
-            rewriteTag(page, scanned, *output);
-            copied = scanned.end + 1;
+            *output += page.sliced(m_copied, scanned.start - m_copied);
+            rewriteTag(page, scanned, {tags.start(), tags.length()}, *output);
+            m_copied = scanned.end + 1;
         }
         if (m_reportSink) {
             for (const TagReport &report : std::as_const(m_reports))
@@ -72,8 +87,6 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
             m_reports.clear();
         }
     }
-    if (output)
-        *output += page.sliced(copied);
 }
 
 // Yes and Cancel write the size anew; Cancel also ends query mode for the rest of the run.
@@ -98,7 +111,7 @@ void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
     m_host.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
 }
 
-void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString &output)
+void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString &output)
 {
     const QStringView tagText = tag.text(page);
     if (!srcOf(page, tag)) {
@@ -145,9 +158,9 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, QString
     output += newTag;
     logPair(tagText, newTag);
     if (m_spliceSink)
-        m_spliceSink({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+        m_spliceSink({inPage.first, inPage.second, std::move(newTag)});
     else
-        m_splices.append({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+        m_splices.append({inPage.first, inPage.second, std::move(newTag)});
 }
 
 } // namespace sorvane

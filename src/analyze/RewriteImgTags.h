@@ -19,6 +19,7 @@
 namespace sorvane {
 
 class ImageSizes;
+class PageTags;
 struct ScannedTag;
 
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
@@ -43,6 +44,9 @@ public:
     // The same work without the new page: the tags are rebuilt, logged and recorded in
     // splices(), from which a caller writes the page without holding a second copy of it.
     void rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
+    // The same for a page held as its UTF-8 bytes (scansAsUtf8Bytes()): the splices index the
+    // bytes and hold the tags' lengths in bytes.
+    void rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr);
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
@@ -63,7 +67,9 @@ public:
 
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
-    void rewriteTag(QStringView page, const ScannedTag &tag, QString &output);
+    void rewritePage(PageTags &tags, const QString &pageFolder, const QString &alignAttr, QString *output);
+    // `inPage`: the tag's start and length in the page, which its splice names.
+    void rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString &output);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
@@ -78,6 +84,7 @@ private:
     std::unique_ptr<ImageSizes> m_ownSizes;
     TagImageFinder m_finder;
     DecisionRules m_rules;
+    qsizetype m_copied = 0;   // of the page, into the output
     qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;

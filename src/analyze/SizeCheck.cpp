@@ -25,8 +25,6 @@
 
 namespace sorvane {
 
-namespace {
-
 // Lines and columns of positions met in page order, in one pass over the text.
 class LineCursor
 {
@@ -38,9 +36,29 @@ public:
         if (m_text.startsWith(QChar(0xFEFF)))
             m_at = 1;
     }
+    // A UTF-8 page's bytes, positions in bytes: each character counts at its first byte.
+    explicit LineCursor(Utf8Bytes bytes)
+        : m_bytes(bytes.bytes())
+        , m_inBytes(true)
+    {
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+    }
 
     std::pair<int, int> at(qsizetype position)
     {
+        if (m_inBytes) {
+            for (; m_at < position; ++m_at) {
+                const char c = m_bytes[m_at];
+                if (c == '\n' || (c == '\r' && (m_at + 1 >= m_bytes.size() || m_bytes[m_at + 1] != '\n'))) {
+                    ++m_line;
+                    m_column = 1;
+                } else if (c != '\r' && (uchar(c) & 0xC0) != 0x80) {
+                    ++m_column;
+                }
+            }
+            return {m_line, m_column};
+        }
         for (; m_at < position; ++m_at) {
             const QChar c = m_text[m_at];
             if (c == u'\n' || (c == u'\r' && (m_at + 1 >= m_text.size() || m_text[m_at + 1] != u'\n'))) {
@@ -55,10 +73,14 @@ public:
 
 private:
     QStringView m_text;
+    QByteArrayView m_bytes;
+    bool m_inBytes = false;
     qsizetype m_at = 0;
     int m_line = 1;
     int m_column = 1;
 };
+
+namespace {
 
 std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
 {
@@ -128,13 +150,14 @@ public:
 
     // What the analysis would do with each tag with a SRC, handed on in page order as each tag
     // is read.
-    void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
+    void walk(PageTags &tags, const QString &pageFolder,
+              const std::function<void(const TagReport &, const PageTags &)> &give)
     {
         finder.startPage(pageFolder);
-        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgAndBase);
-        ScannedTag tag;
         qsizetype imgIndex = -1;
-        while (scanner.next(tag)) {
+        while (tags.next()) {
+            const QStringView page = tags.text();
+            const ScannedTag &tag = tags.tag();
             if (tag.kind == ScannedTag::Kind::Base) {
                 if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
                     finder.setBase(href->value(page));
@@ -146,12 +169,12 @@ public:
                 continue;
             const TagImageFinder::Located located = finder.locate(page, tag);
             if (located.keptAsItIs) {
-                give(notLookedUpReport(page, tag, located.whyNotLookedUp));
+                give(notLookedUpReport(page, tag, located.whyNotLookedUp), tags);
                 continue;
             }
             TagImageFinder::Looked looked = finder.lookUp(located);
             looked.image.indexInPage = imgIndex;
-            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp));
+            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp), tags);
         }
     }
 
@@ -338,7 +361,13 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return unread(lastFileError(path).reason());
-    const PageText page = decodePage(*bytes);
+    const PageText page = decodePage(*bytes, LargePage);
+    if (page.inBytes) {
+        const Utf8Bytes text(QByteArrayView(*bytes).first(page.bytesOfText));
+        PageTags tags(text, ScanReport::ImgAndBase);
+        LineCursor cursor(text);
+        return checkTags(walker, tags, cursor, QFileInfo(path).path(), path, give);
+    }
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
@@ -348,20 +377,27 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
 void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                           const Give &give)
 {
-    ++m_pages;
+    PageTags tags(text, ScanReport::ImgAndBase);
     LineCursor cursor(text);
+    checkTags(walker, tags, cursor, pageFolder, path, give);
+}
+
+void SizeCheck::checkTags(TagWalker &walker, PageTags &tags, LineCursor &cursor, const QString &pageFolder,
+                          const QString &path, const Give &give)
+{
+    ++m_pages;
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
-    walker.walk(text, pageFolder, [&](const TagReport &report) {
+    walker.walk(tags, pageFolder, [&](const TagReport &report, const PageTags &at) {
         ++m_tags;
         const std::optional<SizeFinding::Kind> kind = kindOf(report);
         if (!kind)
             return;
         SizeFinding finding;
         finding.page = path;
-        std::tie(finding.line, finding.column) = cursor.at(report.at);
+        std::tie(finding.line, finding.column) = cursor.at(at.inPage(report.at));
         finding.kind = *kind;
-        finding.tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
+        finding.tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
         if (report.lookup != TagReport::Lookup::NotLookedUp)
             finding.image = shown(report.image);
         finding.imageWidth = report.probe.width;
