@@ -284,7 +284,9 @@ qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
         if (rest.sliced(4).startsWith(u"->"))
             return at + 6;
         const qsizetype dashes = m_page.indexOf(u"-->", at + 4);
-        const qsizetype bang = m_page.indexOf(u"--!>", at + 4);
+        // Only a "--!>" before the "-->" ends the comment, so the search stops there: a page of
+        // many comments is read once, not once per comment.
+        const qsizetype bang = (dashes < 0 ? m_page : m_page.first(dashes + 3)).indexOf(u"--!>", at + 4);
         if (bang >= 0 && (dashes < 0 || bang < dashes))
             return bang + 4;
         return endOrPage(dashes, 3);
@@ -404,6 +406,63 @@ void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, co
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
     m_open.push_back({name, ignored});
     ++m_openCount[name];
+}
+
+namespace {
+
+char16_t foldAscii(char16_t c, Qt::CaseSensitivity cs)
+{
+    return cs == Qt::CaseInsensitive && c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
+qsizetype Utf8Bytes::indexOf(QChar c, qsizetype from) const
+{
+    if (c.unicode() > 0x7F || from >= m_bytes.size())
+        return -1;
+    return m_bytes.indexOf(char(c.unicode()), std::max<qsizetype>(from, 0));
+}
+
+qsizetype Utf8Bytes::indexOf(QStringView s, qsizetype from, Qt::CaseSensitivity cs) const
+{
+    from = std::max<qsizetype>(from, 0);
+    if (s.isEmpty())
+        return from <= size() ? from : -1;
+    QByteArray needle;
+    for (const QChar c : s) {
+        if (c.unicode() > 0x7F)
+            return -1;
+        needle += char(c.unicode());
+    }
+    if (cs == Qt::CaseSensitive)
+        return m_bytes.indexOf(needle, from);
+    // The first character in either case, then the rest.
+    const char lower = char(foldAscii(char16_t(uchar(needle[0])), cs));
+    const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+    const char *data = m_bytes.data();
+    for (qsizetype i = from; i + needle.size() <= size(); ++i) {
+        if (data[i] != lower && data[i] != upper)
+            continue;
+        qsizetype k = 1;
+        while (k < needle.size() && foldAscii(char16_t(uchar(data[i + k])), cs) == foldAscii(char16_t(uchar(needle[k])), cs))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return -1;
+}
+
+int Utf8Bytes::compare(QStringView s, Qt::CaseSensitivity cs) const
+{
+    const qsizetype common = std::min(size(), s.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = foldAscii(char16_t(uchar(m_bytes[i])), cs);
+        const char16_t b = s[i].unicode() <= 0x7F ? foldAscii(s[i].unicode(), cs) : s[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return size() == s.size() ? 0 : size() < s.size() ? -1 : 1;
 }
 
 template class BasicImgTagScanner<QStringView>;

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QHash>
-#include <QLatin1StringView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -58,31 +57,33 @@ class Utf8Bytes
 public:
     Utf8Bytes() = default;
     explicit Utf8Bytes(QByteArrayView bytes)
-        : m_bytes(bytes.data(), bytes.size())
+        : m_bytes(bytes)
     {
     }
 
     qsizetype size() const { return m_bytes.size(); }
-    QChar operator[](qsizetype i) const { return QChar(char16_t(uchar(m_bytes.data()[i]))); }
+    QChar operator[](qsizetype i) const { return QChar(char16_t(uchar(m_bytes[i]))); }
     Utf8Bytes sliced(qsizetype from) const { return Utf8Bytes(m_bytes.sliced(from)); }
     Utf8Bytes sliced(qsizetype from, qsizetype length) const { return Utf8Bytes(m_bytes.sliced(from, length)); }
     Utf8Bytes first(qsizetype length) const { return Utf8Bytes(m_bytes.first(length)); }
-    qsizetype indexOf(QChar c, qsizetype from = 0) const { return m_bytes.indexOf(c, from); }
-    qsizetype indexOf(QStringView s, qsizetype from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    qsizetype indexOf(QChar c, qsizetype from = 0) const;
+    // The texts looked for are ASCII: in any case, no byte past ASCII matches one of their
+    // characters, as no character past ASCII but U+017F and U+212A does (scansAsUtf8Bytes()).
+    qsizetype indexOf(QStringView s, qsizetype from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool startsWith(QStringView s) const { return s.size() <= size() && first(s.size()).compare(s) == 0; }
+    bool startsWith(QChar c) const { return !m_bytes.isEmpty() && (*this)[0] == c; }
+    // 0 when equal, else the sign of the first difference.
+    int compare(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    int compare(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {
-        return m_bytes.indexOf(s, from, cs);
+        return compare(QStringView(QString(s)), cs);
     }
-    bool startsWith(QStringView s) const { return m_bytes.startsWith(s); }
-    bool startsWith(QChar c) const { return m_bytes.startsWith(c); }
-    int compare(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return m_bytes.compare(s, cs); }
-    int compare(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const { return m_bytes.compare(s, cs); }
-    bool operator==(QStringView s) const { return m_bytes.compare(s) == 0; }
-    QString toString() const { return QString::fromUtf8(m_bytes.data(), m_bytes.size()); }
-    QByteArrayView bytes() const { return {m_bytes.data(), m_bytes.size()}; }
+    bool operator==(QStringView s) const { return compare(s) == 0; }
+    QString toString() const { return QString::fromUtf8(m_bytes); }
+    QByteArrayView bytes() const { return m_bytes; }
 
 private:
-    // Only to search: Latin-1 folds no byte past ASCII into an ASCII letter.
-    QLatin1StringView m_bytes;
+    QByteArrayView m_bytes;
 };
 
 // Whether a scan of a UTF-8 page's bytes finds what a scan of its text finds: the page holds no
