@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         RecordingJobHost host(folder, names);
         QElapsedTimer timer;
         timer.start();
-        const bool ranToEnd = OutputRun(options, host).run();
+        const bool ranToEnd = OutputRun(options, host).run().finished();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         if (!ranToEnd) {
             std::fprintf(stderr, "the run ended early: %s\n", qPrintable(host.scripted().askedTexts().join(u' ')));

@@ -1,7 +1,11 @@
 #!/usr/bin/python3
 """The window against the command line on the same site: time to the first page in the log and
-the whole run, each whole process timed from its start, the two alternated ROUNDS times.
-The window needs an X server (run under xvfb-run, or with DISPLAY set).
+the whole run, the two alternated ROUNDS times, medians and the ratio round by round.
+The window's first page is timed from the click that starts its run (the program is already up
+and showing, as for a user), the command line's from the start of its process; both are also
+given from the start of each process. A line is "in the log" when the command has written it to
+its standard error, or when the window's log holds it. The window needs an X server (run under
+xvfb-run, or with DISPLAY set).
 usage: window_vs_cli.py BUILD_DIR SITE [ROUNDS]   (SITE is made with make_site.py SITE 3000 100
 when it is not there: 3,000 pages in 30 folders)"""
 import os
@@ -41,18 +45,22 @@ def main():
                        stdout=subprocess.DEVNULL)
     cli = [os.path.join(build, "bin", "sorvane-cli"), "analyze", site]
     window = [os.path.join(build, "bin", "bench_window"), site]
+    print("load average before: %.2f %.2f %.2f" % os.getloadavg())
     figures = {"cli": [], "window": []}
     for _ in range(rounds + 1):  # the first round warms the caches and is not counted
         figures["cli"].append(timed(cli, "err"))
         figures["window"].append(timed(window, "out"))
     for name in figures:
         figures[name] = figures[name][1:]
-    for i, what in enumerate(("first page in the log", "whole run", "first page from the click")):
-        c = statistics.median(f[i] for f in figures["cli"])
-        w = statistics.median(f[i] for f in figures["window"])
-        ratios = [wf[i] / cf[i] for wf, cf in zip(figures["window"], figures["cli"])]
-        print("%-22s command line %.3f s, window %.3f s, window/command line median %.2f (%.2f to %.2f)"
+    # The command line has no click: its figure from the start of the process stands for both.
+    rows = (("first page, from the click", 2, 0), ("first page, from the start", 0, 0), ("whole run, from the start", 1, 1))
+    for what, wi, ci in rows:
+        c = statistics.median(f[ci] for f in figures["cli"])
+        w = statistics.median(f[wi] for f in figures["window"])
+        ratios = [wf[wi] / cf[ci] for wf, cf in zip(figures["window"], figures["cli"])]
+        print("%-27s command line %.3f s, window %.3f s, window/command line median %.2f (%.2f to %.2f)"
               % (what, c, w, statistics.median(ratios), min(ratios), max(ratios)))
+    print("load average after: %.2f %.2f %.2f" % os.getloadavg())
 
 
 if __name__ == "__main__":

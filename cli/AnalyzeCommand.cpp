@@ -49,21 +49,17 @@ public:
 
 int analyzeCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Analyze);
-    if (parsed.failed())
-        return usageError(u"analyze"_qs, parsed.error());
     OptionSet options;
     ProgramStrings strings;
-    if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed()) {
-        printError(applied.error());
+    std::optional<PageCommand> taken = takePageCommand(args, CliCommand::Analyze, u"analyze"_qs, options, strings);
+    if (!taken)
         return 2;
-    }
-
-    // A folder stands for every page below it; each folder of pages is one run.
-    PageTreeNotes notes;
-    QList<PageFolder> folders = collectPages(parsed->files, strings.AnalysisOutDir, &notes);
-    excludePages(folders, parsed->excludes);
-    CliHost host(QString(), {}, parsed->answerAll);
+    const JobArguments &arguments = taken->arguments;
+    const PageTreeNotes &notes = taken->notes;
+    // Each folder of pages is one run.
+    QList<PageFolder> &folders = taken->folders;
+    excludePages(folders, arguments.excludes);
+    CliHost host(QString(), {}, arguments.answerAll);
     for (const QString &folder : notes.outputFolders)
         host.appendLog(AnalysisMessages::outputFolderSkipped(folder));
     for (const QString &folder : notes.unreadable)
@@ -76,17 +72,17 @@ int analyzeCommand(const QStringList &args)
     DiffPrinter diffs;
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, strings.AnalysisOutDir,
                                                          strings.ReplaceInPlace,
-                                                         parsed->dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
-                                                         parsed->jobs.value_or(0), !parsed->noWait);
+                                                         arguments.dryRun ? DryRunSink(std::ref(diffs)) : DryRunSink(),
+                                                         arguments.jobs.value_or(0), !arguments.noWait);
     AnalysisTally tally = outcome.tally;
     tally.failed += int(notes.tooLong.size());
-    if (parsed->dryRun) {
+    if (arguments.dryRun) {
         printError(AnalysisMessages::dryRunSummary(diffs.changed, diffs.unchanged, tally.failed));
-        return outcome.wentToEnd && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
+        return outcome.result.finished() && tally.failed == 0 && diffs.changed == 0 ? 0 : 1;
     }
     printError(AnalysisMessages::summary(tally.written, tally.unchanged, tally.failed));
     StagedWrites::waitForReplacedFilesClosed();
-    return outcome.wentToEnd && tally.failed == 0 ? 0 : 1;
+    return outcome.result.finished() && tally.failed == 0 ? 0 : 1;
 }
 
 } // namespace sorvane::cli

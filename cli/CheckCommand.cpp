@@ -32,7 +32,9 @@ namespace {
 
 constexpr std::array AllKinds = {SizeFinding::Kind::MissingSize, SizeFinding::Kind::StaleSize,
                                  SizeFinding::Kind::MissingImage, SizeFinding::Kind::UnknownImage,
-                                 SizeFinding::Kind::NoIntrinsicSize, SizeFinding::Kind::Skipped};
+                                 SizeFinding::Kind::NoIntrinsicSize, SizeFinding::Kind::SrcsetMissing,
+                                 SizeFinding::Kind::SrcsetWidth, SizeFinding::Kind::SrcsetRatio,
+                                 SizeFinding::Kind::Skipped};
 
 // The pages to check: a named page as it is, a folder as the pages below it, in the order the
 // analysis takes them; what collecting passed over goes to stderr, as the analysis logs it.
@@ -93,6 +95,7 @@ QJsonObject toJson(const SizeFinding &f, bool fails)
         {u"tag"_qs, textOrNull(f.tag)},
         {u"image"_qs, f.image.isEmpty() ? QJsonValue() : QJsonValue(f.image)},
         {u"imageSize"_qs, f.kind == SizeFinding::Kind::MissingSize || f.kind == SizeFinding::Kind::StaleSize
+                 || f.kind == SizeFinding::Kind::SrcsetWidth || f.kind == SizeFinding::Kind::SrcsetRatio
              ? QJsonValue(QJsonObject{{u"width"_qs, f.imageWidth}, {u"height"_qs, f.imageHeight}})
              : QJsonValue()},
         {u"tagSize"_qs, QJsonObject{{u"width"_qs, textOrNull(f.tagWidth)}, {u"height"_qs, textOrNull(f.tagHeight)}}},

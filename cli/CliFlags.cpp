@@ -142,6 +142,12 @@ constexpr std::array Kinds{
                 "the file of SRC could not be read as an image"},
     FindingKind{"no-intrinsic-size", false, "画像に固有のサイズがない (サイズを書けない)",
                 "the image has no size of its own to write"},
+    FindingKind{"srcset-missing", true, "SRCSET の候補の画像が見つからない",
+                "an image candidate of SRCSET was not found"},
+    FindingKind{"srcset-width", true, "SRCSET の幅の記述 (800w など) が候補の画像の幅と合わない",
+                "a width descriptor of SRCSET (800w, ...) does not match its image's width"},
+    FindingKind{"srcset-ratio", true, "SRCSET の候補の縦横比がタグのサイズと 1 ピクセルを超えて違う",
+                "an image candidate of SRCSET differs from the tag's aspect ratio by more than a pixel"},
     FindingKind{"skipped", false, "調べなかったパスやページ (https: の画像、読めないページなど)",
                 "a path or page not looked up (an https: image, a page that could not be read, ...)"},
 };

@@ -71,6 +71,23 @@ int usageError(const QString &command, const QString &reason)
     return 2;
 }
 
+std::optional<PageCommand> takePageCommand(const QStringList &args, CliCommand command, const QString &name,
+                                           OptionSet &options, ProgramStrings &strings)
+{
+    Result<JobArguments> parsed = parseJobArguments(args, command);
+    if (parsed.failed()) {
+        usageError(name, parsed.error());
+        return std::nullopt;
+    }
+    PageCommand taken{std::move(parsed.value()), {}, {}};
+    if (const Status applied = applyJobArguments(taken.arguments, options, strings); applied.failed()) {
+        printError(applied.error());
+        return std::nullopt;
+    }
+    taken.folders = collectPages(taken.arguments.files, strings.AnalysisOutDir, &taken.notes);
+    return taken;
+}
+
 namespace {
 
 // The value of the flag at args[i], from "--name=value" or the argument after it.

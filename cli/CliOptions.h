@@ -48,6 +48,19 @@ void excludePages(QList<PageFolder> &folders, const QStringList &globs);
 // the option set's setters so that every rule runs as for a user's change.
 Status applyJobArguments(const JobArguments &args, OptionSet &options, ProgramStrings &strings);
 
+// A command over folders of pages, its words taken: the arguments and the folders of pages its
+// files name (a folder stands for every page below it).
+struct PageCommand {
+    JobArguments arguments;
+    QList<PageFolder> folders;
+    PageTreeNotes notes;
+};
+// Parses and applies the words into the options and strings, then collects the pages. Nothing
+// when the words are not usable: the reason is printed then, and the command's status is that of
+// a usage error (2).
+std::optional<PageCommand> takePageCommand(const QStringList &args, CliCommand command, const QString &name,
+                                           OptionSet &options, ProgramStrings &strings);
+
 // Prints a line to stderr, through terminalSafe() when it goes to a terminal.
 void printError(const QString &text);
 // The text as UTF-8 for stdout, through terminalSafe() when it goes to a terminal (its CR LF

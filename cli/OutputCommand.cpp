@@ -45,7 +45,7 @@ int outputCommand(const QStringList &args)
         return usageError(u"output"_qs, applied.error());
 
     CliHost host(folder, names, parsed->answerAll);
-    const bool ranToEnd = OutputRun(options, host).run();
+    const bool ranToEnd = OutputRun(options, host).run().finished();
     const QByteArray page = host.resultText().toUtf8();
     std::fwrite(page.constData(), 1, size_t(page.size()), stdout);
     std::fflush(stdout);

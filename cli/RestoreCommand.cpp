@@ -10,31 +10,26 @@ namespace sorvane::cli {
 
 int restoreCommand(const QStringList &args)
 {
-    const Result<JobArguments> parsed = parseJobArguments(args, CliCommand::Restore);
-    if (parsed.failed())
-        return usageError(u"restore"_qs, parsed.error());
     OptionSet options;
     ProgramStrings strings;
-    if (const Status applied = applyJobArguments(*parsed, options, strings); applied.failed()) {
-        printError(applied.error());
+    const std::optional<PageCommand> taken = takePageCommand(args, CliCommand::Restore, u"restore"_qs, options, strings);
+    if (!taken)
         return 2;
-    }
-    PageTreeNotes notes;
-    const QList<PageFolder> folders = collectPages(parsed->files, strings.AnalysisOutDir, &notes);
-    CliHost host(QString(), {}, parsed->answerAll);
-    for (const QString &folder : notes.unreadable)
+    const JobArguments &arguments = taken->arguments;
+    const QList<PageFolder> &folders = taken->folders;
+    CliHost host(QString(), {}, arguments.answerAll);
+    for (const QString &folder : taken->notes.unreadable)
         host.appendLog(AnalysisMessages::folderUnreadable(folder));
     if (folders.isEmpty()) {
         printError(AnalysisMessages::noPages());
         return 1;
     }
     RestoreRun run(host, strings.AnalysisOutDir);
-    run.setDryRun(parsed->dryRun);
-    run.setWaitForLocks(!parsed->noWait);
-    const bool wentToEnd = run.run(folders);
+    run.setDryRun(arguments.dryRun);
+    run.setWaitForLocks(!arguments.noWait);
+    const bool wentToEnd = run.run(folders).finished();
     const RestoreTally &tally = run.tally();
-    printError(parsed->dryRun ? AnalysisMessages::restoreDryRunSummary(tally.restored, tally.tidied, tally.refused)
-                              : AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused));
+    printError(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, arguments.dryRun));
     return wentToEnd && tally.refused == 0 ? 0 : 1;
 }
 

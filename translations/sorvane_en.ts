@@ -253,6 +253,18 @@ Restoring it loses that change. Restore it?</translation>
         <translation>not an image whose size can be read: %1</translation>
     </message>
     <message>
+        <source>SRCSET の候補 %1 の画像がありません: %2</source>
+        <translation>SRCSET candidate %1: no image: %2</translation>
+    </message>
+    <message>
+        <source>SRCSET の候補 %1 は %2w ですが、画像の幅は %3 です</source>
+        <translation>SRCSET candidate %1 says %2w, but the image is %3 wide</translation>
+    </message>
+    <message>
+        <source>SRCSET の候補 %1 (%2) の縦横比がタグの %3 と合いません</source>
+        <translation>SRCSET candidate %1 (%2) does not have the aspect ratio of the tag's %3</translation>
+    </message>
+    <message>
         <source>調べませんでした: %1</source>
         <translation>not checked: %1</translation>
     </message>
@@ -477,6 +489,18 @@ Update the size?</translation>
     <message>
         <source>固有のサイズなし</source>
         <translation>No intrinsic size</translation>
+    </message>
+    <message>
+        <source>候補の画像なし</source>
+        <translation>No candidate image</translation>
+    </message>
+    <message>
+        <source>候補の幅違い</source>
+        <translation>Wrong candidate width</translation>
+    </message>
+    <message>
+        <source>候補の縦横比違い</source>
+        <translation>Wrong candidate ratio</translation>
     </message>
     <message>
         <source>調べていない</source>

@@ -106,13 +106,13 @@ inline QString wouldRestore(const QString &page, const QString &copy)
 {
     return translate("AnalysisMessages", "元に戻します: %1 ← %2").arg(page, copy) + u"\r\n";
 }
-inline QString alreadyOriginal(const QString &page)
+// A dry run says what it would do.
+inline QString alreadyOriginal(const QString &page, bool dryRun)
 {
-    return translate("AnalysisMessages", "ページはすでに元の内容のため、控えを片付けました: %1").arg(page) + u"\r\n";
-}
-inline QString wouldTidyAlreadyOriginal(const QString &page)
-{
-    return translate("AnalysisMessages", "ページはすでに元の内容のため、控えを片付けます: %1").arg(page) + u"\r\n";
+    return (dryRun ? translate("AnalysisMessages", "ページはすでに元の内容のため、控えを片付けます: %1")
+                   : translate("AnalysisMessages", "ページはすでに元の内容のため、控えを片付けました: %1"))
+               .arg(page)
+        + u"\r\n";
 }
 inline QString nothingRecordedFor(const QString &page)
 {
@@ -135,13 +135,11 @@ inline QString pageChangedKept(const QString &page)
 {
     return translate("AnalysisMessages", "ページは書き換えた後に変更されているため、戻しませんでした: %1").arg(page) + u"\r\n";
 }
-inline QString restoreSummary(int restored, int tidied, int refused)
+inline QString restoreSummary(int restored, int tidied, int refused, bool dryRun)
 {
-    return translate("AnalysisMessages", "元に戻したページ: %1 件、すでに元の内容だったページ: %2 件、戻さなかったページ: %3 件").arg(QString::number(restored), QString::number(tidied), QString::number(refused));
-}
-inline QString restoreDryRunSummary(int restored, int tidied, int refused)
-{
-    return translate("AnalysisMessages", "元に戻すページ: %1 件、すでに元の内容のページ: %2 件、戻さないページ: %3 件（何も書き込んでいません）").arg(QString::number(restored), QString::number(tidied), QString::number(refused));
+    return (dryRun ? translate("AnalysisMessages", "元に戻すページ: %1 件、すでに元の内容のページ: %2 件、戻さないページ: %3 件（何も書き込んでいません）")
+                   : translate("AnalysisMessages", "元に戻したページ: %1 件、すでに元の内容だったページ: %2 件、戻さなかったページ: %3 件"))
+        .arg(QString::number(restored), QString::number(tidied), QString::number(refused));
 }
 inline QString restoreQuestion(int pages)
 {
@@ -195,6 +193,20 @@ inline QString imageWithoutSize(const QString &path)
     return translate("AnalysisMessages", "SVG に固有のサイズがないため、表示の幅は置かれたブロックの幅になります: %1").arg(path);
 }
 inline QString imageUnreadable(const QString &path) { return translate("AnalysisMessages", "サイズを読める画像ではありません: %1").arg(path); }
+inline QString srcsetMissing(const QString &url, const QString &path)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 の画像がありません: %2").arg(url, path);
+}
+inline QString srcsetWidth(const QString &url, int descriptor, int width)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 は %2w ですが、画像の幅は %3 です")
+        .arg(url, QString::number(descriptor), QString::number(width));
+}
+inline QString srcsetRatio(const QString &url, int width, int height, int tagWidth, int tagHeight)
+{
+    return translate("AnalysisMessages", "SRCSET の候補 %1 (%2) の縦横比がタグの %3 と合いません")
+        .arg(url, imageSize(width, height), imageSize(tagWidth, tagHeight));
+}
 inline QString notLookedUp(const QString &why) { return translate("AnalysisMessages", "調べませんでした: %1").arg(why); }
 inline QString pageNotChecked(const QString &why) { return translate("AnalysisMessages", "ページを調べられません: %1").arg(why); }
 inline QString noSuchPage() { return translate("AnalysisMessages", "ファイルがありません"); }

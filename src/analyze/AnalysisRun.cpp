@@ -48,7 +48,13 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
 {
 }
 
-bool AnalysisRun::run()
+JobResult AnalysisRun::run()
+{
+    const bool toEnd = runToEnd();
+    return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
+}
+
+bool AnalysisRun::runToEnd()
 {
     m_tally = {};
     m_cancelled = false;
@@ -90,7 +96,7 @@ bool AnalysisRun::run()
     ImageSizes *sizes = m_sizes ? m_sizes : (ownSizes = std::make_unique<ImageSizes>()).get();
     const int threads = threadsFor(pages.size());
     if (threads == 1) {
-        PageWork work(m_options, m_host, job, sizes);
+        PageWork work(m_options, m_host, job, sizes, &m_host.prompter());
         for (const QString &name : pages) {
             if ((m_cancelled = m_host.cancelRequested()))
                 break;
@@ -107,7 +113,7 @@ bool AnalysisRun::run()
         std::unique_ptr<WorkerPool> ownWorkers;
         WorkerPool &workers = m_workers ? *m_workers : *(ownWorkers = std::make_unique<WorkerPool>());
         const auto waiting = [this] { m_host.waitingForWork(); };
-        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobHost &log) {
+        PagePipeline pipeline(workers, m_host.folder(), pages, threads, [&](JobLog &log) {
             return std::make_unique<PageWork>(m_options, log, job, sizes);
         });
         for (const QString &name : pages) {
@@ -249,7 +255,7 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
             // The copy is the page as the first run found it: a later run never writes over it.
             m_host.appendLog(AnalysisMessages::copyKept(targetPath));
             removeTemporaryFile(outcome.copyTemporary);
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 m_originals->addRewrite(name, outcome.rewriteHash);
         } else if (target.kind == FileKind::Regular) {
             // Not recorded: the copy of a run killed before it recorded it, when it holds the page
@@ -263,13 +269,13 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
                 return;
             }
             m_host.appendLog(AnalysisMessages::copyTakenAsOriginal(targetPath));
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 m_originals->record(name, {outcome.originalSize, outcome.originalHash,
                                            QDateTime::currentDateTimeUtc(), {outcome.rewriteHash}});
-        } else if (outcome.copyError) {
+        } else if (outcome.copyWrite.failed()) {
             // Anything else there is no copy: a link is replaced by one, a folder makes the copy
             // fail, and a recorded copy that is gone is made again from the page as it is now.
-            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyError->text()));
+            m_host.appendLog(AnalysisMessages::copyFailed(outcome.copyWrite.error()));
             ++m_tally.failed;
             removeTemporaryFile(outcome.pageTemporary);
             return;
@@ -279,8 +285,8 @@ void AnalysisRun::placePage(const QString &name, const QString &outputFolder, Pa
                                            {outcome.rewriteHash}});
         }
     }
-    if (outcome.pageError) {
-        reportWriteFailure(outcome.pageError->text());
+    if (outcome.pageWrite.failed()) {
+        reportWriteFailure(outcome.pageWrite.error());
         return;
     }
     m_staged->addPage(outcome.pageTemporary, path, copyIndex);

@@ -28,10 +28,10 @@ class AnalysisRun
 public:
     AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOutDir, const QString &replaceInPlace);
 
-    // True when the run went to its end; false when a message ended it early or the host asked
-    // it to stop. A run stopped so places nothing more: its staged files are removed, unless it
-    // shares its staging, whose owner then drops them.
-    bool run();
+    // Finished when the run went to its end; Stopped when a message ended it early, Cancelled
+    // when the host asked it to stop. A run ended early places nothing more: its staged files
+    // are removed, unless it shares its staging, whose owner then drops them.
+    JobResult run();
     bool wasCancelled() const { return m_cancelled; }
 
     // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
@@ -63,6 +63,7 @@ public:
     void setDryRun(DryRunSink sink) { m_dryRun = std::move(sink); }
 
 private:
+    bool runToEnd();
     QStringList pageList();
     std::optional<QString> prepareOutputFolder();
     int threadsFor(qsizetype pages) const;

@@ -42,13 +42,13 @@ QStringList CheckRun::pageList()
     return pages;
 }
 
-int CheckRun::run()
+JobResult CheckRun::run()
 {
     m_host.clearLog();
     const QStringList pages = pageList();
     if (pages.isEmpty()) {
         m_host.prompter().ask({AnalysisMessages::noPages(), {}, Buttons::Ok, Icon::None, Answer::Ok});
-        return -1;
+        return {JobResult::End::Stopped, 0};
     }
     m_host.setProgressMaximum(int(pages.size()));
     m_host.setProgressValue(0);
@@ -79,7 +79,7 @@ int CheckRun::run()
     if (done < pages.size()) {
         m_host.appendLog(AnalysisMessages::cancelled(int(done), int(pages.size())));
         m_host.setProgressCaption(AnalysisMessages::stopped());
-        return found;
+        return {JobResult::End::Cancelled, found};
     }
     QList<std::pair<QString, int>> perKind;
     for (size_t kind = 0; kind < counts.size(); ++kind)
@@ -87,7 +87,7 @@ int CheckRun::run()
     m_host.appendLog(AnalysisMessages::checkCount(found)
                      + AnalysisMessages::checkSummary(int(pages.size()), check.tagsChecked(), perKind) + u"\r\n");
     m_host.setProgressCaption(AnalysisMessages::finished());
-    return found;
+    return {JobResult::End::Finished, found};
 }
 
 } // namespace sorvane

@@ -19,8 +19,9 @@ class CheckRun
 public:
     CheckRun(const OptionSet &options, JobHost &host, const QString &analysisOutDir);
 
-    // The number of findings; -1 when there was no page to check.
-    int run();
+    // The findings logged; Stopped when there was no page to check, Cancelled when the host
+    // asked the check to stop.
+    JobResult run();
 
     // Each finding as it is logged too (the window lists them); its page as the log names it.
     void setFindingSink(std::function<void(const SizeFinding &)> sink) { m_sink = std::move(sink); }

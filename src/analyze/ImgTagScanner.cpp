@@ -59,6 +59,26 @@ bool hasAttribute(Text page, const QList<TagAttribute> &attributes, QStringView 
     return false;
 }
 
+template <typename Text>
+bool isSourceOpener(Text t, qsizetype at)
+{
+    return at + 7 < t.size() && t.sliced(at + 1, 6).compare(u"source", Qt::CaseInsensitive) == 0
+        && endsTagName(t[at + 7]);
+}
+
+qsizetype nameLength(ScannedTag::Kind kind)
+{
+    switch (kind) {
+    case ScannedTag::Kind::Img:
+        return 3;
+    case ScannedTag::Kind::Base:
+        return 4;
+    case ScannedTag::Kind::Source:
+        break;
+    }
+    return 6;
+}
+
 } // namespace
 
 // Searches that reach the end of the page without a find, remembered so that a page full of
@@ -241,7 +261,7 @@ BasicImgTagScanner<Text>::~BasicImgTagScanner() = default;
 template <typename Text>
 bool BasicImgTagScanner<Text>::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag)
 {
-    const qsizetype from = at + (kind == ScannedTag::Kind::Img ? 4 : 5);
+    const qsizetype from = at + 1 + nameLength(kind);
     TagScan scan = m_lookahead->readAttributes(from, m_page.size(), tag.attributes);
     if (scan.end < 0) {
         // A quote never closed: the tag ends at the first '>'.
@@ -261,6 +281,7 @@ bool BasicImgTagScanner<Text>::readTag(qsizetype at, ScannedTag::Kind kind, Scan
     tag.afterOpenQuote = m_openQuoteSeen;
     tag.ignored = (!m_open.empty() && m_open.back().ignored)
         || (!scan.openQuote && hasAttribute(m_page, tag.attributes, u"data-sorvane-ignore"));
+    tag.picture = m_open.empty() ? 0 : m_open.back().picture;
     if (scan.openQuote)
         m_openQuoteSeen = true;
     m_at = scan.end + 1;
@@ -315,9 +336,19 @@ bool BasicImgTagScanner<Text>::next(ScannedTag &tag)
             m_at = end;
             continue;
         }
-        if (m_report == Report::ImgAndBase && isBaseOpener(m_page, at)) {
+        if (m_report != Report::ImgOnly && isBaseOpener(m_page, at)) {
             if (readTag(at, ScannedTag::Kind::Base, tag))
                 return true;
+            continue;
+        }
+        if (m_report == Report::ImgBaseAndSource && isSourceOpener(m_page, at)) {
+            // A source whose quote never closes is passed over as any other such tag is, so that
+            // asking for sources changes nothing in how the IMG tags after it are read.
+            if (!readTag(at, ScannedTag::Kind::Source, tag))
+                continue;
+            if (!tag.openQuote)
+                return true;
+            m_at = at + 1;
             continue;
         }
         if (const qsizetype end = m_lookahead->rawTextEnd(at); end > 0) {
@@ -348,9 +379,10 @@ qsizetype BasicImgTagScanner<Text>::skipOtherTag(qsizetype at)
     const TagScan scan = m_lookahead->readAttributes(i, m_page.size(), attributes);
     if (scan.end < 0) {
         // As for an IMG tag's: a browser reads the rest of the page as the open value, and a
-        // quote a rebuilt tag writes after it would close that value.
-        if (scan.openQuote)
-            m_openQuoteSeen = true;
+        // quote a rebuilt tag writes after it would close that value. A tag whose quotes all
+        // close but which never ends holds the rest of the page too: an IMG after it ends only
+        // inside one of its values, which a rebuilt tag's quote would close.
+        m_openQuoteSeen = true;
         return at + 1;
     }
     followElement(at, nameEnd, attributes);
@@ -404,7 +436,8 @@ void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, co
     if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
-    m_open.push_back({name, ignored});
+    const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
+    m_open.push_back({name, ignored, picture});
     ++m_openCount[name];
 }
 

@@ -27,7 +27,7 @@ struct TagAttribute {
 
 // One tag found in a page: where its '<' and '>' stand and its attributes in the order written.
 struct ScannedTag {
-    enum class Kind { Img, Base };
+    enum class Kind { Img, Base, Source };
 
     Kind kind = Kind::Img;
     qsizetype start = 0; // the '<'
@@ -35,10 +35,13 @@ struct ScannedTag {
     QList<TagAttribute> attributes;
     // A quote of its own never closes: the tag is taken to end at the first '>' after it.
     bool openQuote = false;
-    // An earlier tag's quote never closes, so a browser reads this one as part of that value.
+    // An earlier tag's quote never closes, or the tag never ends, so a browser reads this one as
+    // part of that tag.
     bool afterOpenQuote = false;
     // The tag, or an element it stands in, carries data-sorvane-ignore: the author's own.
     bool ignored = false;
+    // The innermost <picture> the tag stands in, counted from 1 in page order; 0 for none.
+    int picture = 0;
 
     QStringView text(QStringView page) const { return page.sliced(start, end + 1 - start); }
     // The first attribute of that name: spelled exactly so, or in any case.
@@ -46,8 +49,9 @@ struct ScannedTag {
     const TagAttribute *anyCase(QStringView page, QStringView name) const;
 };
 
-// Which tags a scanner hands over: the IMG tags, or the BASE tags too.
-enum class ScanReport { ImgOnly, ImgAndBase };
+// Which tags a scanner hands over: the IMG tags, the BASE tags too, or, for the srcsets of a
+// <picture>, the <source> tags (in any letter case) as well.
+enum class ScanReport { ImgOnly, ImgAndBase, ImgBaseAndSource };
 
 // The bytes of a UTF-8 page read the way the scanner reads a text, a byte for a character: every
 // character a tag's markup is made of is ASCII, one byte, and no byte of another character is
@@ -131,9 +135,11 @@ private:
     struct OpenElement {
         QString name;
         bool ignored = false;
+        int picture = 0;
     };
     std::vector<OpenElement> m_open;
     QHash<QString, int> m_openCount;
+    int m_pictures = 0;
 };
 
 using ImgTagScanner = BasicImgTagScanner<QStringView>;
@@ -157,6 +163,8 @@ public:
     // The tag's place in the page, in the page's own units (characters, or bytes).
     qsizetype start() const { return m_start; }
     qsizetype length() const { return m_length; }
+    // Whether text() is the tag's own, made from the page's bytes.
+    bool inBytes() const { return !m_textScanner; }
     // A position in text() as a position in the page.
     qsizetype inPage(qsizetype position) const;
 

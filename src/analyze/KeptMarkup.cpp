@@ -163,10 +163,11 @@ bool keptMarkupReadsAsBuilt(QStringView page, const ScannedTag &tag, const KeptM
             expected += added->second;
     }
 
-    ImgTagScanner scanner(newTag);
+    // A <source> is read back as its own kind of tag.
+    ImgTagScanner scanner(newTag, ImgTagScanner::Report::ImgBaseAndSource);
     ScannedTag again;
-    if (!scanner.next(again) || again.start != 0 || again.end != newTag.size() - 1 || again.openQuote
-        || again.attributes.size() != expected.size())
+    if (!scanner.next(again) || again.kind != tag.kind || again.start != 0 || again.end != newTag.size() - 1
+        || again.openQuote || again.attributes.size() != expected.size())
         return false;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const TagAttribute &a = again.attributes[i];

@@ -75,7 +75,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     PageFolderOutcome outcome;
     if (folders.isEmpty()) {
         host.prompter().ask({AnalysisMessages::noPages(), {}, Buttons::Ok, Icon::None, Answer::Ok});
-        outcome.wentToEnd = false;
+        outcome.result.end = JobResult::End::Stopped;
         return outcome;
     }
     host.setProgressMaximum(int(2 * pages));
@@ -92,14 +92,15 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         for (const PageFolder &folder : folders)
             claimed.append({folder.folder, JoinPath(outDir, folder.folder)});
         if (!staged.claimFolders(host, claimed, waitForLocks)) {
-            outcome.wentToEnd = false;
+            outcome.result.end = host.cancelRequested() ? JobResult::End::Cancelled : JobResult::End::Stopped;
             return outcome;
         }
     }
     FolderHost folderHost(host, pages == 1);
     int pagesDone = 0;
+    bool cancelled = false;
     for (const PageFolder &folder : folders) {
-        if ((outcome.cancelled = host.cancelRequested()))
+        if ((cancelled = host.cancelRequested()))
             break;
         folderHost.select(folder);
         if (folders.size() > 1)
@@ -114,17 +115,18 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         if (jobs > 0)
             run.setJobs(jobs);
         run.setWaitForLocks(waitForLocks);
-        outcome.wentToEnd = run.run() && outcome.wentToEnd;
+        if (!run.run().finished())
+            outcome.result.end = JobResult::End::Stopped;
         outcome.tally += run.tally();
         pagesDone += run.pagesDone();
-        if ((outcome.cancelled = run.wasCancelled()))
+        if ((cancelled = run.wasCancelled()))
             break;
         // A run that ended early moved no progress; its pages count as done all the same.
         host.setProgressValue(int(folderHost.progressValue() == 0 ? host.progressValue() + 2 * folder.pages.size()
                                                                   : host.progressValue()));
     }
-    if (outcome.cancelled) {
-        outcome.wentToEnd = false;
+    if (cancelled) {
+        outcome.result.end = JobResult::End::Cancelled;
         // The pages staged are not placed: the staging removes them as it goes. Those counted
         // as written were placed before the stop.
         host.setProgressCaption(AnalysisMessages::stopped());

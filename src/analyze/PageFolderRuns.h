@@ -9,8 +9,9 @@
 namespace sorvane {
 
 struct PageFolderOutcome {
-    bool wentToEnd = true; // every folder's run went to its end
-    bool cancelled = false; // the host asked the runs to stop; nothing was placed after that
+    // Finished when every folder's run went to its end; Cancelled when the host asked the runs
+    // to stop (nothing was placed after that).
+    JobResult result;
     AnalysisTally tally;
 };
 

@@ -16,10 +16,9 @@ void PageLog::setResultText(const QString &text)
     m_events.append({Event::Kind::Result, Prompt{text, {}, Buttons::Ok, Icon::None, Answer::Ok}});
 }
 
-Answer PageLog::ask(const Prompt &prompt)
+void PageLog::tell(const Prompt &message)
 {
-    m_events.append({Event::Kind::Message, prompt});
-    return prompt.defaultButton;
+    m_events.append({Event::Kind::Message, message});
 }
 
 void PageLog::replay(JobHost &host)
@@ -30,7 +29,7 @@ void PageLog::replay(JobHost &host)
             host.appendLog(event.prompt.text);
             break;
         case Event::Kind::Message:
-            host.prompter().ask(event.prompt);
+            host.tell(event.prompt);
             break;
         case Event::Kind::Result:
             host.setResultText(event.prompt.text);

@@ -27,7 +27,7 @@ public:
         PageOutcome outcome;
     };
     // `makeWork` is called once on each thread, for the work object that thread uses.
-    using MakeWork = std::function<std::unique_ptr<PageWork>(JobHost &log)>;
+    using MakeWork = std::function<std::unique_ptr<PageWork>(JobLog &log)>;
 
     PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork);
     ~PagePipeline();

@@ -233,7 +233,7 @@ public:
     bool encodable() const { return !m_tags.hasError(); }
     QString readBackProblem() { return m_check.problem(m_page); }
     QByteArray hash() const { return m_hash.result().toHex(); }
-    std::optional<FileError> take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
+    Status take(QString &temporary) { return m_file->finish(std::nullopt, temporary); }
 
 private:
     void put(QByteArrayView piece)
@@ -260,10 +260,10 @@ private:
 
 } // namespace
 
-PageWork::PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes)
+PageWork::PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSizes *sizes, Prompter *questions)
     : m_log(log)
     , m_job(std::move(job))
-    , m_rewrite(options, log, sizes)
+    , m_rewrite(options, log, sizes, questions)
 {
 }
 
@@ -376,7 +376,7 @@ PageOutcome PageWork::operator()(const QString &name)
         return outcome;
     }
     outcome.rewriteHash = writer.hash();
-    outcome.pageError = writer.take(outcome.pageTemporary);
+    outcome.pageWrite = writer.take(outcome.pageTemporary);
     if (m_job.replacing) {
         // The copy keeps the page's permissions and times, so it is older than the page it was
         // replaced by.
@@ -387,14 +387,14 @@ PageOutcome PageWork::operator()(const QString &name)
             copy.append(piece);
             hash.addData(piece);
         });
-        outcome.copyError = copy.finish(stampOf(pagePath), outcome.copyTemporary);
+        outcome.copyWrite = copy.finish(stampOf(pagePath), outcome.copyTemporary);
         outcome.originalSize = fileSize;
         outcome.originalHash = hash.result().toHex();
         if (source && !source->unchanged()) {
             m_log.appendLog(AnalysisMessages::changedWhileRewritten());
-            if (!outcome.pageError)
+            if (outcome.pageWrite.ok())
                 removeTemporaryFile(outcome.pageTemporary);
-            if (!outcome.copyError)
+            if (outcome.copyWrite.ok())
                 removeTemporaryFile(outcome.copyTemporary);
             return outcome;
         }
@@ -470,12 +470,12 @@ void PageWork::writeTemporaries(const QString &name, const QByteArray &data, con
     if (m_job.replacing) {
         // The copy keeps the page's permissions and times, so it is older than the page it was
         // replaced by.
-        outcome.copyError = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
+        outcome.copyWrite = writeTemporaryFile({targetPath, original, stampOf(pagePath), false}, outcome.copyTemporary);
         outcome.originalSize = original.size();
         outcome.originalHash = contentHash(original);
         outcome.rewriteHash = contentHash(data);
     }
-    outcome.pageError = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
+    outcome.pageWrite = writeTemporaryFile({m_job.replacing ? pagePath : targetPath, data, std::nullopt, false},
                                            outcome.pageTemporary);
 }
 
@@ -483,21 +483,22 @@ std::optional<QByteArray> PageWork::readPage(const QString &name, const QString 
 {
     const FileKind kind = fileKindAt(pagePath);
     if (kind == FileKind::Missing) {
-        m_log.prompter().ask({AnalysisMessages::pageMissing(name), {}, Buttons::Ok, Icon::Information, Answer::Ok});
+        m_log.tell({AnalysisMessages::pageMissing(name), {}, Buttons::Ok, Icon::Information, Answer::Ok});
         m_log.appendLog(AnalysisMessages::missingPageSkipped());
         return std::nullopt;
     }
     if (kind != FileKind::Regular) {
-        m_log.prompter().ask({AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), {}, Buttons::Ok,
-                              Icon::Information, Answer::Ok});
+        m_log.tell({AnalysisMessages::pageNotAFile(name, fileKindWords(kind)), {}, Buttons::Ok, Icon::Information,
+                    Answer::Ok});
         m_log.appendLog(AnalysisMessages::notAFileSkipped());
         return std::nullopt;
     }
-    FileError failure;
-    std::optional<QByteArray> bytes = readRegularFile(pagePath, failure, identity);
-    if (!bytes)
-        m_log.appendLog(AnalysisMessages::unreadable(failure.text()));
-    return bytes;
+    Result<QByteArray> bytes = readRegularFile(pagePath, identity);
+    if (bytes.failed()) {
+        m_log.appendLog(AnalysisMessages::unreadable(bytes.error()));
+        return std::nullopt;
+    }
+    return std::move(bytes.value());
 }
 
 } // namespace sorvane

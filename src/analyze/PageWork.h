@@ -30,9 +30,9 @@ struct PageOutcome {
     // A page that is ready is written beside its target already, and in the replacing mode the
     // page as read beside its copy's place, unflushed: the run places them or removes them.
     QString pageTemporary;
-    std::optional<FileError> pageError;
+    Status pageWrite;
     QString copyTemporary;
-    std::optional<FileError> copyError;
+    Status copyWrite;
     // In the replacing mode, what the record of originals keeps: the original's size and hash,
     // and the hash of the rewrite put over it.
     qint64 originalSize = 0;
@@ -61,7 +61,9 @@ class PageWork
 {
 public:
     // The rewriters of a run's threads share `sizes`, which is safe to use from several threads.
-    PageWork(const OptionSet &options, JobHost &log, PageJob job, ImageSizes *sizes);
+    // Query mode's questions go to `questions`; a run that may ask does its pages on one thread
+    // and passes the host's, the others none.
+    PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSizes *sizes, Prompter *questions = nullptr);
 
     PageOutcome operator()(const QString &name);
 
@@ -74,7 +76,7 @@ private:
                        const QByteArray &original, bool unchanged);
     void writeTemporaries(const QString &name, const QByteArray &data, const QByteArray &original, PageOutcome &outcome);
 
-    JobHost &m_log;
+    JobLog &m_log;
     PageJob m_job;
     RewriteImgTags m_rewrite;
 };

@@ -33,7 +33,7 @@ RestoreRun::RestoreRun(JobHost &host, const QString &analysisOutDir)
 {
 }
 
-bool RestoreRun::run(const QList<PageFolder> &folders)
+JobResult RestoreRun::run(const QList<PageFolder> &folders)
 {
     m_tally = {};
     StagedPages locks;
@@ -41,7 +41,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
     for (const PageFolder &folder : folders)
         claimed.append({folder.folder, JoinPath(m_analysisOutDir, folder.folder)});
     if (!m_dryRun && !locks.claimFolders(m_host, claimed, m_wait))
-        return false;
+        return {m_host.cancelRequested() ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
 
     StagedWrites pages;
     QList<Placed> placed; // in the order of the staged pages, then the tidied ones
@@ -77,8 +77,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             }
             const auto now = fileHash(pagePath);
             if (now && now->first == original->size && now->second == original->hash) {
-                m_host.appendLog(m_dryRun ? AnalysisMessages::wouldTidyAlreadyOriginal(pagePath)
-                                          : AnalysisMessages::alreadyOriginal(pagePath));
+                m_host.appendLog(AnalysisMessages::alreadyOriginal(pagePath, m_dryRun));
                 ++m_tally.tidied;
                 tidied.append({kept, name, pagePath, copyPath, false});
                 continue;
@@ -109,8 +108,8 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
             }
             // The copy kept the page's permissions and times; the page gets them back.
             const QByteArray &bytes = *read;
-            if (const std::optional<FileError> failure = pages.stage({pagePath, bytes, stampOf(copyPath), false})) {
-                m_host.appendLog(AnalysisMessages::writeFailed(failure->text()));
+            if (const Status staged = pages.stage({pagePath, bytes, stampOf(copyPath), false}); staged.failed()) {
+                m_host.appendLog(AnalysisMessages::writeFailed(staged.error()));
                 ++m_tally.refused;
                 continue;
             }
@@ -118,7 +117,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
         }
     }
     if (m_dryRun)
-        return true;
+        return {};
 
     QList<bool> failed(placed.size(), false);
     for (const StagedWrites::Failure &failure : pages.commit()) {
@@ -148,7 +147,7 @@ bool RestoreRun::run(const QList<PageFolder> &folders)
         removeFile(one.copy);
     }
     m_tally.restored = int(done.size() - tidied.size());
-    return true;
+    return {};
 }
 
 } // namespace sorvane

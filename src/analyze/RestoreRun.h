@@ -2,12 +2,12 @@
 
 #include "PageTree.h"
 
+#include "core/JobHost.h"
+
 #include <QList>
 #include <QString>
 
 namespace sorvane {
-
-class JobHost;
 
 struct RestoreTally {
     int restored = 0; // the original put back over its rewrite
@@ -30,8 +30,9 @@ public:
     void setWaitForLocks(bool wait) { m_wait = wait; }
 
     // Each folder's named pages; a folder found whole (`found`) stands for every page recorded in
-    // its output folder. False when a message ended the run before it wrote anything.
-    bool run(const QList<PageFolder> &folders);
+    // its output folder. Stopped when a message ended the run before it wrote anything,
+    // Cancelled when the host stopped it while it waited for a folder another run holds.
+    JobResult run(const QList<PageFolder> &folders);
 
     const RestoreTally &tally() const { return m_tally; }
 

@@ -21,6 +21,7 @@ namespace sorvane {
 class ImageSizes;
 class PageTags;
 struct ScannedTag;
+enum class ScanReport;
 
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
@@ -31,7 +32,10 @@ struct ScannedTag;
 class RewriteImgTags
 {
 public:
-    RewriteImgTags(const OptionSet &options, JobHost &host, ImageSizes *sharedSizes = nullptr);
+    // Query mode asks `questions`; without them each question takes its default answer (a run on
+    // several threads never has query mode on).
+    RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes = nullptr,
+                   Prompter *questions = nullptr);
     ~RewriteImgTags();
 
     // The page the next calls are for, named in query mode's question.
@@ -67,14 +71,21 @@ public:
 
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
-    void rewritePage(PageTags &tags, const QString &pageFolder, const QString &alignAttr, QString *output);
-    // `inPage`: the tag's start and length in the page, which its splice names.
-    void rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString &output);
+    void startPage(const QString &pageFolder, const QString &alignAttr, QString *output);
+    ScanReport scanReport() const;
+    void rewriteTags(PageTags &tags);
+    // `inPage`: the tag's start and length in the page, which its splice names; `page` is what
+    // the tag's positions index.
+    void rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage);
+    void rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image);
+    void put(QStringView page, const ScannedTag &tag, QStringView text);
+    void replace(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString newTag);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
     const OptionSet &m_options;
-    JobHost &m_host;
+    JobLog &m_log;
+    Prompter *m_questions;
     std::function<QString(const QString &)> m_fitter;
     std::function<void(TagSplice &&)> m_spliceSink;
     std::function<void(const TagReport &)> m_reportSink;
@@ -84,8 +95,13 @@ private:
     std::unique_ptr<ImageSizes> m_ownSizes;
     TagImageFinder m_finder;
     DecisionRules m_rules;
-    qsizetype m_copied = 0;   // of the page, into the output
     qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
+    QString *m_output = nullptr; // the new page, when one is made
+    qsizetype m_copied = 0;      // how far the page is in it
+    // The <source>s of the <picture> the scan is in, until its IMG decides them; from a page held
+    // as bytes, each with its own text.
+    struct HeldSource;
+    QList<HeldSource> m_sources;
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;

@@ -122,10 +122,40 @@ QString messageOf(SizeFinding::Kind kind, const TagReport &report, const QString
         return AnalysisMessages::imageUnreadable(image);
     case Kind::NoIntrinsicSize:
         return AnalysisMessages::imageWithoutSize(image);
+    case Kind::SrcsetMissing:
+    case Kind::SrcsetWidth:
+    case Kind::SrcsetRatio:
     case Kind::Skipped:
         break;
     }
     return AnalysisMessages::notLookedUp(report.whyNotLookedUp);
+}
+
+SizeFinding::Kind kindOf(const SrcsetProblem &problem)
+{
+    switch (problem.kind) {
+    case SrcsetProblem::Kind::Missing:
+        return SizeFinding::Kind::SrcsetMissing;
+    case SrcsetProblem::Kind::Width:
+        return SizeFinding::Kind::SrcsetWidth;
+    case SrcsetProblem::Kind::Ratio:
+        break;
+    }
+    return SizeFinding::Kind::SrcsetRatio;
+}
+
+QString messageOf(const SrcsetProblem &problem, const QString &image)
+{
+    switch (problem.kind) {
+    case SrcsetProblem::Kind::Missing:
+        return AnalysisMessages::srcsetMissing(problem.url, image);
+    case SrcsetProblem::Kind::Width:
+        return AnalysisMessages::srcsetWidth(problem.url, problem.descriptorWidth, problem.file.width);
+    case SrcsetProblem::Kind::Ratio:
+        break;
+    }
+    return AnalysisMessages::srcsetRatio(problem.url, problem.file.width, problem.file.height, problem.tagSize.width,
+                                         problem.tagSize.height);
 }
 
 // Query mode never asks during a check: each tag is decided as its rules alone decide it.
@@ -149,9 +179,10 @@ public:
     }
 
     // What the analysis would do with each tag with a SRC, handed on in page order as each tag
-    // is read.
-    void walk(PageTags &tags, const QString &pageFolder,
-              const std::function<void(const TagReport &, const PageTags &)> &give)
+    // is read; a <source> with a SRCSET is reported for its candidates alone.
+    using GiveReport = std::function<void(const TagReport &, const PageTags &)>;
+
+    void walk(PageTags &tags, const QString &pageFolder, const GiveReport &give)
     {
         finder.startPage(pageFolder);
         qsizetype imgIndex = -1;
@@ -161,6 +192,11 @@ public:
             if (tag.kind == ScannedTag::Kind::Base) {
                 if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
                     finder.setBase(href->value(page));
+                continue;
+            }
+            if (tag.kind == ScannedTag::Kind::Source) {
+                if (!tag.ignored)
+                    walkSource(page, tag, tags, give);
                 continue;
             }
             ++imgIndex;
@@ -174,8 +210,36 @@ public:
             }
             TagImageFinder::Looked looked = finder.lookUp(located);
             looked.image.indexInPage = imgIndex;
-            give(reportOf(page, tag, looked.image, decide(page, tag, looked.image, rules), looked.whyNotLookedUp), tags);
+            looked.image.srcset = finder.lookUpSrcset(page, tag);
+            const TagDecision decision = decide(page, tag, looked.image, rules);
+            TagReport report = reportOf(page, tag, looked.image, decision, looked.whyNotLookedUp);
+            if (!looked.image.srcset.isEmpty()) {
+                // The candidates are held to the size as written, unless that is itself stale.
+                std::optional<PixelSize> size = writtenPixels(page, tag);
+                if (!size || isStale(decision.fit) || !decision.measured)
+                    size = decision.measured ? std::optional<PixelSize>(PixelSize{report.probe.width, report.probe.height})
+                                             : std::nullopt;
+                report.srcsetProblems = srcsetProblems(looked.image.srcset, size);
+            }
+            give(report, tags);
         }
+    }
+
+    void walkSource(QStringView page, const ScannedTag &tag, const PageTags &tags, const GiveReport &give)
+    {
+        const QList<SrcsetImage> srcset = finder.lookUpSrcset(page, tag);
+        if (srcset.isEmpty())
+            return;
+        std::optional<PixelSize> size = writtenPixels(page, tag);
+        if (!size)
+            size = layoutSizeOf(srcset);
+        TagReport report;
+        report.source = true;
+        report.tagStart = tag.start;
+        report.tagEnd = tag.end;
+        report.srcsetProblems = srcsetProblems(srcset, size);
+        if (!report.srcsetProblems.isEmpty())
+            give(report, tags);
     }
 
     const DecisionRules rules;
@@ -195,6 +259,12 @@ QString kindName(SizeFinding::Kind kind)
         return QStringLiteral("unknown-image");
     case SizeFinding::Kind::NoIntrinsicSize:
         return QStringLiteral("no-intrinsic-size");
+    case SizeFinding::Kind::SrcsetMissing:
+        return QStringLiteral("srcset-missing");
+    case SizeFinding::Kind::SrcsetWidth:
+        return QStringLiteral("srcset-width");
+    case SizeFinding::Kind::SrcsetRatio:
+        return QStringLiteral("srcset-ratio");
     case SizeFinding::Kind::Skipped:
         break;
     }
@@ -364,7 +434,7 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
     const PageText page = decodePage(*bytes, LargePage);
     if (page.inBytes) {
         const Utf8Bytes text(QByteArrayView(*bytes).first(page.bytesOfText));
-        PageTags tags(text, ScanReport::ImgAndBase);
+        PageTags tags(text, ScanReport::ImgBaseAndSource);
         LineCursor cursor(text);
         return checkTags(walker, tags, cursor, QFileInfo(path).path(), path, give);
     }
@@ -377,7 +447,7 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
 void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                           const Give &give)
 {
-    PageTags tags(text, ScanReport::ImgAndBase);
+    PageTags tags(text, ScanReport::ImgBaseAndSource);
     LineCursor cursor(text);
     checkTags(walker, tags, cursor, pageFolder, path, give);
 }
@@ -389,23 +459,39 @@ void SizeCheck::checkTags(TagWalker &walker, PageTags &tags, LineCursor &cursor,
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
     walker.walk(tags, pageFolder, [&](const TagReport &report, const PageTags &at) {
-        ++m_tags;
-        const std::optional<SizeFinding::Kind> kind = kindOf(report);
-        if (!kind)
-            return;
-        SizeFinding finding;
-        finding.page = path;
-        std::tie(finding.line, finding.column) = cursor.at(at.inPage(report.at));
-        finding.kind = *kind;
-        finding.tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
-        if (report.lookup != TagReport::Lookup::NotLookedUp)
-            finding.image = shown(report.image);
-        finding.imageWidth = report.probe.width;
-        finding.imageHeight = report.probe.height;
-        finding.tagWidth = report.width;
-        finding.tagHeight = report.height;
-        finding.message = messageOf(*kind, report, finding.image);
-        give(std::move(finding));
+        const QString tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
+        if (!report.source)
+            ++m_tags;
+        const std::optional<SizeFinding::Kind> kind = report.source ? std::nullopt : kindOf(report);
+        if (kind) {
+            SizeFinding finding;
+            finding.page = path;
+            std::tie(finding.line, finding.column) = cursor.at(at.inPage(report.at));
+            finding.kind = *kind;
+            finding.tag = tag;
+            if (report.lookup != TagReport::Lookup::NotLookedUp)
+                finding.image = shown(report.image);
+            finding.imageWidth = report.probe.width;
+            finding.imageHeight = report.probe.height;
+            finding.tagWidth = report.width;
+            finding.tagHeight = report.height;
+            finding.message = messageOf(*kind, report, finding.image);
+            give(std::move(finding));
+        }
+        for (const SrcsetProblem &problem : report.srcsetProblems) {
+            SizeFinding finding;
+            finding.page = path;
+            std::tie(finding.line, finding.column) = cursor.at(at.inPage(problem.at));
+            finding.kind = kindOf(problem);
+            finding.tag = tag;
+            finding.image = problem.image.isEmpty() ? QString() : shown(problem.image);
+            finding.imageWidth = problem.file.width;
+            finding.imageHeight = problem.file.height;
+            finding.tagWidth = report.width;
+            finding.tagHeight = report.height;
+            finding.message = messageOf(problem, finding.image);
+            give(std::move(finding));
+        }
     });
 }
 

@@ -19,7 +19,17 @@ class PageTags;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
-    enum class Kind { MissingSize, StaleSize, MissingImage, UnknownImage, NoIntrinsicSize, Skipped };
+    enum class Kind {
+        MissingSize,
+        StaleSize,
+        MissingImage,
+        UnknownImage,
+        NoIntrinsicSize,
+        SrcsetMissing, // a srcset candidate's file is not there
+        SrcsetWidth,   // a width descriptor is not its file's width
+        SrcsetRatio,   // a candidate's aspect ratio is not its tag's
+        Skipped,       // the last: the counts run up to it
+    };
 
     QString page;   // as the caller named it
     int line = 0;   // from 1; CR LF, LF and CR each end a line
@@ -35,7 +45,8 @@ struct SizeFinding {
     bool pageUnread = false; // the page itself could not be read (kind Skipped)
 };
 
-// "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size", "skipped".
+// "missing-size", "stale-size", "missing-image", "unknown-image", "no-intrinsic-size",
+// "srcset-missing", "srcset-width", "srcset-ratio", "skipped".
 QString kindName(SizeFinding::Kind kind);
 
 // path:line:column: kind: message, the form compilers and editors read.
@@ -47,6 +58,8 @@ QString findingLine(const SizeFinding &finding);
 // tag is stale-size exactly when the size-refresh rule would write its size anew. A
 // tag without WIDTH and HEIGHT whose image is an SVG without an intrinsic size is
 // no-intrinsic-size: the analysis writes it no size, and it shows as wide as its container.
+// Each candidate of a SRCSET (of an IMG or a <source>) is held to its file: srcset-missing,
+// srcset-width, srcset-ratio.
 // One object serves one run: each image is probed once, on however many threads.
 class SizeCheck
 {

@@ -137,9 +137,10 @@ QMap<QString, FileError> StagedPages::saveRecords()
     for (auto &[folder, originals] : m_originals) {
         if (!originals.isDirty())
             continue;
-        if (const std::optional<FileError> failure =
-                records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false}))
-            unrecorded.insert(folder, *failure);
+        if (const Status staged =
+                records.stage({folder + u'/' + QLatin1String(KeptOriginals::FileName), originals.serialized(), {}, false});
+            staged.failed())
+            unrecorded.insert(folder, *staged.fileError());
         else
             recordedFolders.append(folder);
     }

@@ -300,7 +300,132 @@ bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag
         && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
 
+
+// A size that is one candidate's own (or the SRC's) is what a generator wrote: not stale.
+bool fitsACandidate(WrittenSize written, const TagImage &image)
+{
+    if (image.srcset.isEmpty())
+        return false;
+    if (hasSize(image.probe) && fitOfSize(written, image.probe.width, image.probe.height, true) == SizeFit::Same)
+        return true;
+    for (const SrcsetImage &c : image.srcset) {
+        if (c.found == SrcsetImage::Found::Measured
+            && fitOfSize(written, c.probe.width, c.probe.height, true) == SizeFit::Same)
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> pixels(QStringView text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
 } // namespace
+
+std::optional<PixelSize> layoutSizeOf(const QList<SrcsetImage> &srcset, std::optional<PixelSize> src)
+{
+    QList<SizedCandidate> sized;
+    sized.reserve(srcset.size());
+    for (const SrcsetImage &c : srcset) {
+        SizedCandidate one{c.candidate, std::nullopt};
+        if (c.found == SrcsetImage::Found::Measured)
+            one.size = PixelSize{c.probe.width, c.probe.height};
+        sized.append(std::move(one));
+    }
+    return srcsetLayoutSize(sized, src);
+}
+
+ProbeResult sizingProbe(const TagImage &image)
+{
+    if (image.srcset.isEmpty())
+        return image.probe;
+    const std::optional<PixelSize> src
+        = hasSize(image.probe) ? std::optional<PixelSize>(PixelSize{image.probe.width, image.probe.height}) : std::nullopt;
+    const std::optional<PixelSize> layout = layoutSizeOf(image.srcset, src);
+    if (!layout)
+        return image.probe;
+    ProbeResult probe = image.probe;
+    if (!hasSize(probe)) {
+        for (const SrcsetImage &c : image.srcset) {
+            if (c.found == SrcsetImage::Found::Measured) {
+                probe = c.probe;
+                break;
+            }
+        }
+    }
+    probe.width = layout->width;
+    probe.height = layout->height;
+    return probe;
+}
+
+QList<SrcsetProblem> srcsetProblems(const QList<SrcsetImage> &srcset, std::optional<PixelSize> tagSize)
+{
+    QList<SrcsetProblem> problems;
+    for (const SrcsetImage &c : srcset) {
+        SrcsetProblem problem;
+        problem.at = c.candidate.urlStart;
+        problem.url = c.candidate.url;
+        problem.image = c.path;
+        problem.descriptorWidth = c.candidate.width;
+        if (c.found == SrcsetImage::Found::Missing) {
+            problem.kind = SrcsetProblem::Kind::Missing;
+            problems.append(problem);
+            continue;
+        }
+        if (c.found != SrcsetImage::Found::Measured)
+            continue;
+        problem.file = {c.probe.width, c.probe.height};
+        if (c.candidate.descriptor == SrcsetCandidate::Descriptor::Width && c.candidate.width != c.probe.width) {
+            problem.kind = SrcsetProblem::Kind::Width;
+            problems.append(problem);
+        }
+        if (tagSize && !sameAspectRatio(problem.file, *tagSize)) {
+            problem.kind = SrcsetProblem::Kind::Ratio;
+            problem.tagSize = *tagSize;
+            problems.append(problem);
+        }
+    }
+    return problems;
+}
+
+std::optional<PixelSize> writtenPixels(QStringView page, const ScannedTag &tag)
+{
+    const std::optional<int> width = pixels(valueOf(page, tag.anyCase(page, u"WIDTH")));
+    const std::optional<int> height = pixels(valueOf(page, tag.anyCase(page, u"HEIGHT")));
+    if (!width || !height)
+        return std::nullopt;
+    return PixelSize{*width, *height};
+}
+
+QString decideSource(QStringView page, const ScannedTag &tag, const QList<SrcsetImage> &srcset,
+                     std::optional<PixelSize> imgSize, const DecisionRules &rules)
+{
+    if (!rules.sizeSources || !imgSize || tag.picture == 0 || tag.ignored || tag.openQuote || tag.afterOpenQuote)
+        return {};
+    const std::optional<PixelSize> own = layoutSizeOf(srcset);
+    // The same aspect ratio as the IMG's: the IMG's size serves, as generators leave it.
+    if (!own || sameAspectRatio(*own, *imgSize))
+        return {};
+    const TagAttribute *width = tag.anyCase(page, u"WIDTH");
+    const TagAttribute *height = tag.anyCase(page, u"HEIGHT");
+    if (width || height) {
+        const WrittenSize written{valueOf(page, width), valueOf(page, height)};
+        TagImage candidates;
+        candidates.srcset = srcset;
+        const SizeFit fit = fitOfSize(written, own->width, own->height, rules.force);
+        if (!rules.sizeRefresh || !isStale(fit) || fitsACandidate(written, candidates))
+            return {};
+    }
+    KeptMarkupEdit edit;
+    edit.size = KeptMarkupEdit::Size{own->width, own->height};
+    QString newTag = keptMarkupTag(page, tag, edit);
+    if (newTag == tag.text(page) || !keptMarkupReadsAsBuilt(page, tag, edit, newTag))
+        return {};
+    return newTag;
+}
 
 DecisionRules DecisionRules::from(const OptionSet &options, const QString &alignAttr)
 {
@@ -317,6 +442,7 @@ DecisionRules DecisionRules::from(const OptionSet &options, const QString &align
     rules.borderAttr = options.borderAttr();
     rules.alignAttr = alignAttr;
     rules.keepMarkup = options.isChecked(Option::ChkKeepMarkup);
+    rules.sizeSources = rules.keepMarkup || options.isChecked(Option::ChkAllFormats);
     if (options.isChecked(Option::ChkLazyLoad)) {
         // The job refuses a count that is no number before any page; here it only makes none lazy.
         if (const Result<int> eager = eagerImageCount(options); eager.ok())
@@ -353,7 +479,7 @@ TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &imag
         : image.probe.fileExists         ? TagReport::Lookup::NotAnImage
                                          : TagReport::Lookup::Missing;
     report.image = image.path;
-    report.probe = image.probe;
+    report.probe = decision.measured ? sizingProbe(image) : image.probe;
     report.fit = decision.fit;
     report.width = valueOf(page, width).toString();
     report.height = valueOf(page, height).toString();
@@ -391,14 +517,15 @@ TagDecision decide(QStringView page, const ScannedTag &scanned, const TagImage &
         if (update)
             keepSize = !*update;
     }
-    const ProbeResult probe = image.lookedUp ? image.probe : ProbeResult{ImageKind::Unknown, 0, 0};
+    const ProbeResult probe = image.lookedUp ? sizingProbe(image) : ProbeResult{ImageKind::Unknown, 0, 0};
     Size size;
     if (hasSize(probe))
         size = {sizeText(probe, rules.quotedSize), !rules.quotedSize};
     decision.measured = !size.text.isEmpty();
-    decision.fit = decision.measured ? fitOfSize({valueOf(page, width), valueOf(page, height)}, probe.width,
-                                                 probe.height, rules.force)
-                                     : SizeFit::Unjudged;
+    const WrittenSize written{valueOf(page, width), valueOf(page, height)};
+    decision.fit = decision.measured ? fitOfSize(written, probe.width, probe.height, rules.force) : SizeFit::Unjudged;
+    if (isStale(decision.fit) && image.lookedUp && fitsACandidate(written, image))
+        decision.fit = SizeFit::Same;
     // The refresh rule: a size the tag has stays unless it does not fit the image, and query
     // mode asks only about the tags the rule would change.
     if (rules.sizeRefresh && decision.measured) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "SizeFit.h"
+#include "Srcset.h"
 #include "core/ImageProbe.h"
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -25,9 +27,20 @@ struct DecisionRules {
     QString borderAttr;
     QString alignAttr;
     bool keepMarkup = false;          // only the size (and loading) is written into the author's tag
+    bool sizeSources = false;         // a <source> of another aspect ratio than its IMG gets a size
     std::optional<int> eagerImages;   // set when the IMG tags after that many are made lazy
 
     static DecisionRules from(const OptionSet &options, const QString &alignAttr);
+};
+
+// One candidate of a srcset and what its file is.
+struct SrcsetImage {
+    enum class Found { NotLookedUp, Missing, NotAnImage, Measured };
+
+    SrcsetCandidate candidate;
+    Found found = Found::NotLookedUp;
+    ProbeResult probe;
+    QString path; // the file looked up
 };
 
 // What was found of a tag's image before its tag is decided on.
@@ -37,7 +50,35 @@ struct TagImage {
     QString path;          // the file looked up
     QString fileName;      // as the SRC names it
     qsizetype indexInPage = 0; // of the tag among the page's IMG tags
+    QList<SrcsetImage> srcset; // the candidates of its SRCSET, when it has one
 };
+
+// The size a tag with these candidates is laid out at (srcsetLayoutSize over their files).
+std::optional<PixelSize> layoutSizeOf(const QList<SrcsetImage> &srcset, std::optional<PixelSize> src = {});
+
+// The image's size as the analysis writes it: the layout size of its SRCSET's candidates when it
+// has one, else the SRC's own. A kind of Unknown when there is none.
+ProbeResult sizingProbe(const TagImage &image);
+
+// What the check finds wrong with one candidate of a srcset.
+struct SrcsetProblem {
+    enum class Kind { Missing, Width, Ratio };
+
+    Kind kind = Kind::Missing;
+    qsizetype at = 0; // the candidate's URL in the page
+    QString url;
+    QString image; // the file looked up
+    PixelSize file;
+    int descriptorWidth = 0;
+    PixelSize tagSize; // the size whose aspect ratio the candidate was held to
+};
+
+// The candidates whose file is missing, whose width descriptor is not the file's width, or whose
+// aspect ratio is not `tagSize`'s within one pixel of the height.
+QList<SrcsetProblem> srcsetProblems(const QList<SrcsetImage> &srcset, std::optional<PixelSize> tagSize);
+
+// The size a tag has written, when both sides are whole numbers of pixels.
+std::optional<PixelSize> writtenPixels(QStringView page, const ScannedTag &tag);
 
 // What becomes of one IMG tag with a SRC.
 struct TagDecision {
@@ -66,6 +107,8 @@ struct TagReport {
     SizeFit fit = SizeFit::None;
     QString width; // as written; null when the tag has none
     QString height;
+    bool source = false; // a <source>: only its srcset is reported
+    QList<SrcsetProblem> srcsetProblems;
 };
 
 // The report of a tag whose image was not looked at, and why.
@@ -85,5 +128,12 @@ bool asksAboutEveryTag(const DecisionRules &rules);
 // Nothing is logged, asked or changed: the caller does that with what comes back.
 TagDecision decide(QStringView page, const ScannedTag &tag, const TagImage &image, const DecisionRules &rules,
                    std::optional<bool> update = std::nullopt);
+
+// The new <source> tag, or null when it stays as written: a source in a <picture> gets the size
+// of its own candidates only when their aspect ratio is not the IMG's (`imgSize`), when it has no
+// size or the refresh rule finds its size stale, and only while `rules.sizeSources` is on. The
+// author's tag is kept: the size goes in as the kept-markup edit writes it.
+QString decideSource(QStringView page, const ScannedTag &tag, const QList<SrcsetImage> &srcset,
+                     std::optional<PixelSize> imgSize, const DecisionRules &rules);
 
 } // namespace sorvane

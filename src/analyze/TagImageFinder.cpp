@@ -143,6 +143,39 @@ TagImageFinder::Looked TagImageFinder::lookUp(const Located &located)
     return looked;
 }
 
+QList<SrcsetImage> TagImageFinder::lookUpSrcset(QStringView page, const ScannedTag &tag)
+{
+    QList<SrcsetImage> images;
+    const TagAttribute *srcset = tag.anyCase(page, u"SRCSET");
+    if (!srcset || tag.openQuote || tag.afterOpenQuote)
+        return images;
+    for (SrcsetCandidate &candidate : parseSrcset(srcset->value(page), srcset->valueStart)) {
+        SrcsetImage image;
+        auto path = SrcPath::fromSrc(candidate.url, SrcPath::RootPaths::Kept);
+        image.candidate = std::move(candidate);
+        if (std::holds_alternative<SrcPath::Problem>(path)) {
+            images.append(std::move(image));
+            continue;
+        }
+        Located located;
+        located.image = std::move(std::get<SrcPath>(path));
+        located.place = m_lookup.locate(located.image);
+        // Only a file the SRC could lead to is looked at; a scheme, another host or a missing
+        // site root leaves the candidate unjudged.
+        if (located.place.outcome == ImageLookup::Place::Outcome::File) {
+            const Looked looked = lookUp(located);
+            image.path = looked.image.path;
+            image.probe = looked.image.probe;
+            image.found = !looked.image.lookedUp  ? SrcsetImage::Found::NotLookedUp
+                : hasSize(image.probe)            ? SrcsetImage::Found::Measured
+                : image.probe.fileExists          ? SrcsetImage::Found::NotAnImage
+                                                  : SrcsetImage::Found::Missing;
+        }
+        images.append(std::move(image));
+    }
+    return images;
+}
+
 // Read by name, the probe picks its reader by the name the page gives, so that choice is part of
 // what is remembered about a file; read by content, the bytes alone decide.
 ProbeResult TagImageFinder::measure(const QString &fileName, const QString &path, const QString &resolved)

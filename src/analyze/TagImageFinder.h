@@ -44,6 +44,10 @@ public:
     };
     Looked lookUp(const Located &located);
 
+    // The candidates of the tag's SRCSET, each found and measured as a SRC would be; none when
+    // the tag has no SRCSET.
+    QList<SrcsetImage> lookUpSrcset(QStringView page, const ScannedTag &tag);
+
 private:
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileErrors.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,8 @@ struct FileIdentity {
     bool operator==(const FileIdentity &) const = default;
 };
 
-// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run.
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, FileIdentity &identity);
+// Reads a whole regular file; a FIFO or a device opened by mistake must not hold the run. A
+// failure carries its FileError; `identity` is set once the file is open.
+Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity);
 
 } // namespace sorvane

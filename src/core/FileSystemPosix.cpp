@@ -39,32 +39,28 @@ PathStat statPath(const QString &path, bool followLinks)
     return {kindOf(st.st_mode), qint64(st.st_size), st.st_mtim};
 }
 
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, FileIdentity &identity)
+Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity)
 {
     const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        failure = lastFileError(path);
-        return std::nullopt;
+        return Unexpected(lastFileError(path));
     }
     struct stat st;
     const int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
     if (error) {
-        failure = {path, error};
         ::close(fd);
-        return std::nullopt;
+        return Unexpected(FileError{path, error});
     }
     identity = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
                 qint64(st.st_mtim.tv_nsec)};
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        failure = {path, EIO};
         ::close(fd);
-        return std::nullopt;
+        return Unexpected(FileError{path, EIO});
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
-        failure = {path, EIO};
-        return std::nullopt;
+        return Unexpected(FileError{path, EIO});
     }
     return bytes;
 }

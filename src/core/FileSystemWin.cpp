@@ -180,19 +180,17 @@ PathStat statPath(const QString &path, bool followLinks)
     return result;
 }
 
-std::optional<QByteArray> readRegularFile(const QString &path, FileError &failure, FileIdentity &identity)
+Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity)
 {
     const HANDLE file = CreateFileW(extendedPath(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        failure = {path, lastErrno()};
-        return std::nullopt;
+        return Unexpected(FileError{path, lastErrno()});
     }
-    const auto fail = [&](int error) -> std::optional<QByteArray> {
-        failure = {path, error};
+    const auto fail = [&](int error) -> Result<QByteArray> {
         CloseHandle(file);
-        return std::nullopt;
+        return Unexpected(FileError{path, error});
     };
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file, &info))

@@ -222,16 +222,16 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-std::optional<FileError> writeFileWhole(const FileWrite &write)
+Status writeFileWhole(const FileWrite &write)
 {
     const Temporary temporary = writeTemporary(write, true);
     if (temporary.error)
-        return FileError{write.path, temporary.error};
+        return Unexpected(FileError{write.path, temporary.error});
     if (const int error = placeTemporary(temporary.path, write.path, write.keepExisting))
-        return FileError{write.path, error};
+        return Unexpected(FileError{write.path, error});
     // The rename is only lasting once the folder is on disk too.
     syncFolder(folderOf(write.path));
-    return std::nullopt;
+    return {};
 }
 
 StagedWrites::~StagedWrites()
@@ -250,13 +250,13 @@ void StagedWrites::discard(qsizetype index)
     staged.discarded = true;
 }
 
-std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary)
+Status writeTemporaryFile(const FileWrite &write, QString &temporary)
 {
     const Temporary written = writeTemporary(write, false);
     if (written.error)
-        return FileError{write.path, written.error};
+        return Unexpected(FileError{write.path, written.error});
     temporary = written.path;
-    return std::nullopt;
+    return {};
 }
 
 void removeTemporaryFile(const QString &temporary)
@@ -302,7 +302,7 @@ void TemporaryWriter::flush()
     m_buffer.clear();
 }
 
-std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
+Status TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
 {
     flush();
     if (!m_error)
@@ -316,9 +316,9 @@ std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> 
             ::unlink(m_name.constData());
     }
     if (m_error)
-        return FileError{m_target, m_error};
+        return Unexpected(FileError{m_target, m_error});
     temporary = nameFromNative(m_name);
-    return std::nullopt;
+    return {};
 }
 
 bool isTemporaryName(const QByteArray &fileName)
@@ -354,13 +354,13 @@ int removeLeftTemporaries(const QString &folder)
     return removed;
 }
 
-std::optional<FileError> StagedWrites::stage(const FileWrite &write)
+Status StagedWrites::stage(const FileWrite &write)
 {
     QString temporary;
-    if (std::optional<FileError> failure = writeTemporaryFile(write, temporary))
+    if (Status failure = writeTemporaryFile(write, temporary); failure.failed())
         return failure;
     adopt(temporary, write.path, write.keepExisting);
-    return std::nullopt;
+    return {};
 }
 
 void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileErrors.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,13 +36,13 @@ struct FileWrite {
 int writeAll(int fd, const QByteArray &data);
 
 // Writes the file beside its target under a short temporary name, flushes it to disk and renames
-// it over the target: the file appears whole or not at all. Whatever is at the path, a link
+// it over the target: the file appears whole or not at all. A failure carries its FileError. Whatever is at the path, a link
 // included, is replaced; a link's target is never written.
-std::optional<FileError> writeFileWhole(const FileWrite &write);
+Status writeFileWhole(const FileWrite &write);
 
 // Writes the data beside its target under a short temporary name, not flushed: what
 // StagedWrites::adopt() later moves into place. Any thread may write one.
-std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary);
+Status writeTemporaryFile(const FileWrite &write, QString &temporary);
 // Removes a temporary file that is not to be placed.
 void removeTemporaryFile(const QString &temporary);
 
@@ -59,7 +60,7 @@ public:
     void append(QByteArrayView data);
     // Closes the file, with the stamp as writeTemporaryFile() gives it; the temporary's name, or
     // the error of the first thing that failed.
-    std::optional<FileError> finish(const std::optional<FileStamp> &stamp, QString &temporary);
+    Status finish(const std::optional<FileStamp> &stamp, QString &temporary);
 
 private:
     QString m_target;
@@ -88,7 +89,7 @@ public:
     ~StagedWrites();
 
     // Writes the data under a temporary name beside the target; nothing is flushed yet.
-    std::optional<FileError> stage(const FileWrite &write);
+    Status stage(const FileWrite &write);
     // Takes a file that writeTemporaryFile() wrote, to be placed with the others.
     void adopt(const QString &temporary, const QString &target, bool keepExisting);
 

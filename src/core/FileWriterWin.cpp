@@ -183,23 +183,23 @@ int writeAll(int fd, const QByteArray &data)
     return 0;
 }
 
-std::optional<FileError> writeFileWhole(const FileWrite &write)
+Status writeFileWhole(const FileWrite &write)
 {
     const Temporary temporary = writeTemporary(write, true);
     if (temporary.error)
-        return FileError{write.path, temporary.error};
+        return Unexpected(FileError{write.path, temporary.error});
     if (const int error = placeTemporary(temporary.path, write.path, write.keepExisting))
-        return FileError{write.path, error};
-    return std::nullopt;
+        return Unexpected(FileError{write.path, error});
+    return {};
 }
 
-std::optional<FileError> writeTemporaryFile(const FileWrite &write, QString &temporary)
+Status writeTemporaryFile(const FileWrite &write, QString &temporary)
 {
     const Temporary written = writeTemporary(write, false);
     if (written.error)
-        return FileError{write.path, written.error};
+        return Unexpected(FileError{write.path, written.error});
     temporary = written.path;
-    return std::nullopt;
+    return {};
 }
 
 void removeTemporaryFile(const QString &temporary)
@@ -260,7 +260,7 @@ void TemporaryWriter::flush()
     m_buffer.clear();
 }
 
-std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
+Status TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
 {
     flush();
     if (m_fd != -1) {
@@ -277,9 +277,9 @@ std::optional<FileError> TemporaryWriter::finish(const std::optional<FileStamp> 
             removeTemporaryFile(QString::fromUtf8(m_name));
     }
     if (m_error)
-        return FileError{m_target, m_error};
+        return Unexpected(FileError{m_target, m_error});
     temporary = QString::fromUtf8(m_name);
-    return std::nullopt;
+    return {};
 }
 
 bool isTemporaryName(const QByteArray &fileName)
@@ -329,13 +329,13 @@ void StagedWrites::discard(qsizetype index)
     staged.discarded = true;
 }
 
-std::optional<FileError> StagedWrites::stage(const FileWrite &write)
+Status StagedWrites::stage(const FileWrite &write)
 {
     QString temporary;
-    if (std::optional<FileError> failure = writeTemporaryFile(write, temporary))
+    if (Status failure = writeTemporaryFile(write, temporary); failure.failed())
         return failure;
     adopt(temporary, write.path, write.keepExisting);
-    return std::nullopt;
+    return {};
 }
 
 void StagedWrites::adopt(const QString &temporary, const QString &target, bool keepExisting)

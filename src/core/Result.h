@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileErrors.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,12 +10,20 @@
 namespace sorvane {
 
 // The message of a failed operation, on its way into a Result: `return Unexpected(reason);`.
+// A failed file operation keeps its FileError too, so that a caller can word the path and the
+// cause apart; its message is the error's text (path: reason).
 struct Unexpected {
     explicit Unexpected(QString message)
         : error(std::move(message))
     {
     }
+    explicit Unexpected(FileError failure)
+        : error(failure.text())
+        , file(std::move(failure))
+    {
+    }
     QString error;
+    std::optional<FileError> file;
 };
 
 // What an operation that can fail with a message gives back: its value, or the message (in the
@@ -30,6 +40,7 @@ public:
     }
     Result(Unexpected failure)
         : m_error(std::move(failure.error))
+        , m_file(std::move(failure.file))
     {
     }
 
@@ -41,10 +52,13 @@ public:
     const T *operator->() const { return &*m_value; }
     // Empty on success.
     const QString &error() const { return m_error; }
+    // Set when a file operation failed.
+    const std::optional<FileError> &fileError() const { return m_file; }
 
 private:
     std::optional<T> m_value;
     QString m_error;
+    std::optional<FileError> m_file;
 };
 
 // An operation that gives nothing back but may fail with a message: `return {};` on success.
@@ -55,6 +69,7 @@ public:
     Status(Unexpected failure)
         : m_failed(true)
         , m_error(std::move(failure.error))
+        , m_file(std::move(failure.file))
     {
     }
 
@@ -62,10 +77,13 @@ public:
     bool failed() const { return m_failed; }
     // Empty on success.
     const QString &error() const { return m_error; }
+    // Set when a file operation failed.
+    const std::optional<FileError> &fileError() const { return m_file; }
 
 private:
     bool m_failed = false;
     QString m_error;
+    std::optional<FileError> m_file;
 };
 
 } // namespace sorvane

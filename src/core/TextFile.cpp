@@ -30,13 +30,6 @@ QString notEncodable(const QString &path)
 }
 } // namespace TextFileMessages
 
-Status writeWholeFile(const QString &path, const QByteArray &data)
-{
-    if (const std::optional<FileError> failure = writeFileWhole({path, data, std::nullopt, false}))
-        return Unexpected(failure->reason());
-    return {};
-}
-
 std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak)
 {
     QStringEncoder encoder(encoding.constData());
@@ -56,10 +49,8 @@ Status writeEncoded(const QString &path, const QFileInfo &info, const std::optio
     if (!data)
         return Unexpected(TextFileMessages::notEncodable(path));
     if (info.isDir()) // a rename would not put a file over a folder, but say so plainly
-        return Unexpected(FileError{path, EISDIR}.text());
-    if (const Status written = writeWholeFile(path, *data); written.failed())
-        return Unexpected(path + u": " + written.error());
-    return {};
+        return Unexpected(FileError{path, EISDIR});
+    return writeFileWhole({path, *data, std::nullopt, false});
 }
 
 } // namespace

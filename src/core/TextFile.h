@@ -11,10 +11,6 @@
 
 namespace sorvane {
 
-// Writes the whole file or nothing: the old file stays whole when the write fails.
-// A failure carries its cause in Japanese words; the caller shows the path with it.
-Status writeWholeFile(const QString &path, const QByteArray &data);
-
 // The text plus the line break, in the encoding; nothing when the encoding is unknown or cannot
 // hold every character.
 std::optional<QByteArray> encodeTextFile(const QString &text, const QByteArray &encoding, const QString &lineBreak);

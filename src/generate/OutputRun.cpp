@@ -3,6 +3,7 @@
 #include "LinkViewer.h"
 #include "OutputMessages.h"
 
+#include "core/FileWriter.h"
 #include "core/HtmlText.h"
 #include "core/NumberBox.h"
 #include "core/Paths.h"
@@ -57,7 +58,13 @@ OutputRun::OutputRun(OptionSet &options, JobHost &host)
 {
 }
 
-bool OutputRun::run()
+JobResult OutputRun::run()
+{
+    const bool toEnd = runToEnd();
+    return {toEnd ? JobResult::End::Finished : m_cancelled ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
+}
+
+bool OutputRun::runToEnd()
 {
     m_imagesWritten = m_imagesSkipped = 0;
     m_writtenFile.clear();
@@ -405,10 +412,10 @@ void OutputRun::appendImageBlock(QString &page, const QString &name, ImageKind k
 
 bool OutputRun::writeOutputFile(const QString &path, const QString &page)
 {
-    const Status written = writeWholeFile(path, (page + u"\r\n").toUtf8());
+    const Status written = writeFileWhole({path, (page + u"\r\n").toUtf8(), std::nullopt, false});
     if (written.ok())
         return true;
-    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, written.error()), {}, Buttons::Ok,
+    m_host.prompter().ask({OutputMessages::outputFileNotWritten(path, written.fileError()->reason()), {}, Buttons::Ok,
                            Icon::Exclamation, Answer::Ok});
     return false;
 }

@@ -20,9 +20,10 @@ class OutputRun
 public:
     OutputRun(OptionSet &options, JobHost &host);
 
-    // True when the run went to its end; false when a message ended it early, and also when the
-    // page was built and shown but the output file could not be written.
-    bool run();
+    // Finished when the run went to its end; Stopped when a message ended it early, and also
+    // when the page was built and shown but the output file could not be written; Cancelled when
+    // the host asked it to stop.
+    JobResult run();
 
     // What the last run did, for the window's summary: images written into the page and
     // skipped, and the file the page went to (empty when it went to none).
@@ -33,6 +34,7 @@ public:
     bool wasCancelled() const { return m_cancelled; }
 
 private:
+    bool runToEnd();
     bool outputSparesInputs(const QString &outputPath);
     bool mayReplace(const QString &outputPath);
     bool isCandidateName(const QString &name) const;

@@ -1,5 +1,7 @@
 #include "SavedOptions.h"
 
+#include "Startup.h"
+
 namespace sorvane {
 
 namespace {
@@ -93,7 +95,7 @@ void CaptureOptions(const OptionSet &options, SavedOptions &record)
     }
 }
 
-std::optional<ApplyFailure> ApplySavedOptions(const SavedOptions &record, OptionSet &options)
+Status ApplySavedOptions(const SavedOptions &record, OptionSet &options)
 {
     for (const OptionInfo &info : optionTable()) {
         if (!isSavedOption(info.id))
@@ -111,9 +113,9 @@ std::optional<ApplyFailure> ApplySavedOptions(const SavedOptions &record, Option
             result = options.setValue(info.id, int(*number));
         }
         if (result == OptionSet::SetResult::Rejected)
-            return ApplyFailure{info.id, field.textValue()};
+            return Unexpected(StartupMessages::valueNotUsable(savedFieldName(info.id), field.textValue()));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace sorvane

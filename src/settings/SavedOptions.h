@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OptionSet.h"
+#include "core/Result.h"
 
 #include <QString>
 
@@ -61,16 +62,12 @@ bool isSavedOption(Option option);
 // Sets every field from the option set: groups and check boxes as numbers, texts as texts.
 void CaptureOptions(const OptionSet &options, SavedOptions &record);
 
-struct ApplyFailure {
-    Option option;
-    QString value; // the number as spelt, or the text
-};
-
 // Puts the fields into the options in the table's order, through the setters, so each rule runs
 // only where the value really changes. Unset counts as 0 or the empty text, except for the options
 // added after line 45, whose controls an unset field leaves alone; a text field that
 // reads as a whole number may fill a group or a check box. Stops at the first value the control
-// cannot take; what was set before it stays set.
-std::optional<ApplyFailure> ApplySavedOptions(const SavedOptions &record, OptionSet &options);
+// cannot take, with the words that name its field and the value as spelt; what was set before it
+// stays set.
+Status ApplySavedOptions(const SavedOptions &record, OptionSet &options);
 
 } // namespace sorvane

@@ -5,6 +5,7 @@
 #include "core/FileErrors.h"
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
+#include "core/FileWriter.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -261,7 +262,7 @@ Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, con
     QString text;
     for (const QString &line : std::as_const(lines))
         text += line + u"\r\n";
-    return writeWholeFile(path, text.toUtf8());
+    return writeFileWhole({path, text.toUtf8(), std::nullopt, false});
 }
 
 } // namespace sorvane

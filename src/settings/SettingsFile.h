@@ -42,7 +42,8 @@ struct SettingsFileStrings {
 Result<SettingsFileStrings> ReadSettingsFile(const QString &path, QString &settingsMode, SavedOptions &record);
 
 // Writes the seven strings and the record (all SettingsFileLines lines), UTF-8 without a byte-order mark, CR LF after every
-// line. The whole file is replaced or, on a failure, left as it was; the error is the reason.
+// line. The whole file is replaced or, on a failure, left as it was; the failure carries its
+// FileError.
 Status WriteSettingsFile(const QString &path, const ProgramStrings &strings, const SavedOptions &record);
 
 // What decides where the settings file lives.

@@ -98,11 +98,6 @@ void applyAnalysisOutput(OptionSet &options, ProgramStrings &strings)
         followAnalysisOutput(options, control, strings.AnalysisOutDir, strings.ReplaceInPlace);
 }
 
-QString applyFailureText(const ApplyFailure &failure)
-{
-    return StartupMessages::valueNotUsable(savedFieldName(failure.option), failure.value);
-}
-
 // What start-up does on the window beside loading the settings. The command line has no window.
 class WindowSteps
 {
@@ -195,8 +190,8 @@ public:
             return recover(Stage::Window, steps.error());
         if (!appliesSavedOptions(m_strings.SettingsMode))
             return {};
-        if (const auto failure = ApplySavedOptions(m_record, m_options))
-            return recover(Stage::Applying, applyFailureText(*failure));
+        if (const Status applied = ApplySavedOptions(m_record, m_options); applied.failed())
+            return recover(Stage::Applying, applied.error());
         return {};
     }
 
@@ -274,7 +269,7 @@ Status runShutdown(const OptionSet &options, ProgramStrings &strings, SavedOptio
     if (closeHelp)
         closeHelp();
     if (written.failed())
-        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.fileError()->reason()));
     return {};
 }
 
@@ -284,7 +279,7 @@ Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOption
         strings.StartDir = strings.CurrentDir;
     CaptureOptions(options, record);
     if (const Status written = WriteSettingsFile(strings.SettingsPath, strings, record); written.failed())
-        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.error()));
+        return Unexpected(StartupMessages::settingsNotWritten(strings.SettingsPath, written.fileError()->reason()));
     return {};
 }
 

@@ -108,11 +108,11 @@ bool ChangePreview::collect()
         const PageFolderOutcome outcome =
             analysePageFolders(m_options, host, m_subFolders, outDir, m_strings.ReplaceInPlace, sink);
         m_failed = outcome.tally.failed;
-        return outcome.wentToEnd || !m_changes.isEmpty();
+        return outcome.result.finished() || !m_changes.isEmpty();
     }
     AnalysisRun run(m_options, host, outDir, m_strings.ReplaceInPlace);
     run.setDryRun(sink);
-    const bool wentToEnd = run.run();
+    const bool wentToEnd = run.run().finished();
     m_failed = run.tally().failed;
     return wentToEnd;
 }

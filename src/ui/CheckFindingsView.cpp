@@ -36,6 +36,15 @@ QString findingKindWords(int kind)
     case SizeFinding::Kind::NoIntrinsicSize:
         words = translate("CheckFindingsView", "固有のサイズなし");
         break;
+    case SizeFinding::Kind::SrcsetMissing:
+        words = translate("CheckFindingsView", "候補の画像なし");
+        break;
+    case SizeFinding::Kind::SrcsetWidth:
+        words = translate("CheckFindingsView", "候補の幅違い");
+        break;
+    case SizeFinding::Kind::SrcsetRatio:
+        words = translate("CheckFindingsView", "候補の縦横比違い");
+        break;
     case SizeFinding::Kind::Skipped:
         words = translate("CheckFindingsView", "調べていない");
         break;

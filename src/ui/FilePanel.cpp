@@ -314,9 +314,12 @@ void FilePanel::watchFolder(const QString &path)
 void FilePanel::showFolders()
 {
     m_dirList->clear();
-    const QStyle *style = m_dirList->style();
-    const QIcon open = style->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style->standardIcon(QStyle::SP_DirClosedIcon);
+    if (m_openIcon.isNull()) {
+        m_openIcon = m_dirList->style()->standardIcon(QStyle::SP_DirOpenIcon);
+        m_closedIcon = m_dirList->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    const QIcon &open = m_openIcon;
+    const QIcon &closed = m_closedIcon;
 
     QStringList chain;
     for (QDir dir(m_folderPath);; ) {
@@ -433,6 +436,12 @@ bool FilePanel::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
+        break;
+    case QEvent::FocusOut:
+        // Tab into the box selects the pattern and shows its end; leaving it shows its start
+        // again (not when its own list opens).
+        if (watched == m_cmbFileName->lineEdit() && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            m_cmbFileName->lineEdit()->setCursorPosition(0);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -87,6 +88,9 @@ private:
     QPushButton *m_selectAll = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_changeSettle = nullptr; // a burst of changes lists the folder once
+    // Looked up once: each look-up of a theme icon searches every folder of the icon theme.
+    QIcon m_openIcon;
+    QIcon m_closedIcon;
 
     QString m_folderPath;
     QString m_filePath;

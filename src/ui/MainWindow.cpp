@@ -176,7 +176,7 @@ void MainWindow::runJob(Job job)
 {
     if (m_jobRunning || m_shutDownDone)
         return;
-    m_host->clearCancel();
+    m_host->startJob();
     holdForJob(true);
     job();
     m_host->flushLog();
@@ -292,7 +292,7 @@ void MainWindow::runAnalysis()
             return;
         const int shown = m_host->resultSets();
         AnalysisRun run(m_options, *m_host, m_strings.AnalysisOutDir, m_strings.ReplaceInPlace);
-        const bool wentToEnd = run.run();
+        const bool wentToEnd = run.run().finished();
         // The one page analysed is shown: saving it from "HTML" keeps the page's own encoding.
         if (m_host->resultSets() != shown)
             takeShownPage(analysedPagePath());
@@ -348,8 +348,8 @@ void MainWindow::runRestore()
         folder.found = folder.pages.isEmpty();
         RestoreRun run(*m_host, m_strings.AnalysisOutDir);
         run.run({folder});
-        m_host->appendLog(AnalysisMessages::restoreSummary(run.tally().restored, run.tally().tidied, run.tally().refused)
-                          + u"\r\n");
+        const RestoreTally &tally = run.tally();
+        m_host->appendLog(AnalysisMessages::restoreSummary(tally.restored, tally.tidied, tally.refused, false) + u"\r\n");
     });
 }
 
@@ -486,9 +486,10 @@ Status MainWindow::saveSettingsNow()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_jobRunning) {
-        // The job owns the window until it returns (the stop button ends it early); the close
-        // follows it.
+        // Closing stops the job as the stop button does; the window closes as soon as the job
+        // has returned, its pages as they were and its temporaries gone.
         m_closeWhenIdle = true;
+        stopJob();
         event->ignore();
         return;
     }

@@ -54,9 +54,17 @@ void WindowJobHost::appendLog(const QString &text)
 {
     // Names carry the bytes that are not UTF-8 as they are; the log shows them escaped.
     m_pendingLog += shownName(text);
-    // The first lines of a run show at once; the rest with the next repaint.
-    if (m_log.document()->isEmpty())
+    // The first lines of a run, about a screenful, show at once; the rest with the next repaint.
+    constexpr int FirstLines = 40;
+    if (m_log.document()->blockCount() < FirstLines)
         flushLog();
+}
+
+void WindowJobHost::startJob()
+{
+    m_cancelRequested = false;
+    m_sinceJobStart.start();
+    m_sinceRepaint.invalidate();
 }
 
 void WindowJobHost::flushLog()
@@ -83,7 +91,7 @@ void WindowJobHost::setResultText(const QString &text)
 void WindowJobHost::setProgressMaximum(int maximum)
 {
     m_bar.setMaximum(maximum);
-    repaintProgress();
+    repaintProgressNowAndThen();
 }
 
 void WindowJobHost::setProgressValue(int value)
@@ -105,7 +113,7 @@ int WindowJobHost::progressValue() const
 void WindowJobHost::setProgressCaption(const QString &caption)
 {
     m_caption.setText(caption);
-    repaintProgress();
+    repaintProgressNowAndThen();
 }
 
 void WindowJobHost::waitingForWork()
@@ -123,8 +131,16 @@ void WindowJobHost::repaintProgress()
 void WindowJobHost::repaintProgressNowAndThen()
 {
     constexpr qint64 Interval = 25; // ms
-    if (!m_sinceRepaint.isValid() || m_sinceRepaint.elapsed() >= Interval)
+    // Redrawing the window its job has just greyed out takes as long as the first pages: they
+    // go first, and the window follows within a glance.
+    constexpr qint64 FirstRedraw = 100; // ms
+    if (!m_sinceRepaint.isValid()) {
+        if (m_sinceJobStart.isValid() && m_sinceJobStart.elapsed() < FirstRedraw)
+            return;
         repaintProgress();
+    } else if (m_sinceRepaint.elapsed() >= Interval) {
+        repaintProgress();
+    }
 }
 
 } // namespace sorvane

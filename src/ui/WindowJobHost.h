@@ -51,7 +51,10 @@ public:
     bool cancelRequested() const override { return m_cancelRequested; }
     // Esc or the stop button; a new job starts with the request cleared.
     void requestCancel() { m_cancelRequested = true; }
-    void clearCancel() { m_cancelRequested = false; }
+    // A new job: the stop request cleared, and the window, its controls just held, redrawn
+    // a moment later, once the job's first lines are in the log: the first pages do not wait
+    // for a redraw of the whole window.
+    void startJob();
     // Puts the lines appended since the last repaint into TextLog; the window calls it when a job
     // has returned.
     void flushLog();
@@ -70,9 +73,10 @@ private:
     Prompter *m_prompter;
     int m_resultSets = 0;
     QElapsedTimer m_sinceRepaint;
+    QElapsedTimer m_sinceJobStart;
     bool m_cancelRequested = false;
-    // Lines go into TextLog with each repaint, not one by one: a run of thousands of pages
-    // would spend longer laying out the log than doing the pages.
+    // Past the first lines, lines go into TextLog with each repaint, not one by one: a run of
+    // thousands of pages would spend longer laying out the log than doing the pages.
     QString m_pendingLog;
 };
 

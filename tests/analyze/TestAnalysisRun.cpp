@@ -40,7 +40,7 @@ struct Run {
     {
         AnalysisRun job(options, host, outDir, replace);
         job.setJobs(jobs);
-        const bool wentToEnd = job.run();
+        const bool wentToEnd = job.run().finished();
         counted = job.tally();
         return wentToEnd;
     }
@@ -679,7 +679,7 @@ void TestAnalysisRun::flushesPerCommandNotPerFolder()
         const int before = StagedWrites::flushesSoFar();
         const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, replace, {}, 2);
         const int flushes = StagedWrites::flushesSoFar() - before;
-        if (!outcome.wentToEnd || outcome.tally.written != 2 * folderCount || outcome.tally.failed != 0)
+        if (!outcome.result.finished() || outcome.tally.written != 2 * folderCount || outcome.tally.failed != 0)
             return -1;
         return flushes;
     };

@@ -44,12 +44,12 @@ void TestCheckRun::pages_data()
         << entries << QList<bool>{true, true} << false
         << u"notes.txt: Unknown HTML. Skipped...\r\n"_qs + pLine
                + u"\r\n見つかったもの: 1 件。1 ページ、1 個の IMG タグを調べました: missing-size 1, stale-size 0, "
-                 u"missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\r\n"
+                 u"missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\r\n"
         << 1;
     QTest::newRow("none selected: the folder tree, output folders left out")
         << entries << QList<bool>{false, false} << true
         << pLine + u"sub/Q.HTM:1:11: missing-image: 画像がありません: none.gif\r\n\r\n見つかったもの: 2 件。2 ページ、2 個の IMG タグを調べました: missing-size 1, stale-size 0, "
-                 u"missing-image 1, unknown-image 0, no-intrinsic-size 0, skipped 0\r\n"
+                 u"missing-image 1, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\r\n"
         << 2;
     QTest::newRow("none selected without subfolders") << entries << QList<bool>{false, false} << false << QString() << -1;
 }
@@ -66,7 +66,8 @@ void TestCheckRun::pages()
     RecordingJobHost host;
     host.setSelection(m_dir.path(), entries, selected);
     host.setLog(u"earlier"_qs);
-    QCOMPARE(CheckRun(options, host, {}).run(), found);
+    const JobResult checked = CheckRun(options, host, {}).run();
+    QCOMPARE(checked.finished() ? checked.findings : -1, found);
     QCOMPARE(host.log(), log);
     QCOMPARE(host.scripted().askedTexts(),
              found < 0 ? QStringList{u"有効な出力ファイルの数が０です。やり直してください。"_qs} : QStringList());

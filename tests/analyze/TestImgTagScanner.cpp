@@ -46,6 +46,8 @@ private slots:
     void tags();
     void ignoreMarks_data();
     void ignoreMarks();
+    void sourcesAndPictures_data();
+    void sourcesAndPictures();
 };
 
 void TestImgTagScanner::tags_data()
@@ -92,6 +94,8 @@ void TestImgTagScanner::tags_data()
         {u"0-15: open src"_qs, u"17-27: after src=b"_qs});
     row("tags after another tag's quote never closed are read as its value", u"<p title=\"x> <img src=b>"_qs,
         {u"13-23: after src=b"_qs});
+    row("tags inside the values of a tag that never ends are read as part of it", u"<w c=\"<img src='><img src='>\""_qs,
+        {u"6-27: after src='><img src='"_qs});
     row("a quote never closed in a comment ends with it", u"<!-- <img alt='x> --> <img src=b>"_qs,
         {u"22-32: src=b"_qs});
     row("tags written by a script are left to it",
@@ -161,6 +165,41 @@ void TestImgTagScanner::tags()
         forEachImgTag(page, [&](const ScannedTag &each) { visited.append(describe(page, each)); });
         QCOMPARE(visited, tags);
     }
+}
+
+void TestImgTagScanner::sourcesAndPictures_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QStringList>("tags"); // kind, start and the picture it stands in
+
+    const auto row = [](const char *name, const QString &page, const QStringList &tags) {
+        QTest::newRow(name) << page << tags;
+    };
+    row("sources and IMG of two pictures", u"<picture><source srcset=a><img src=b></picture><PICTURE><SOURCE SRCSET=c><IMG SRC=d></PICTURE>"_qs,
+        {u"source 9 in 1"_qs, u"img 26 in 1"_qs, u"source 56 in 2"_qs, u"img 73 in 2"_qs});
+    row("outside a picture", u"<video><source src=v></video><img src=a>"_qs, {u"source 7 in 0"_qs, u"img 29 in 0"_qs});
+    row("after a picture closed", u"<picture><img src=a></picture><img src=b>"_qs, {u"img 9 in 1"_qs, u"img 30 in 0"_qs});
+    row("a picture never closed", u"<picture><div><img src=a></div><img src=b>"_qs, {u"img 14 in 1"_qs, u"img 31 in 1"_qs});
+    row("sources in comments and scripts are text",
+        u"<picture><!-- <source srcset=a> --><script><source srcset=b></script><img src=c></picture>"_qs,
+        {u"img 69 in 1"_qs});
+    row("longer names are no source", u"<sources srcset=a><source-x srcset=b>"_qs, {});
+    row("a source whose quote never closes is passed over", u"<source srcset=\"a <img src=b> <img src=c>"_qs,
+        {u"img 18 in 0"_qs, u"img 30 in 0"_qs});
+}
+
+void TestImgTagScanner::sourcesAndPictures()
+{
+    QFETCH(QString, page);
+    QFETCH(QStringList, tags);
+    QStringList found;
+    ImgTagScanner scanner(page, ImgTagScanner::Report::ImgBaseAndSource);
+    ScannedTag tag;
+    while (scanner.next(tag)) {
+        found.append((tag.kind == ScannedTag::Kind::Source ? u"source "_qs : u"img "_qs) + QString::number(tag.start)
+                     + u" in " + QString::number(tag.picture));
+    }
+    QCOMPARE(found, tags);
 }
 
 QTEST_APPLESS_MAIN(TestImgTagScanner)

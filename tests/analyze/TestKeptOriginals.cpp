@@ -61,7 +61,7 @@ struct Run {
         AnalysisRun job(options, host, outDir, replace);
         job.setJobs(1);
         job.setWaitForLocks(wait);
-        const bool wentToEnd = job.run();
+        const bool wentToEnd = job.run().finished();
         counted = job.tally();
         return wentToEnd;
     }
@@ -304,7 +304,7 @@ void TestKeptOriginals::restore()
     host.scripted().queue(Answer(answer));
     RestoreRun run(host, u"SorvaneOut"_qs);
     run.setDryRun(dryRun);
-    QVERIFY(run.run({{m_site, {u"p.html"_qs}, false}}));
+    QVERIFY(run.run({{m_site, {u"p.html"_qs}, false}}).finished());
     QVERIFY2(host.log().contains(said), qPrintable(host.log()));
     QCOMPARE(fixtures::read(this->page(u"p.html"_qs)), page);
     QCOMPARE(QFile::exists(copyPath), copyLeft);

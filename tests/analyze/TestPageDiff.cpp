@@ -275,7 +275,7 @@ void TestPageDiff::asTheWholePageDiff()
         ++pages;
         dryRun = pageDiff(done, u"p.html"_qs);
     });
-    QVERIFY(run.run());
+    QVERIFY(run.run().finished());
     QCOMPARE(pages, 1);
     QCOMPARE(dryRun, whole);
     QVERIFY(!QFileInfo::exists(m_dir.filePath(u"SorvaneOut"_qs)));

@@ -35,9 +35,11 @@ struct Settings {
     bool lazy = false;
     int eager = 3;
     bool refresh = false;
+    bool allFormats = false;
 
     void applyTo(OptionSet &options) const
     {
+        options.setValue(Option::ChkAllFormats, allFormats ? 1 : 0);
         options.setValue(Option::ChkSizeRefresh, refresh ? 1 : 0);
         options.setValue(Option::ChkKeepMarkup, keepMarkup ? 1 : 0);
         options.setValue(Option::ChkLazyLoad, lazy ? 1 : 0);
@@ -80,6 +82,13 @@ private slots:
     void lazyLoading();
     void ignoredTags_data();
     void ignoredTags();
+    void srcsetSizes_data();
+    void srcsetSizes();
+    void queryModeAsksWithTheCandidatesSize();
+    void srcsetSizesTheMissingSrc_data();
+    void srcsetSizesTheMissingSrc();
+    void pictureSources_data();
+    void pictureSources();
     void everyOptionSetTwice_data();
     void everyOptionSetTwice();
 
@@ -110,12 +119,20 @@ void TestRewriteImgTags::initTestCase()
     fixtures::write(m_site + u"/notes.png", "plain text\r\n");
     fixtures::write(m_site + u"/p%.gif", fixtures::gif(9, 5));
     fixtures::write(m_site + u"/caf\u00e9.gif", fixtures::gif(6, 3));
+    // As a generator writes them: one photo in three widths and two formats, and a square crop.
+    for (const int width : {400, 800, 1200}) {
+        const QString name = m_site + u"/gen/p" + QString::number(width);
+        fixtures::write(name + u".jpg", fixtures::jpeg(width, width * 5 / 8));
+        fixtures::write(name + u".webp", fixtures::webpExtended(width, width * 5 / 8));
+        fixtures::write(m_site + u"/gen/sq" + QString::number(width) + u".jpg", fixtures::jpeg(width, width));
+        fixtures::write(m_site + u"/gen/sq" + QString::number(width) + u".webp", fixtures::webpExtended(width, width));
+    }
 }
 
 QString TestRewriteImgTags::rewritePage(const QString &page, OptionSet &options, RecordingJobHost &host,
                                         const QString &align)
 {
-    RewriteImgTags rewrite(options, host);
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
     return rewrite(page, m_site, align);
 }
 
@@ -388,7 +405,7 @@ void TestRewriteImgTags::queryMode()
         host.scripted().queue(answer);
     const QString first = QStringLiteral("<img src=\"a.gif\" width=\"1\">");
     const QString second = QStringLiteral("<img src=\"a.gif\">");
-    RewriteImgTags rewrite(options, host);
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
     QCOMPARE(rewrite(first + u"<img src=\"\">" + second, m_site, QString()).remove(u"<img src=\"\">"_qs), expected);
 
     const QList<Prompt> asked = host.scripted().asked();
@@ -740,11 +757,225 @@ void TestRewriteImgTags::ignoredTags()
     QCOMPARE(rewrite.reports().size(), page.count(u"<img"_qs) - marked);
 }
 
+void TestRewriteImgTags::srcsetSizes_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+
+    Settings keep;
+    keep.keepMarkup = true;
+    Settings keepRefresh = keep;
+    keepRefresh.refresh = true;
+    Settings forceRefresh;
+    forceRefresh.force = true;
+    forceRefresh.refresh = true;
+    forceRefresh.optAlt = 0;
+    Settings plain;
+    plain.optAlt = 0;
+    const auto row = [](const char *name, const QString &page, const Settings &settings, const QString &expected) {
+        QTest::newRow(name) << page << settings << expected;
+    };
+    const QString widths = u"gen/p400.jpg 400w, gen/p800.jpg 800w, gen/p1200.jpg 1200w"_qs;
+
+    row("width candidates: the largest, not the SRC", u"<img src=\"gen/p400.jpg\" srcset=\""_qs + widths + u"\" sizes=\"100vw\">",
+        keep, u"<img src=\"gen/p400.jpg\" width=\"1200\" height=\"750\" srcset=\""_qs + widths + u"\" sizes=\"100vw\">");
+    row("width candidates in the rebuilt tag", u"<img src=gen/p400.jpg srcset=\""_qs + widths + u"\">", plain,
+        u"<IMG SRC=\"gen/p400.jpg\" WIDTH=\"1200\" HEIGHT=\"750\" BORDER=\"0\" srcset=\""_qs + widths + u"\">");
+    row("width candidates in any order", u"<img srcset=\"gen/p1200.jpg 1200w,gen/p400.jpg 400w\" src=gen/p400.jpg>"_qs, keep,
+        u"<img srcset=\"gen/p1200.jpg 1200w,gen/p400.jpg 400w\" src=gen/p400.jpg width=\"1200\" height=\"750\">"_qs);
+    row("a missing candidate: the largest there is",
+        u"<img src=\"gen/p400.jpg\" srcset=\"gen/none.jpg 1600w, gen/p800.jpg 800w\">"_qs, keep,
+        u"<img src=\"gen/p400.jpg\" width=\"800\" height=\"500\" srcset=\"gen/none.jpg 1600w, gen/p800.jpg 800w\">"_qs);
+    row("density candidates: the SRC is 1x", u"<img src=\"a.gif\" srcset=\"gen/p800.jpg 2x\">"_qs, keep,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" srcset=\"gen/p800.jpg 2x\">"_qs);
+    row("density candidates: a 1x candidate before the SRC",
+        u"<img src=\"a.gif\" srcset=\"gen/p400.jpg 1x, gen/p800.jpg 2x\">"_qs, keep,
+        u"<img src=\"a.gif\" width=\"400\" height=\"250\" srcset=\"gen/p400.jpg 1x, gen/p800.jpg 2x\">"_qs);
+    row("density candidates: without a 1x one or the SRC's file, the first by its density",
+        u"<img src=\"none.jpg\" srcset=\"gen/p800.jpg 2x, gen/p1200.jpg 3x\">"_qs, keep,
+        u"<img src=\"none.jpg\" width=\"400\" height=\"250\" srcset=\"gen/p800.jpg 2x, gen/p1200.jpg 3x\">"_qs);
+    row("mixed candidates: the widths decide", u"<img src=\"a.gif\" srcset=\"gen/sq400.jpg 2x, gen/p800.jpg 800w\">"_qs,
+        keep, u"<img src=\"a.gif\" width=\"800\" height=\"500\" srcset=\"gen/sq400.jpg 2x, gen/p800.jpg 800w\">"_qs);
+    row("a URL with a comma", u"<img src=\"a.gif\" srcset=\"gen/p400.jpg,x 400w, gen/p800.jpg 800w\">"_qs, keep,
+        u"<img src=\"a.gif\" width=\"800\" height=\"500\" srcset=\"gen/p400.jpg,x 400w, gen/p800.jpg 800w\">"_qs);
+    row("the generator's size is not stale", u"<img src=gen/p400.jpg srcset=\""_qs + widths + u"\" width=1200 height=750>",
+        keepRefresh, u"<img src=gen/p400.jpg srcset=\""_qs + widths + u"\" width=1200 height=750>");
+    row("a candidate's own size is not stale, in force mode too",
+        u"<IMG SRC=\"gen/p400.jpg\" WIDTH=\"800\" HEIGHT=\"500\" BORDER=\"0\" srcset=\""_qs + widths + u"\">",
+        forceRefresh, u"<IMG SRC=\"gen/p400.jpg\" WIDTH=\"800\" HEIGHT=\"500\" BORDER=\"0\" srcset=\""_qs + widths + u"\">");
+    row("a stale size gets the largest", u"<img src=gen/p400.jpg srcset=\""_qs + widths + u"\" width=100 height=100>",
+        keepRefresh, u"<img src=gen/p400.jpg srcset=\""_qs + widths + u"\" width=1200 height=750>");
+    row("no candidate file: the SRC's size", u"<img src=\"a.gif\" srcset=\"gen/none.jpg 800w\">"_qs, keep,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" srcset=\"gen/none.jpg 800w\">"_qs);
+    row("a remote candidate is not looked at", u"<img src=\"a.gif\" srcset=\"https://x.test/b.jpg 800w\">"_qs, keep,
+        u"<img src=\"a.gif\" width=\"32\" height=\"16\" srcset=\"https://x.test/b.jpg 800w\">"_qs);
+}
+
+// An IMG with a SRCSET gets the size its candidates give, whatever the options.
+void TestRewriteImgTags::srcsetSizes()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    bool stable = false;
+    QCOMPARE(runTwice(page, settings, m_site, stable), expected);
+    QVERIFY(stable);
+}
+
+// The question says the size "Yes" writes: the largest candidate's, not the SRC's.
+void TestRewriteImgTags::queryModeAsksWithTheCandidatesSize()
+{
+    OptionSet options;
+    options.setValue(Option::ChkQuerySize, 1);
+    options.setValue(Option::ChkKeepMarkup, 1);
+    RecordingJobHost host;
+    host.scripted().queue(Answer::Yes);
+    const QString tag = u"<img src=\"gen/p400.jpg\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=\"1\" height=\"1\">"_qs;
+    RewriteImgTags rewrite(options, host, nullptr, &host.prompter());
+    QCOMPARE(rewrite(tag, m_site, QString()),
+             u"<img src=\"gen/p400.jpg\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=\"1200\" height=\"750\">"_qs);
+    const QList<Prompt> asked = host.scripted().asked();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.at(0).text.endsWith(u"はい: 1200×750 に更新します"_qs), qPrintable(asked.at(0).text));
+}
+
+void TestRewriteImgTags::srcsetSizesTheMissingSrc_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("before");
+    QTest::newRow("a candidate's size: no line about the SRC")
+        << u"<img src=\"none.jpg\" srcset=\"gen/p800.jpg 2x\">"_qs
+        << u"<img src=\"none.jpg\" width=\"400\" height=\"250\" srcset=\"gen/p800.jpg 2x\">"_qs << QString();
+    QTest::newRow("no candidate's size either: the line as before")
+        << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs
+        << NotFound;
+}
+
+// The log says no size was written only when none was.
+void TestRewriteImgTags::srcsetSizesTheMissingSrc()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, expected);
+    QFETCH(QString, before);
+    OptionSet options;
+    options.setValue(Option::ChkKeepMarkup, 1);
+    RecordingJobHost host;
+    QCOMPARE(rewritePage(tag, options, host), expected);
+    QCOMPARE(host.log(), before + pair(tag, expected));
+}
+
+void TestRewriteImgTags::pictureSources_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<Settings>("settings");
+    QTest::addColumn<QString>("expected");
+
+    Settings keep;
+    keep.keepMarkup = true;
+    Settings keepRefresh = keep;
+    keepRefresh.refresh = true;
+    Settings all;
+    all.allFormats = true;
+    all.optAlt = 0;
+    Settings neither;
+    neither.optAlt = 0;
+    Settings allKeep = keep;
+    allKeep.allFormats = true;
+    const auto row = [](const char *name, const QString &page, const Settings &settings, const QString &expected) {
+        QTest::newRow(name) << page << settings << expected;
+    };
+    // The art-directed square crop for narrow screens, the same photo in WebP, the JPEG IMG.
+    const QString crop = u"<source media=\"(max-width: 600px)\" srcset=\"gen/sq400.webp 400w, gen/sq800.webp 800w\">"_qs;
+    const QString cropSized
+        = u"<source media=\"(max-width: 600px)\" srcset=\"gen/sq400.webp 400w, gen/sq800.webp 800w\" width=\"800\" height=\"800\">"_qs;
+    const QString webp = u"<source type=\"image/webp\" srcset=\"gen/p400.webp 400w, gen/p1200.webp 1200w\">"_qs;
+    const QString img = u"<img src=\"gen/p400.jpg\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" alt=\"\">"_qs;
+    const QString imgSized
+        = u"<img src=\"gen/p400.jpg\" width=\"1200\" height=\"750\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" alt=\"\">"_qs;
+    const QString imgRebuilt
+        = u"<IMG SRC=\"gen/p400.jpg\" WIDTH=\"1200\" HEIGHT=\"750\" alt=\"\" BORDER=\"0\" srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\">"_qs;
+    const QString picture = u"<picture>"_qs + crop + webp + img + u"</picture>";
+
+    row("all formats and kept markup: the crop gets its size, the WebP of the IMG's ratio none", picture, allKeep,
+        u"<picture>"_qs + cropSized + webp + imgSized + u"</picture>");
+    row("all formats alone: the source sized as the author wrote it", picture, all,
+        u"<picture>"_qs + cropSized + webp + imgRebuilt + u"</picture>");
+    row("neither box: sources untouched", picture, neither, u"<picture>"_qs + crop + webp + imgRebuilt + u"</picture>");
+    row("kept markup reads JPEG sources by name",
+        u"<picture><source srcset=\"gen/sq800.jpg\" media=\"(orientation: portrait)\">"_qs + img + u"</picture>", keep,
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"800\" height=\"800\" media=\"(orientation: portrait)\">"_qs
+            + imgSized + u"</picture>");
+    row("kept markup: a WebP it cannot read stays", picture, keep, u"<picture>"_qs + crop + webp + imgSized + u"</picture>");
+    row("upper-case source, names and quotes its own",
+        u"<PICTURE><SOURCE SRCSET='gen/sq400.jpg 1x, gen/sq800.jpg 2x'>"_qs + img + u"</PICTURE>", keep,
+        u"<PICTURE><SOURCE SRCSET='gen/sq400.jpg 1x, gen/sq800.jpg 2x' WIDTH='400' HEIGHT='400'>"_qs + imgSized + u"</PICTURE>");
+    row("a source's own size stays",
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"80\" height=\"80\">"_qs + img + u"</picture>", keep,
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"80\" height=\"80\">"_qs + imgSized + u"</picture>");
+    row("a source's stale size written over with refresh",
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"80\" height=\"90\">"_qs + img + u"</picture>", keepRefresh,
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"800\" height=\"800\">"_qs + imgSized + u"</picture>");
+    row("a source outside a picture stays", u"<source srcset=\"gen/sq800.jpg\">"_qs + img, keep,
+        u"<source srcset=\"gen/sq800.jpg\">"_qs + imgSized);
+    row("a picture without an IMG leaves its sources to no other picture's",
+        u"<picture><source srcset=\"gen/sq800.jpg\"></picture><picture>"_qs + img + u"</picture>", keep,
+        u"<picture><source srcset=\"gen/sq800.jpg\"></picture><picture>"_qs + imgSized + u"</picture>");
+    row("a source the author marked stays",
+        u"<picture><source data-sorvane-ignore srcset=\"gen/sq800.jpg\">"_qs + img + u"</picture>", keep,
+        u"<picture><source data-sorvane-ignore srcset=\"gen/sq800.jpg\">"_qs + imgSized + u"</picture>");
+    row("a source in a comment is none", u"<picture><!-- <source srcset=\"gen/sq800.jpg\"> -->"_qs + img + u"</picture>",
+        keep, u"<picture><!-- <source srcset=\"gen/sq800.jpg\"> -->"_qs + imgSized + u"</picture>");
+}
+
+// A <source> of a <picture> gets its own size only for art direction, and only with the boxes.
+void TestRewriteImgTags::pictureSources()
+{
+    QFETCH(QString, page);
+    QFETCH(Settings, settings);
+    QFETCH(QString, expected);
+    bool stable = false;
+    QCOMPARE(runTwice(page, settings, m_site, stable), expected);
+    QVERIFY(stable);
+
+    // The splices, in page order, rebuild the page as the whole output does.
+    OptionSet options;
+    settings.applyTo(options);
+    RecordingJobHost host;
+    RewriteImgTags rewrite(options, host);
+    rewrite.rebuildTags(page, m_site, options.alignAttr());
+    QString spliced;
+    qsizetype copied = 0;
+    for (const TagSplice &splice : rewrite.splices()) {
+        QVERIFY(splice.sourceStart >= copied);
+        spliced += QStringView(page).mid(copied, splice.sourceStart - copied) + splice.newTag;
+        copied = splice.sourceStart + splice.sourceLength;
+    }
+    QCOMPARE(spliced + QStringView(page).mid(copied), expected);
+
+    // From the page's UTF-8 bytes, prose of more than one byte a character before it, the
+    // sources are rebuilt alike, their splices in bytes.
+    const QByteArray bytes = u"表示 😀\n"_qs.toUtf8() + page.toUtf8();
+    RecordingJobHost bytesHost;
+    RewriteImgTags inBytes(options, bytesHost);
+    inBytes.rebuildTagsInBytes(bytes, m_site, options.alignAttr());
+    QByteArray splicedBytes;
+    copied = 0;
+    for (const TagSplice &splice : inBytes.splices()) {
+        QVERIFY(splice.sourceStart >= copied);
+        splicedBytes += QByteArrayView(bytes).sliced(copied, splice.sourceStart - copied).toByteArray() + splice.newTag.toUtf8();
+        copied = splice.sourceStart + splice.sourceLength;
+    }
+    QCOMPARE(QString::fromUtf8(splicedBytes + QByteArrayView(bytes).sliced(copied).toByteArray()), u"表示 😀\n"_qs + expected);
+}
+
 void TestRewriteImgTags::everyOptionSetTwice_data()
 {
     QTest::addColumn<Settings>("settings");
-    for (int bits = 0; bits < 64; ++bits) {
+    for (int bits = 0; bits < 128; ++bits) {
         Settings s;
+        s.allFormats = bits & 64;
         s.force = bits & 1;
         s.quoted = bits & 2;
         s.optAlt = (bits >> 2) & 1 ? 1 : 3;
@@ -762,7 +993,10 @@ void TestRewriteImgTags::everyOptionSetTwice()
     QFETCH(Settings, settings);
     const QString page = u"<IMG SRC=a.gif><img src='a.gif' alt=''/><Img Src=\"pics/b.gif\" width=3 height=4 loading=eager>"
                          u"<img src=a.gif width><img\tsrc=\"c.jpg\"alt=x><img src=a.gif decoding=sync/>"
-                         u"<img srcset=\"a.gif 1x\" src=a.gif><img height=\"16\" src=a.gif>"_qs;
+                         u"<img srcset=\"a.gif 1x\" src=a.gif><img height=\"16\" src=a.gif>"
+                         u"<picture><source srcset='gen/sq400.webp 400w,gen/sq800.jpg 800w'><SOURCE SRCSET=gen/sq800.jpg>"
+                         u"<source srcset=\"gen/p400.webp\" width=3><img src=gen/p400.jpg srcset=\"gen/p800.jpg 800w, "
+                         u"gen/p1200.jpg 1200w\" width=400 height=250></picture><img src=none.jpg srcset=\"gen/p800.jpg 2x\">"_qs;
     bool stable = false;
     runTwice(page, settings, m_site, stable);
     QVERIFY(stable);

@@ -43,6 +43,9 @@ private slots:
     void staleIsWhatTheRefreshRewrites_data();
     void staleIsWhatTheRefreshRewrites();
     void unreadablePageIsSkipped();
+    void srcsetFindings_data();
+    void srcsetFindings();
+    void srcsetMessages();
     void threadsGiveWhatOneGives_data();
     void threadsGiveWhatOneGives();
     void largePageAsItsText_data();
@@ -66,6 +69,12 @@ void TestSizeCheck::initTestCase()
     fixtures::write(m_site + u"/wide.svg", fixtures::svg("viewBox=\"0 0 200 100\""));
     fixtures::write(m_site + u"/zero.svg", fixtures::svg("width=\"0\" height=\"0\""));
     fixtures::write(m_site + u"/photo.jpg", fixtures::png(40, 30)); // a PNG named as a JPEG
+    for (const int width : {400, 800, 1200}) {
+        fixtures::write(m_site + u"/gen/p" + QString::number(width) + u".jpg", fixtures::jpeg(width, width * 5 / 8));
+        fixtures::write(m_site + u"/gen/p" + QString::number(width) + u".webp", fixtures::webpExtended(width, width * 5 / 8));
+        fixtures::write(m_site + u"/gen/sq" + QString::number(width) + u".webp", fixtures::webpExtended(width, width));
+    }
+    fixtures::write(m_site + u"/gen/p801.jpg", fixtures::jpeg(801, 500)); // rounded by a pixel
 }
 
 void TestSizeCheck::findings_data()
@@ -284,6 +293,10 @@ void TestSizeCheck::staleIsWhatTheRefreshRewrites()
         u"<img src=\"a.gif\" height=\"32\" width=\"16\">"_qs, u"<img src=\"a.gif\" width=\"x\" height=\"16\">"_qs,
         u"<img src=\"wide.gif\" width=\"500\" height=\"166\">"_qs, u"<img src=\"wide.gif\" width=\"500\" height=\"165\">"_qs,
         u"<img src=\"none.gif\" width=\"1\" height=\"1\">"_qs, u"<img src=\"a.gif\" width=\"7\">"_qs,
+        u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=1200 height=750>"_qs,
+        u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=400 height=250>"_qs,
+        u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=1200 height=900>"_qs,
+        u"<img src=a.gif srcset=\"gen/p800.jpg 2x\" width=400 height=250>"_qs,
     };
     const QString page = tags.join(u'\n');
     OptionSet options;
@@ -318,6 +331,79 @@ void TestSizeCheck::unreadablePageIsSkipped()
     const QList<SizeFinding> findings = check.checkPage(m_site + u"/no-such.html");
     QCOMPARE(brief(findings), QStringList{u"1:1 skipped"_qs});
     QCOMPARE(findings.first().message, u"ページを調べられません: ファイルがありません"_qs);
+}
+
+void TestSizeCheck::srcsetFindings_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("allFormats");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto row = [](const char *name, const QString &page, bool allFormats, const QStringList &expected) {
+        QTest::newRow(name) << page << allFormats << expected;
+    };
+    const QString widths = u"gen/p400.jpg 400w, gen/p800.jpg 800w, gen/p1200.jpg 1200w"_qs;
+    // A generator's untouched build: nothing to report.
+    row("the generator's size", u"<img src=\"gen/p400.jpg\" srcset=\""_qs + widths + u"\" width=\"1200\" height=\"750\">", false, {});
+    row("a candidate's size", u"<img src=\"gen/p400.jpg\" srcset=\""_qs + widths + u"\" width=\"800\" height=\"500\">", false, {});
+    row("a candidate rounded by a pixel", u"<img src=gen/p400.jpg srcset=\"gen/p801.jpg 801w, gen/p1200.jpg 1200w\" width=1200 height=750>"_qs,
+        false, {});
+    row("no size: the largest candidate's is missing", u"<img src=\"gen/p400.jpg\" srcset=\""_qs + widths + u"\">", false,
+        {u"1:1 missing-size"_qs});
+    row("a candidate file missing", u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/none.jpg 1600w\" width=400 height=250>"_qs,
+        false, {u"1:50 srcset-missing"_qs});
+    row("a width descriptor not the file's", u"<img src=gen/p400.jpg srcset=\"gen/p800.jpg 700w\" width=800 height=500>"_qs, false,
+        {u"1:31 srcset-width"_qs});
+    row("a candidate of another aspect ratio than the tag",
+        u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 1x, gen/sq400.webp 2x\" width=400 height=250>"_qs, true,
+        {u"1:48 srcset-ratio"_qs});
+    row("density candidates of the tag's ratio", u"<img src=gen/p400.jpg srcset=\"gen/p800.jpg 2x, gen/p1200.jpg 3x\">"_qs, false,
+        {u"1:1 missing-size"_qs});
+    row("a stale size: the candidates held to the layout size",
+        u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=10 height=90>"_qs, false,
+        {u"1:71 stale-size"_qs});
+    row("sources of a picture: each candidate looked at",
+        u"<picture><source srcset=\"gen/sq400.webp 400w, gen/sq800.webp 800w, gen/gone.webp 900w\">\n"
+        u"<source srcset=\"gen/p400.webp 400w, gen/p1200.webp 1000w\"><img src=gen/p400.jpg width=400 height=250></picture>"_qs,
+        true, {u"1:68 srcset-missing"_qs, u"2:37 srcset-width"_qs});
+    row("an art-directed source held to its own size",
+        u"<picture><source srcset=\"gen/sq400.webp 400w, gen/p800.webp 800w\" width=400 height=400>"
+        u"<img src=gen/p400.jpg width=400 height=250></picture>"_qs,
+        true, {u"1:47 srcset-ratio"_qs});
+    row("remote and data candidates are not judged",
+        u"<img src=gen/p400.jpg srcset=\"https://cdn.test/a.jpg 800w, data:,x 2x\" width=400 height=250>"_qs, false, {});
+    row("a marked source is the author's",
+        u"<picture><source data-sorvane-ignore srcset=\"gen/gone.webp\"><img src=gen/p400.jpg width=400 height=250></picture>"_qs,
+        false, {});
+}
+
+void TestSizeCheck::srcsetFindings()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, allFormats);
+    QFETCH(QStringList, expected);
+    OptionSet options;
+    options.setValue(Option::ChkAllFormats, allFormats ? 1 : 0);
+    SizeCheck check(options);
+    QCOMPARE(brief(check.checkText(page, m_site, u"p.html"_qs)), expected);
+    QCOMPARE(check.tagsChecked(), page.count(u"<img"_qs));
+}
+
+void TestSizeCheck::srcsetMessages()
+{
+    OptionSet options;
+    options.setValue(Option::ChkAllFormats, 1);
+    SizeCheck check(options);
+    check.setShownFolder(m_site);
+    const QList<SizeFinding> findings = check.checkText(
+        u"<img src=gen/p400.jpg srcset=\"gen/none.jpg 400w, gen/p800.jpg 700w, gen/sq400.webp 2x\" width=400 height=250>"_qs,
+        m_site, u"p.html"_qs);
+    QCOMPARE(findings.size(), 3);
+    QCOMPARE(findings[0].message, u"SRCSET の候補 gen/none.jpg の画像がありません: gen/none.jpg"_qs);
+    QCOMPARE(findings[1].message, u"SRCSET の候補 gen/p800.jpg は 700w ですが、画像の幅は 800 です"_qs);
+    QCOMPARE(findings[2].message, u"SRCSET の候補 gen/sq400.webp (400×400) の縦横比がタグの 400×250 と合いません"_qs);
+    QCOMPARE(findings[2].image, u"gen/sq400.webp"_qs);
+    QCOMPARE(findingLine(findings[1]).section(u": "_qs, 0, 1), u"p.html:1:50: srcset-width"_qs);
 }
 
 void TestSizeCheck::threadsGiveWhatOneGives_data()

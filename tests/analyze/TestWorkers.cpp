@@ -1,5 +1,6 @@
 // The threads the jobs do their pages on, and jobs stopped half way.
 
+#include "common/FileDigests.h"
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
 #include "analyze/AnalysisMessages.h"
@@ -11,7 +12,6 @@
 #include "analyze/PageTree.h"
 #include "core/WorkerPool.h"
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -52,22 +52,6 @@ void writePages(const QString &folder, int pages)
 QStringList pageNames(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-}
-
-QMap<QString, QByteArray> digests(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        // The lock an output folder keeps between runs is the program's, not a page or a copy.
-        if (path.endsWith(u"/.sorvane.lock"))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(QDir(root).relativeFilePath(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
-    }
-    return files;
 }
 
 } // namespace
@@ -153,7 +137,7 @@ void TestWorkers::qtGlobalPoolStaysFreeWhileThePipelineWaits()
     QVERIFY(QDir().mkpath(job.outputFolder));
     WorkerPool workers;
     {
-        PagePipeline pipeline(workers, folder, names, threads, [&](JobHost &log) {
+        PagePipeline pipeline(workers, folder, names, threads, [&](JobLog &log) {
             return std::make_unique<PageWork>(options, log, job, &sizes);
         });
         PagePipeline::Done first = pipeline.takeNext([] {});
@@ -189,7 +173,7 @@ void TestWorkers::stoppedRunChangesNothing()
     QFETCH(int, stopAfter);
     const QString folder = m_dir->filePath(QStringLiteral("pages"));
     writePages(folder, 100);
-    const QMap<QString, QByteArray> before = digests(folder);
+    const QMap<QString, QByteArray> before = fixtures::digests(folder);
     OptionSet options;
     StoppingHost host(folder, pageNames(folder));
     host.stopAfter = stopAfter;
@@ -197,14 +181,14 @@ void TestWorkers::stoppedRunChangesNothing()
     const QString replace = replacing ? QStringLiteral("True") : QStringLiteral("False");
     AnalysisRun run(options, host, outDir, replace);
     run.setJobs(jobs);
-    QVERIFY(!run.run());
+    QVERIFY(!run.run().finished());
     QVERIFY(run.wasCancelled());
     QCOMPARE(run.pagesDone(), stopAfter);
     QCOMPARE(run.tally().written, 0);
     QVERIFY2(host.log().endsWith(AnalysisMessages::cancelled(stopAfter, 100)), qPrintable(host.log().right(300)));
     // Every page as it was; the output folder is there, empty: no page, no copy, no temporary.
-    QCOMPARE(digests(folder).keys(), before.keys());
-    QCOMPARE(digests(folder), before);
+    QCOMPARE(fixtures::digests(folder).keys(), before.keys());
+    QCOMPARE(fixtures::digests(folder), before);
     QVERIFY(QFileInfo(folder + u"/SorvaneOut").isDir());
 }
 
@@ -213,7 +197,7 @@ void TestWorkers::stoppedFolderRunsChangeNothing()
     const QString root = m_dir->filePath(QStringLiteral("site"));
     for (int i = 0; i < 5; ++i)
         writePages(root + QStringLiteral("/f%1").arg(i), 30);
-    const QMap<QString, QByteArray> before = digests(root);
+    const QMap<QString, QByteArray> before = fixtures::digests(root);
     OptionSet options;
     StoppingHost host;
     host.stopAfter = 75; // half way through the third folder
@@ -221,12 +205,11 @@ void TestWorkers::stoppedFolderRunsChangeNothing()
     const QList<PageFolder> folders = collectPages({root}, outDir);
     QCOMPARE(folders.size(), 5);
     const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, QStringLiteral("True"), {}, 4);
-    QVERIFY(outcome.cancelled);
-    QVERIFY(!outcome.wentToEnd);
+    QVERIFY(outcome.result.cancelled());
     QCOMPARE(outcome.tally.written, 0);
     QVERIFY2(host.log().endsWith(AnalysisMessages::cancelled(75, 150)), qPrintable(host.log().right(300)));
     QVERIFY(!host.log().contains(QStringLiteral("フォルダ: ") + root + u"/f3"));
-    QCOMPARE(digests(root), before);
+    QCOMPARE(fixtures::digests(root), before);
 }
 
 void TestWorkers::stoppedCheckEndsEarly()

@@ -99,7 +99,7 @@ void TestCliArguments::parse_data()
     row("fail-on nothing", {u"--fail-on="_qs, u"p.html"_qs}, u"files=p.html, fail-on="_qs, true);
     row("fail-on an unknown kind", {u"--fail-on=missing-size,typo"_qs, u"p.html"_qs},
         u"error: --fail-on に不明な種類があります: typo (種類: missing-size, stale-size, missing-image, "
-        "unknown-image, no-intrinsic-size, skipped)"_qs, true);
+        "unknown-image, no-intrinsic-size, srcset-missing, srcset-width, srcset-ratio, skipped)"_qs, true);
     row("sarif, quiet, excludes", {u"-q"_qs, u"--format=sarif"_qs, u"--exclude=a/*"_qs, u"--exclude"_qs, u"*.htm"_qs, u"."_qs},
         u"files=., sarif, exclude=a/*|*.htm, quiet"_qs, true);
     row("a name that only starts like an option", {u"--settingsfile"_qs, u"p.html"_qs},

@@ -177,25 +177,25 @@ void TestCliCommands::checkFindings_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
 
-    const QString none = u"missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0"_qs;
+    const QString none = u"missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0"_qs;
     QTest::newRow("nothing to find") << QStringList{u"sized.html"_qs} << 0
                                      << u"1 ページ、1 個の IMG タグを調べました: "_qs + none + u'\n';
     QTest::newRow("a folder: its pages below it, the output folder left out, in tree order")
         << QStringList{u"."_qs} << 1
         << u"p.html:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
            "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
+           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"_qs;
     QTest::newRow("a folder named relative to the working folder") << QStringList{u"sub"_qs} << 1
         << u"sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
+           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"_qs;
     QTest::newRow("on one thread") << QStringList{u"--jobs"_qs, u"1"_qs, u"."_qs} << 1
         << u"p.html:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
            "sub/q.htm:2:27: stale-size: WIDTH=9 HEIGHT=9 は画像の 32×16 と合いません\n"
-           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs;
+           "3 ページ、3 個の IMG タグを調べました: missing-size 1, stale-size 1, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"_qs;
     QTest::newRow("a file named one by one is a page by the analysis' rule")
         << QStringList{u"sub/Q.HTM"_qs, u"sized.html"_qs} << 2
         << u"sub/Q.HTM:1:1: skipped: 名前に .htm も .html も含まないため、ページとして調べませんでした\n"
-           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 1\n"_qs;
+           "1 ページ、1 個の IMG タグを調べました: missing-size 0, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 1\n"_qs;
     QTest::newRow("force mode set from the command line") << QStringList{u"--set"_qs, u"ChkSizeForce=1"_qs, u"sized.html"_qs}
                                                          << 0 << u"1 ページ、1 個の IMG タグを調べました: "_qs + none + u'\n';
 }
@@ -293,7 +293,7 @@ void TestCliCommands::checkFromStandardInput()
     QCOMPARE(run.status, 1);
     QCOMPARE(QString::fromUtf8(run.out),
              u"-:2:1: missing-size: WIDTH と HEIGHT がありません (画像は 32×16)\n"
-             "2 ページ、2 個の IMG タグを調べました: missing-size 1, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"_qs);
+             "2 ページ、2 個の IMG タグを調べました: missing-size 1, stale-size 0, missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"_qs);
     const Run empty = runCli({u"check"_qs, u"-"_qs}, site(), QByteArray(""));
     QCOMPARE(empty.status, 0);
 }

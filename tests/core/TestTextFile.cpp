@@ -177,9 +177,10 @@ void TestTextFile::failureSaysWhy()
     QCOMPARE(SaveTextFile(path, QStringLiteral("x"), QStringLiteral("Force"), prompter), SaveOutcome::Failed);
     QCOMPARE(prompter.askedTexts(),
              QStringList{u"ﾌｧｲﾙを閉じるときにｴﾗｰが発生しました。もう一度実行してください。\r\n"_qs + path + u": " + reason});
-    const Status written = writeWholeFile(path, "x");
+    const Status written = writeFileWhole({path, "x", std::nullopt, false});
     QVERIFY(written.failed());
-    QCOMPARE(written.error(), reason);
+    QCOMPARE(written.fileError()->reason(), reason);
+    QCOMPARE(written.error(), path + u": " + reason);
 }
 
 void TestTextFile::fullDiskSaysSo()
@@ -242,7 +243,7 @@ void TestTextFile::linkIsReplacedNotFollowed()
     put(outside, "keep me");
     const QString link = m_dir.filePath(QStringLiteral("planted.htm"));
     QVERIFY(QFile::link(outside, link));
-    const Status written = writeWholeFile(link, "page");
+    const Status written = writeFileWhole({link, "page", std::nullopt, false});
     QVERIFY2(written.ok(), qPrintable(written.error()));
     QCOMPARE(contents(outside), QByteArray("keep me"));
     QVERIFY(!QFileInfo(link).isSymLink());
@@ -255,7 +256,7 @@ void TestTextFile::permissionsAndTimes()
     const QString path = m_dir.filePath(QStringLiteral("private.htm"));
     put(path, "old");
     QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
-    const Status written = writeWholeFile(path, "new");
+    const Status written = writeFileWhole({path, "new", std::nullopt, false});
     QVERIFY2(written.ok(), qPrintable(written.error()));
     struct stat st;
     QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
@@ -268,7 +269,7 @@ void TestTextFile::permissionsAndTimes()
     const timespec times[2] = {{1000000000, 0}, {1200000000, 500}};
     QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(source).constData(), times, 0) == 0);
     const QString copy = m_dir.filePath(QStringLiteral("copy.htm"));
-    QCOMPARE(writeFileWhole({copy, "original", stampOf(source), false}), std::nullopt);
+    QVERIFY(writeFileWhole({copy, "original", stampOf(source), false}).ok());
     QVERIFY(::stat(QFile::encodeName(copy).constData(), &st) == 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
     QCOMPARE(st.st_mtim.tv_sec, time_t(1200000000));
@@ -279,12 +280,12 @@ void TestTextFile::keepExistingLeavesTheFile()
 {
     const QString path = m_dir.filePath(QStringLiteral("first-copy.htm"));
     put(path, "first");
-    const std::optional<FileError> failure = writeFileWhole({path, "second", std::nullopt, true});
-    QVERIFY(failure);
-    QCOMPARE(failure->code, EEXIST);
+    const Status failure = writeFileWhole({path, "second", std::nullopt, true});
+    QVERIFY(failure.failed());
+    QCOMPARE(failure.fileError()->code, EEXIST);
     QCOMPARE(contents(path), QByteArray("first"));
     const QString fresh = m_dir.filePath(QStringLiteral("fresh-copy.htm"));
-    QCOMPARE(writeFileWhole({fresh, "only", std::nullopt, true}), std::nullopt);
+    QVERIFY(writeFileWhole({fresh, "only", std::nullopt, true}).ok());
     QCOMPARE(contents(fresh), QByteArray("only"));
 }
 
@@ -295,8 +296,8 @@ void TestTextFile::stagedWritesAppearOnCommit()
     put(kept, "old");
     {
         StagedWrites writes;
-        QCOMPARE(writes.stage({kept, "new", std::nullopt, false}), std::nullopt);
-        QCOMPARE(writes.stage({dir.filePath(QStringLiteral("b.htm")), "b", std::nullopt, false}), std::nullopt);
+        QVERIFY(writes.stage({kept, "new", std::nullopt, false}).ok());
+        QVERIFY(writes.stage({dir.filePath(QStringLiteral("b.htm")), "b", std::nullopt, false}).ok());
         QCOMPARE(contents(kept), QByteArray("old"));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.htm"))));
         QVERIFY(writes.commit().isEmpty());
@@ -304,7 +305,7 @@ void TestTextFile::stagedWritesAppearOnCommit()
         QCOMPARE(contents(dir.filePath(QStringLiteral("b.htm"))), QByteArray("b"));
 
         // Given up: the target stays as it was and no temporary is left behind.
-        QCOMPARE(writes.stage({kept, "abandoned", std::nullopt, false}), std::nullopt);
+        QVERIFY(writes.stage({kept, "abandoned", std::nullopt, false}).ok());
     }
     QCOMPARE(contents(kept), QByteArray("new"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),

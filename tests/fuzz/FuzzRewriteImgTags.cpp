@@ -19,6 +19,11 @@ QString site()
     fixtures::write(folder + u"/my pic.gif", fixtures::gif(7, 8));
     fixtures::write(folder + u"/sub/c.gif", fixtures::gif(10, 20));
     fixtures::write(folder + u"/empty.gif", {});
+    // Srcset candidates: one photo in two widths, and a square crop for a picture's source.
+    fixtures::write(folder + u"/p400.jpg", fixtures::jpeg(400, 250));
+    fixtures::write(folder + u"/p1200.jpg", fixtures::jpeg(1200, 750));
+    fixtures::write(folder + u"/sq.jpg", fixtures::jpeg(300, 300));
+    fixtures::write(folder + u"/sq2.gif", fixtures::gif(600, 600));
     return folder;
 }
 
@@ -56,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const TagSplice &splice : rewrite.splices()) {
         FUZZ_CHECK(splice.sourceStart >= copied && splice.sourceLength > 0);
         FUZZ_CHECK(splice.sourceStart + splice.sourceLength <= page.size());
-        FUZZ_CHECK(QStringView(page).mid(splice.sourceStart, 4).compare(u"<img", Qt::CaseInsensitive) == 0);
+        FUZZ_CHECK(QStringView(page).mid(splice.sourceStart, 4).compare(u"<img", Qt::CaseInsensitive) == 0
+                   || QStringView(page).mid(splice.sourceStart, 7).compare(u"<source", Qt::CaseInsensitive) == 0);
         spliced += QStringView(page).mid(copied, splice.sourceStart - copied) + splice.newTag;
         copied = splice.sourceStart + splice.sourceLength;
     }

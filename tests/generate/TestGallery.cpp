@@ -64,7 +64,7 @@ QString TestGallery::run(const QStringList &sets, const QStringList &names)
     OptionSet options;
     apply(options, QStringList{QStringLiteral("OptPageStyle=1")} + sets);
     RecordingJobHost host(m_dir->path(), names);
-    if (!OutputRun(options, host).run())
+    if (!OutputRun(options, host).run().finished())
         return QStringLiteral("(run ended: %1)").arg(host.scripted().askedTexts().join(u'|'));
     return host.resultText();
 }

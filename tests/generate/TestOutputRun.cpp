@@ -109,7 +109,7 @@ void TestOutputRun::defaultPage()
     apply(options, {QStringLiteral("TextTagTitle=旅の写真"), QStringLiteral("TxtOutHTML=index.html")});
     RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif"), QStringLiteral("b.jpg")});
 
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
 
     const QString expected = crlfLines({
         u"<HTML>", u"<HEAD>", u"<TITLE>", u"旅の写真", u"</TITLE>", u"", u"</HEAD>", u"", u"<BODY>", u"", u"", u"",
@@ -237,7 +237,7 @@ void TestOutputRun::imageBlocks()
     OptionSet options;
     apply(options, sets);
     RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif"), QStringLiteral("b.jpg")});
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
 
     QCOMPARE(body(host.resultText()), expected);
     const QString head = crlfLines({u"<HTML>", u"<HEAD>", u"<TITLE>", u"Image Collection", u"</TITLE>", u"", u""});
@@ -254,7 +254,7 @@ void TestOutputRun::unsafeNames()
     OptionSet options;
     apply(options, {QStringLiteral("ChkLink=1"), QStringLiteral("OptLinkFile=1")});
     RecordingJobHost host(m_dir->path(), {name});
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QVERIFY(host.resultText().contains(crlfLines({
         uR"(<A HREF="./it's &quot;x&quot; &amp; &lt;y&gt;.jpg">)",
         uR"(<IMG SRC="./it's &quot;x&quot; &amp; &lt;y&gt;.gif" WIDTH="10" HEIGHT="20" ALT="it's &quot;x&quot; &amp; &lt;y&gt;.gif" BORDER="0">)",
@@ -262,7 +262,7 @@ void TestOutputRun::unsafeNames()
     })));
 
     apply(options, {QStringLiteral("ChkJavaView=1"), QStringLiteral("TxtJavaButton=見る")});
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QVERIFY(host.resultText().contains(
         uR"~(<INPUT TYPE="button" VALUE="見る" onClick="ImgView('it\'s &quot;x&quot; &amp; &lt;y&gt;.jpg')">)~"));
     // The log shows the name as it is on disk.
@@ -290,7 +290,7 @@ void TestOutputRun::logAndProgress()
     host.setSelection(m_dir->path(), entries, selected);
     host.setLog(QStringLiteral("old log\r\n"));
 
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
 
     QCOMPARE(host.log(), crlfLines({
         u"d.png: Unknown format. Skipped...",
@@ -324,7 +324,7 @@ void TestOutputRun::skippedFilesTakeNoCell()
     apply(options, {QStringLiteral("ChkTable=1"), QStringLiteral("TextRowImages=2"), QStringLiteral("OptAlt=0"),
                     QStringLiteral("OptBorder=0"), QStringLiteral("ChkDQwh=0")});
     RecordingJobHost host(m_dir->path(), textList({u"empty.gif", u"a.gif", u"bad.jpg", u"b.jpg", u"c.gif"}));
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QCOMPARE(body(host.resultText()),
              crlfLines({u"<BODY>", u"", u"", u"",
                         uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
@@ -344,7 +344,7 @@ void TestOutputRun::skippedFilesTakeNoCell()
     // Every file skipped: the table start is closed straight away, split or not.
     apply(options, {QStringLiteral("ChkTblApart=1"), QStringLiteral("TextTblApart=2")});
     host.setSelection(m_dir->path(), textList({u"empty.gif", u"bad.jpg"}), {true, true});
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QCOMPARE(body(host.resultText()),
              crlfLines({u"<BODY>", u"", u"", u"",
                         uR"(<TABLE BORDER="5" CELLPADDING="0" CELLSPACING="5">)",
@@ -442,7 +442,7 @@ void TestOutputRun::earlyEnds()
     host.setResultText(QStringLiteral("old page"));
     host.scripted().queue(answer);
 
-    QVERIFY(!OutputRun(options, host).run());
+    QVERIFY(!OutputRun(options, host).run().finished());
 
     QCOMPARE(host.scripted().asked().size(), 1);
     const Prompt &prompt = host.scripted().asked().first();
@@ -470,7 +470,7 @@ void TestOutputRun::questionsAnsweredYes()
     host.scripted().queue(Answer::Yes);
     host.scripted().queue(Answer::Yes);
 
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
 
     QCOMPARE(host.scripted().askedTexts(),
              QStringList({OutputMessages::overwriteQuestion(), OutputMessages::splitNotMultipleOfRow()}));
@@ -533,7 +533,7 @@ void TestOutputRun::outputOverAnInput()
     host.scripted().queue(Answer::Yes);
     host.scripted().queue(Answer::Yes);
 
-    QCOMPARE(OutputRun(options, host).run(), !refused);
+    QCOMPARE(OutputRun(options, host).run().finished(), !refused);
 
     const Prompt &prompt = host.scripted().asked().first();
     QCOMPARE(prompt.text, refused ? OutputMessages::outputIsAnInput(path(outputName)) : OutputMessages::overwriteQuestion());
@@ -570,7 +570,7 @@ void TestOutputRun::failedWrite()
     RecordingJobHost host(m_dir->path(), {QStringLiteral("a.gif")});
     host.scripted().queue(Answer::Yes); // replace what is there, if asked
 
-    QVERIFY(!OutputRun(options, host).run());
+    QVERIFY(!OutputRun(options, host).run().finished());
 
     const Prompt &prompt = host.scripted().asked().last();
     QVERIFY2(prompt.text.startsWith(QStringLiteral("出力HTMLファイルを書き込めませんでした。\r\n") + path(outputName)),
@@ -591,7 +591,7 @@ void TestOutputRun::moreThanAThousandImages()
     }
     OptionSet options;
     RecordingJobHost host(m_dir->path(), names);
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QCOMPARE(host.resultText().count(QStringLiteral("<IMG ")), 1100);
     QVERIFY(host.log().endsWith(QStringLiteral("img1099.gif: GIF file :(1100X10)\r\n")));
     QCOMPARE(host.progressMaximum(), 2200);
@@ -683,7 +683,7 @@ void TestOutputRun::allFormats()
     OptionSet options;
     apply(options, sets);
     RecordingJobHost host(m_dir->path(), selected);
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
     QTEST(host.log(), "log");
     QFETCH(QString, lines);
     QVERIFY2(host.resultText().contains(lines), qPrintable(host.resultText()));

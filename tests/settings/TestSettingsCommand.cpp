@@ -83,7 +83,7 @@ void TestSettingsCommand::samePageAsTheProgram()
     runStartup(window, dir("prog"), options, strings, record);
     QDir::setCurrent(savedCurrent);
     RecordingJobHost host(dir("pics"), names);
-    QVERIFY(OutputRun(options, host).run());
+    QVERIFY(OutputRun(options, host).run().finished());
 
     QProcess cli;
     cli.setWorkingDirectory(m_dir->path());

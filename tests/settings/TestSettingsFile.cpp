@@ -3,6 +3,7 @@
 #include "common/SettingsStrings.h"
 #include "core/Interlocks.h"
 #include "settings/SettingsFile.h"
+#include "settings/Startup.h"
 
 #include <QSignalSpy>
 #include <QDir>
@@ -214,7 +215,7 @@ void TestSettingsFile::unsetAndEmptyTextDifferOnDiskOnly()
 
         OptionSet options;
         options.setText(Option::TxtAlt, QStringLiteral("before"));
-        QVERIFY(!ApplySavedOptions(back, options));
+        QVERIFY(ApplySavedOptions(back, options).ok());
         QCOMPARE(options.text(Option::TxtAlt), QString());
     }
 }
@@ -340,7 +341,7 @@ void TestSettingsFile::addedOptions()
     QCOMPARE(read->AnalysisOutDir, QStringLiteral("Out"));
 
     OptionSet options;
-    QVERIFY(!ApplySavedOptions(record, options));
+    QVERIFY(ApplySavedOptions(record, options).ok());
     QTEST(options.value(Option::ChkAllFormats), "allFormats");
     QTEST(options.value(Option::ChkSubFolders), "subFolders");
     QTEST(options.text(Option::TxtSiteRoot), "siteRoot");
@@ -380,7 +381,7 @@ void TestSettingsFile::olderBuildDropsTheAddedLines()
     SavedOptions back;
     QVERIFY(ReadSettingsFile(path("Sorvane.ini"), mode, back).ok());
     OptionSet fresh;
-    QVERIFY(!ApplySavedOptions(back, fresh));
+    QVERIFY(ApplySavedOptions(back, fresh).ok());
     QCOMPARE(fresh.value(Option::ChkAllFormats), 0);
     QCOMPARE(fresh.text(Option::TxtSiteRoot), QString());
     QCOMPARE(fresh.value(Option::ChkSizeRefresh), 0);
@@ -454,7 +455,7 @@ void TestSettingsFile::failedWrite()
 void TestSettingsFile::applyUnsetRecord()
 {
     OptionSet options;
-    QVERIFY(!ApplySavedOptions(SavedOptions(), options));
+    QVERIFY(ApplySavedOptions(SavedOptions(), options).ok());
     for (const OptionInfo &info : optionTable()) {
         if (!info.settingsLine)
             continue;
@@ -483,7 +484,7 @@ void TestSettingsFile::applyRunsTheRulesInTableOrder()
 
     OptionSet options;
     Interlocks interlocks(options);
-    QVERIFY(!ApplySavedOptions(record, options));
+    QVERIFY(ApplySavedOptions(record, options).ok());
     // Each group is set before its text box, so the fragments see the saved texts.
     QCOMPARE(options.borderAttr(), QStringLiteral(" BORDER=\"2\""));
     QCOMPARE(options.altAttr(), QStringLiteral(" ALT=\"写真\""));
@@ -497,7 +498,7 @@ void TestSettingsFile::applyRunsTheRulesInTableOrder()
 
     CaptureOptions(options, record);
     QSignalSpy changes(&options, &OptionSet::optionChanged);
-    QVERIFY(!ApplySavedOptions(record, options));
+    QVERIFY(ApplySavedOptions(record, options).ok());
     QCOMPARE(changes.size(), 0);
 }
 
@@ -524,7 +525,7 @@ void TestSettingsFile::tableAlignmentFollowsOrder()
     OptionSet options;
     Interlocks interlocks(options);
     QSignalSpy changes(&options, &OptionSet::optionChanged);
-    QVERIFY(!ApplySavedOptions(record, options));
+    QVERIFY(ApplySavedOptions(record, options).ok());
     QTEST(interlocks.isEnabled(QStringLiteral("OptTblAlign")), "buttonsEnabled");
     QTEST(int(changes.size()), "handlersRun");
     QCOMPARE(interlocks.isEnabled(QStringLiteral("LblTblAlign")), table == 1);
@@ -562,15 +563,14 @@ void TestSettingsFile::applyStopsAtBadValue()
 
     OptionSet options;
     const OptionSet initial;
-    const auto failure = ApplySavedOptions(record, options);
-    QCOMPARE(bool(failure), fails);
+    const Status failure = ApplySavedOptions(record, options);
+    QCOMPARE(failure.failed(), fails);
     if (!fails) {
         if (line == 41)
             QCOMPARE(options.text(bad), QStringLiteral("150"));
         return;
     }
-    QCOMPARE(failure->option, bad);
-    QCOMPARE(failure->value, parseSettingsLine(value).textValue());
+    QCOMPARE(failure.error(), StartupMessages::valueNotUsable(savedFieldName(bad), parseSettingsLine(value).textValue()));
     // The lines before the bad one are in the controls, the rest keep the window's start state.
     const auto shown = [](const OptionSet &set, Option option) {
         return isTextOption(option) ? set.text(option) : QString::number(set.value(option));

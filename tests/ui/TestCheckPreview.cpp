@@ -267,6 +267,9 @@ void TestCheckPreview::findingKinds_data()
     QTest::newRow("unknown-image") << int(SizeFinding::Kind::UnknownImage) << QStringLiteral("読めない画像 (unknown-image)");
     QTest::newRow("no-intrinsic-size") << int(SizeFinding::Kind::NoIntrinsicSize)
                                        << QStringLiteral("固有のサイズなし (no-intrinsic-size)");
+    QTest::newRow("srcset-missing") << int(SizeFinding::Kind::SrcsetMissing) << QStringLiteral("候補の画像なし (srcset-missing)");
+    QTest::newRow("srcset-width") << int(SizeFinding::Kind::SrcsetWidth) << QStringLiteral("候補の幅違い (srcset-width)");
+    QTest::newRow("srcset-ratio") << int(SizeFinding::Kind::SrcsetRatio) << QStringLiteral("候補の縦横比違い (srcset-ratio)");
     QTest::newRow("skipped") << int(SizeFinding::Kind::Skipped) << QStringLiteral("調べていない (skipped)");
 }
 

@@ -167,7 +167,7 @@ private slots:
     void subFolders_data();
     void subFolders();
     void analysedPageIsSavedInItsEncoding();
-    void closeDuringJobWaitsForIt();
+    void closeDuringJobStopsIt();
     void firstStartAndCloseWriteSettings();
     void savedOptionsComeBackWithInterlocks();
     void siteRootChooser();
@@ -718,7 +718,7 @@ void TestMainWindow::checkFromMenuWritesNothing()
     QCOMPARE(m_window->logBox()->toPlainText(),
              QStringLiteral("c.html:1:13: missing-size: WIDTH と HEIGHT がありません (画像は 300×200)\n\n"
                             "見つかったもの: 1 件。2 ページ、1 個の IMG タグを調べました: missing-size 1, stale-size 0, "
-                            "missing-image 0, unknown-image 0, no-intrinsic-size 0, skipped 0\n"));
+                            "missing-image 0, unknown-image 0, no-intrinsic-size 0, srcset-missing 0, srcset-width 0, srcset-ratio 0, skipped 0\n"));
     QVERIFY(!QFileInfo::exists(m_images->filePath(QStringLiteral("SorvaneOut"))));
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
 }
@@ -791,7 +791,7 @@ void TestMainWindow::subFolders()
     }
 }
 
-void TestMainWindow::closeDuringJobWaitsForIt()
+void TestMainWindow::closeDuringJobStopsIt()
 {
     openImages();
     writeFile(m_images->filePath(QStringLiteral("out.html")), "old page");
@@ -809,11 +809,14 @@ void TestMainWindow::closeDuringJobWaitsForIt()
     };
     m_window->setPrompter(&prompter);
     m_window->findChild<QPushButton *>(QStringLiteral("CmdShowInfo"))->click();
+    // The job is stopped, not waited for: nothing is written after the close, then the window
+    // closes and keeps its settings.
     QVERIFY(!closedMeanwhile);
-    // The job went to its end, then the window closed.
-    QVERIFY(m_window->logBox()->toPlainText().contains(QStringLiteral("a.gif: GIF file")));
+    QVERIFY2(m_window->logBox()->toPlainText().contains(u"中止しました"), qPrintable(m_window->logBox()->toPlainText()));
+    QCOMPARE(fixtures::read(m_images->filePath(QStringLiteral("out.html"))), QByteArray("old page"));
     QCOMPARE(finished.size(), 1);
     QVERIFY(!m_window->isVisible());
+    QVERIFY(QFileInfo(m_program->filePath(ProgramWords::SettingsFileName)).isFile());
 }
 
 void TestMainWindow::firstStartAndCloseWriteSettings()

@@ -2,6 +2,7 @@
 // over sites of the size people have: the run ends, the bar moves, the window takes input
 // meanwhile, and a run stopped half way leaves every page as it was.
 
+#include "common/FileDigests.h"
 #include "common/ScriptedPrompter.h"
 #include "core/ProgramWords.h"
 #include "settings/ProgramStrings.h"
@@ -10,8 +11,6 @@
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -56,23 +55,6 @@ void writeSite(const QString &root, int pages, int folders)
         QFile page(folder + QStringLiteral("/p%1.html").arg(i));
         QVERIFY(page.open(QIODevice::WriteOnly) && page.write(body) == body.size());
     }
-}
-
-// Every file below the folder, by path, with a digest of its bytes.
-QMap<QString, QByteArray> digests(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        // The lock an output folder keeps between runs is the program's, not a page or a copy.
-        if (path.endsWith(u"/.sorvane.lock"))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1));
-    }
-    return files;
 }
 
 // A real pointer click, through the X server and the window manager, at the widget's centre.
@@ -253,20 +235,21 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
 void TestSiteRun::stopHalfWayLeavesEveryPage_data()
 {
     QTest::addColumn<bool>("replacing");
-    QTest::addColumn<bool>("byKey");
-    QTest::newRow("into the output folders, the stop button") << false << false;
-    QTest::newRow("replacing the pages, Esc") << true << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("into the output folders, the stop button") << false << QStringLiteral("button");
+    QTest::newRow("replacing the pages, Esc") << true << QStringLiteral("Esc");
+    QTest::newRow("replacing the pages, closing the window") << true << QStringLiteral("close");
 }
 
 void TestSiteRun::stopHalfWayLeavesEveryPage()
 {
     QFETCH(bool, replacing);
-    QFETCH(bool, byKey);
+    QFETCH(QString, how);
     const QString site = m_dir->filePath(QStringLiteral("site"));
     writeSite(site, 3000, 30);
     if (QTest::currentTestFailed())
         return;
-    const QMap<QString, QByteArray> before = digests(site);
+    const QMap<QString, QByteArray> before = fixtures::digests(site);
     m_strings->ReplaceInPlace = ProgramWords::replaceInPlaceWord(replacing);
     openWindow(site, true);
     if (QTest::currentTestFailed())
@@ -283,11 +266,14 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
             return;
         asked = true;
         askedAt = m_bar->value();
-        if (byKey)
+        if (how == u"Esc")
             QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        else if (how == u"close")
+            m_window->close();
         else
             clickOnScreen(stop, stop->rect().center());
     });
+    QSignalSpy shutDown(m_window.get(), &MainWindow::shutDownFinished);
     watcher.start();
     QTimer::singleShot(0, this, [&] { m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click(); });
     QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
@@ -301,7 +287,7 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("中止しました"));
 
     // Every page and image as it was, and nothing else but the empty output folders.
-    const QMap<QString, QByteArray> after = digests(site);
+    const QMap<QString, QByteArray> after = fixtures::digests(site);
     QStringList extra;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (!before.contains(it.key()))
@@ -310,6 +296,13 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QVERIFY2(extra.isEmpty(), qPrintable(extra.mid(0, 5).join(u'\n')));
     QCOMPARE(after, before);
 
+    if (how == u"close") {
+        // The window closed once the run had stopped, through its usual shut-down.
+        QTRY_COMPARE(shutDown.size(), 1);
+        QVERIFY(!m_window->isVisible());
+        return;
+    }
+    QVERIFY(shutDown.isEmpty());
     // The window is usable again.
     QVERIFY(m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->isEnabled());
     QVERIFY(m_window->filePanel().isEnabled());

@@ -9,6 +9,8 @@
 #include "ui/HelpViewer.h"
 #include "ui/MainMenu.h"
 #include "ui/MainWindow.h"
+#include "ui/TwipsLayout.h"
+#include "ui/WindowJobHost.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,6 +51,7 @@ private slots:
     void fileDialogTypeColumnSaysFolder();
     void commonPageFramesStayApart_data();
     void commonPageFramesStayApart();
+    void firstLinesReachTheLogAtOnce();
 
 private:
     void selectPage(const QString &name);
@@ -108,8 +112,16 @@ void TestWindowDetails::allImagesPatternHasAName()
     QVERIFY(combo->currentText().startsWith(u"*.jpg;*.jpeg;*.gif;"));
     QCOMPARE(m_window->filePanel().entryCount(), 1);
     QCOMPARE(m_window->filePanel().entryName(0), QStringLiteral("a.gif"));
-    // Its start shows in the box, not its end.
+    // Its start shows in the box, not its end, also once Tab has passed through the box.
     QCOMPARE(combo->lineEdit()->cursorPosition(), 0);
+    QLineEdit *edit = combo->lineEdit();
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    edit->selectAll();
+    QCOMPARE(edit->cursorPosition(), int(combo->currentText().size()));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &out);
+    QCOMPARE(edit->cursorPosition(), 0);
 }
 
 void TestWindowDetails::savedPageKeepsItsLineEnds_data()
@@ -268,6 +280,33 @@ void TestWindowDetails::commonPageFramesStayApart()
     auto *above = page->findChild<QGroupBox *>(QStringLiteral("FrmFormats"));
     QVERIFY2(heading->geometry().top() - above->geometry().bottom() >= 6,
              qPrintable(QString::number(heading->geometry().top() - above->geometry().bottom())));
+}
+
+// A run's first lines are in the log as soon as the job writes them, before the window has
+// handled an event; later lines wait for the next repaint, and none is lost or changed.
+void TestWindowDetails::firstLinesReachTheLogAtOnce()
+{
+    TwipsLayout layout(96);
+    QWidget page;
+    FilePanel files(layout, &page);
+    QPlainTextEdit log;
+    QPlainTextEdit html;
+    QProgressBar bar;
+    QLabel caption;
+    ScriptedPrompter prompter;
+    WindowJobHost host(files, log, html, bar, caption, prompter);
+    host.startJob();
+    QStringList expected;
+    for (int i = 0; i < 200; ++i) {
+        host.appendLog(QStringLiteral("File: p%1.html\r\n").arg(i));
+        expected.append(QStringLiteral("File: p%1.html").arg(i));
+        if (i == 0)
+            QCOMPARE(log.toPlainText(), QStringLiteral("File: p0.html\n"));
+    }
+    QVERIFY(log.toPlainText().contains(u"File: p30.html\n"));
+    QVERIFY(!log.toPlainText().contains(u"File: p199.html"));
+    host.flushLog();
+    QCOMPARE(log.toPlainText(), expected.join(u'\n') + u'\n');
 }
 
 QTEST_MAIN(TestWindowDetails)

@@ -6,6 +6,9 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf 'GIF89a\040\000\020\000\000\000\000;' > "$dir/a.gif"
 printf 'not an image' > "$dir/bad.gif"
+printf 'GIF89a\100\000\040\000\000\000\000;' > "$dir/b.gif"
+printf 'GIF89a\020\000\020\000\000\000\000;' > "$dir/sq.gif"
+printf '<img src="a.gif" srcset="gone.gif 100w, b.gif 60w, sq.gif 2x" width="32" height="16">\n' > "$dir/set.html"
 printf '<img src="a.gif">\n<img src="a.gif" width="9" height="9">\n<img src="gone.gif">\n<img src="bad.gif">\n<img src="https://example.org/x.gif">\n' > "$dir/p.html"
 printf '<IMG SRC="a.gif" WIDTH="32" HEIGHT="16">\n' > "$dir/name with space.html"
 status=0
@@ -21,7 +24,8 @@ run = log["runs"][0]
 assert len(log["runs"]) == 1
 rules = [r["id"] for r in run["tool"]["driver"]["rules"]]
 kinds = sorted(r["ruleId"] for r in run["results"])
-assert kinds == ["missing-image", "missing-size", "skipped", "stale-size", "unknown-image"], kinds
+assert kinds == ["missing-image", "missing-size", "skipped", "srcset-missing", "srcset-ratio", "srcset-width",
+                 "stale-size", "unknown-image"], kinds
 for result in run["results"]:
     assert rules[result["ruleIndex"]] == result["ruleId"]
     region = result["locations"][0]["physicalLocation"]["region"]
