@@ -59,9 +59,11 @@ bool StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::Kin
         }
         if (lock.state() == FolderLock::State::Failed) {
             // A filesystem without locks still gets its pages written, as it always did.
-            if (lock.error() == ENOLCK || lock.error() == EOPNOTSUPP || lock.error() == ENOSYS)
+            const int error = lock.status().fileError()->code;
+            if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
                 return true;
-            host.prompter().ask({AnalysisMessages::lockFailed(FileError{folder, lock.error()}.text()), {}, Buttons::Ok,
+            // Worded with the folder as the run names it, not the lock's own path for it.
+            host.prompter().ask({AnalysisMessages::lockFailed(FileError{folder, error}.text()), {}, Buttons::Ok,
                                  Icon::Exclamation, Answer::Ok});
             return false;
         }

@@ -189,10 +189,11 @@ void TestTextFile::fullDiskSaysSo()
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         QSKIP("no /dev/full here");
-    const int error = writeAll(fd, QByteArray(100000, 'x'));
+    const Status written = writeAll(fd, QByteArray(100000, 'x'), u"/site/p.html"_qs);
     ::close(fd);
-    QCOMPARE(error, ENOSPC);
-    QCOMPARE(FileError({u"/site/p.html"_qs, error}).text(), u"/site/p.html: ディスクの空き容量が足りません"_qs);
+    QVERIFY(written.failed());
+    QCOMPARE(written.fileError()->code, ENOSPC);
+    QCOMPARE(written.error(), u"/site/p.html: ディスクの空き容量が足りません"_qs);
 }
 
 void TestTextFile::errorWords_data()
