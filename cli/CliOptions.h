@@ -34,7 +34,7 @@ struct JobArguments {
     QStringList excludes;              // globs of pages left out of folder runs
     bool quiet = false;
     bool version = false;
-    std::optional<int> jobs; // threads for the pages; every core when not given
+    std::optional<int> jobs; // threads for the pages; the run's own default when not given
 };
 
 // The arguments of `command`, or the reason they are not usable.

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace sorvane {
@@ -44,8 +45,16 @@ AnalysisRun::AnalysisRun(OptionSet &options, JobHost &host, QString &analysisOut
     , m_host(host)
     , m_analysisOutDir(analysisOutDir)
     , m_replaceInPlace(replaceInPlace)
-    , m_jobs(std::max(1, QThread::idealThreadCount()))
+    , m_jobs(defaultJobs())
 {
+}
+
+int AnalysisRun::defaultJobs()
+{
+    // One thread places every page the others make: past about eight workers it is the one they
+    // all wait for, and more of them only crowd the cores and the folders' locks.
+    constexpr int MostWorthwhile = 8;
+    return std::clamp(QThread::idealThreadCount(), 1, MostWorthwhile);
 }
 
 JobResult AnalysisRun::run()

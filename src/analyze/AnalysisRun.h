@@ -37,6 +37,8 @@ public:
     // Threads for the pages (at least 1). A run that may ask about tags (query mode) uses one;
     // any other gives the same log, messages and files with any number.
     void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
+    // The threads a run takes unless told: the machine's cores, up to what still pays.
+    static int defaultJobs();
     // The runs of one command share what they learn of images: each is probed once.
     void shareImageSizes(ImageSizes &sizes) { m_sizes = &sizes; }
     // ... and the threads their pages are done on.

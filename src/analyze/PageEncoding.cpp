@@ -263,6 +263,7 @@ QString readBackProblem(const QByteArray &written, const PageText &page)
 // The same tests as detect(), each carried from piece to piece.
 struct ReadBackCheck::State {
     QByteArray head;         // the first bytes, where a byte-order mark and a <meta> are read
+    bool decided = false;    // a whole head with a mark or a <meta>: nothing after it counts
     QByteArray tail;         // the last few bytes, where an escape may begin
     bool sevenBit = true;
     bool jisEscape = false;
@@ -284,8 +285,18 @@ ReadBackCheck::~ReadBackCheck() = default;
 void ReadBackCheck::add(QByteArrayView bytes)
 {
     State &s = *m_state;
-    if (s.head.size() < MetaWindow)
+    if (s.decided)
+        return;
+    if (s.head.size() < MetaWindow) {
         s.head += bytes.first(std::min(bytes.size(), MetaWindow - s.head.size()));
+        // Most pages say their encoding at the top; the tests below would only be asked for
+        // when they do not.
+        if (s.head.size() == MetaWindow && (!byteOrderMarkEncoding(s.head).isEmpty() || !metaCharset(s.head).isEmpty())) {
+            s.decided = true;
+            return;
+        }
+    }
+    const bool sevenBitBefore = s.sevenBit;
     for (const char c : bytes) {
         if (uchar(c) >= 0x80) {
             s.sevenBit = false;
@@ -304,6 +315,9 @@ void ReadBackCheck::add(QByteArrayView bytes)
         piece.chop(carried);
         s.validUtf8 = QByteArrayView(piece).isValidUtf8();
     }
+    // ASCII reads as itself in both, scores nothing and leaves neither decoder in a sequence.
+    if (sevenBitBefore && s.sevenBit)
+        return;
     s.sjisScore += japaneseScore(s.sjis.decode(bytes));
     s.eucScore += japaneseScore(s.euc.decode(bytes));
 }

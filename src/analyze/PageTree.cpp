@@ -157,16 +157,19 @@ private:
                 m_notes->unreadable.append(folder);
             return;
         }
-        entryFor(folder);
+        // The folder's absolute path is worked out once for all its pages, not once a page.
+        const QString folderKey = key(folder);
+        const qsizetype folderBytes = absoluteLength(folder);
+        entryFor(folder, folderKey);
         for (const QString &name : listing->files) {
             if (!isPageName(name, PageNameSource::Found))
                 continue;
-            if (tooLong(folder, name)) {
+            if (tooLong(folderBytes, name)) {
                 if (m_notes)
                     m_notes->tooLong.append(JoinPath(name, folder));
                 continue;
             }
-            addPage(folder, name);
+            addPage(folder, folderKey, name);
         }
         const QStringList &subfolders = listing->folders;
         // A sibling's output ("../out") is known before any sibling is walked.
@@ -219,9 +222,10 @@ private:
         return !canonical.isEmpty() && m_outputsSeen.contains(canonical);
     }
 
-    PageFolder &entryFor(const QString &folder)
+    PageFolder &entryFor(const QString &folder) { return entryFor(folder, key(folder)); }
+
+    PageFolder &entryFor(const QString &folder, const QString &k)
     {
-        const QString k = key(folder);
         if (const auto it = m_index.constFind(k); it != m_index.cend())
             return m_folders[*it];
         noteOutputsOf(folder);
@@ -230,10 +234,12 @@ private:
         return m_folders.last();
     }
 
-    PageFolder &addPage(const QString &folder, const QString &name)
+    PageFolder &addPage(const QString &folder, const QString &name) { return addPage(folder, key(folder), name); }
+
+    PageFolder &addPage(const QString &folder, const QString &folderKey, const QString &name)
     {
-        PageFolder &entry = entryFor(folder);
-        QSet<QString> &seen = m_pagesSeen[key(folder)];
+        PageFolder &entry = entryFor(folder, folderKey);
+        QSet<QString> &seen = m_pagesSeen[folderKey];
         if (!seen.contains(name)) {
             seen.insert(name);
             entry.pages.append(name);
@@ -244,7 +250,8 @@ private:
 #ifdef _WIN32
     // Windows names files in UTF-16, which Qt keeps as it is, and the program reaches paths of any
     // length through their "\\?\" form: no name is lost and none is too long.
-    bool tooLong(const QString &, const QString &) const { return false; }
+    static qsizetype absoluteLength(const QString &) { return 0; }
+    bool tooLong(qsizetype, const QString &) const { return false; }
     static bool tooLongToList(const QString &) { return false; }
     void notePagesBelow(const QString &, const QString &, const QString &) {}
 #else
@@ -256,10 +263,9 @@ private:
 
     // The page's path, its output's and the temporary beside it must each fit PATH_MAX with its
     // terminating zero; a temporary's name (".sv-XXXXXX") is ten bytes.
-    bool tooLong(const QString &folder, const QString &name) const
+    bool tooLong(qsizetype folderBytes, const QString &name) const
     {
         const qsizetype nameBytes = std::max<qsizetype>(nativeName(name).size(), 10);
-        const qsizetype folderBytes = absoluteLength(folder);
         const qsizetype output = folderBytes + 1 + nativeName(m_currentOutput).size() + 1 + nameBytes;
         return std::max(folderBytes + 1 + nameBytes, output) >= PATH_MAX;
     }

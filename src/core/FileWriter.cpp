@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -134,6 +135,9 @@ int syncFolder(const QString &folder)
 }
 
 std::atomic<int> flushes{0};
+
+// Enough to keep the folders' locks busy, few enough not to crowd the disk.
+constexpr size_t PlacingThreads = 8;
 
 // One flush per filesystem writes out every file staged on it; 0, or the first errno.
 int syncFilesystems(const QSet<QString> &folders)
@@ -390,22 +394,65 @@ QList<StagedWrites::Failure> StagedWrites::commit()
         m_staged.clear();
         return failures;
     }
+    // A rename locks its folder: the folders are placed side by side, each on one thread.
+    QHash<QString, size_t> groupOf;
+    std::vector<std::vector<qsizetype>> groups;
+    for (qsizetype i = 0; i < m_staged.size(); ++i) {
+        if (m_staged.at(i).discarded)
+            continue;
+        const QString folder = folderOf(m_staged.at(i).target);
+        auto at = groupOf.constFind(folder);
+        if (at == groupOf.cend()) {
+            at = groupOf.insert(folder, groups.size());
+            groups.emplace_back();
+        }
+        groups[*at].push_back(i);
+    }
+    struct Placing {
+        QList<Failure> failures;
+        QList<qsizetype> placed;
+        std::vector<int> replaced;
+    };
+    const size_t threads = std::min<size_t>(PlacingThreads, groups.size());
+    std::vector<Placing> placings(std::max<size_t>(threads, 1));
+    const auto place = [&](size_t share) {
+        Placing &placing = placings[share];
+        for (size_t g = share; g < groups.size(); g += placings.size()) {
+            for (const qsizetype i : groups[g]) {
+                const Staged &staged = m_staged.at(i);
+                // The file a rename replaces is held open, so that freeing its blocks, which can
+                // take the filesystem a while, waits for the renames and is done on a few threads
+                // at once.
+                const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+                if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
+                    placing.failures.append({i, FileError{staged.target, error}});
+                else
+                    placing.placed.append(i);
+                if (held >= 0)
+                    placing.replaced.push_back(held);
+            }
+        }
+    };
+    if (placings.size() == 1) {
+        place(0);
+    } else {
+        std::vector<std::thread> helpers;
+        for (size_t t = 1; t < placings.size(); ++t)
+            helpers.emplace_back(place, t);
+        place(0);
+        for (std::thread &helper : helpers)
+            helper.join();
+    }
     QList<qsizetype> placed;
     std::vector<int> replaced;
-    for (qsizetype i = 0; i < m_staged.size(); ++i) {
-        const Staged &staged = m_staged.at(i);
-        if (staged.discarded)
-            continue;
-        // The file a rename replaces is held open, so that freeing its blocks, which can take
-        // the filesystem a while, waits for the renames and is done on a few threads at once.
-        const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
-            failures.append({i, FileError{staged.target, error}});
-        else
-            placed.append(i);
-        if (held >= 0)
-            replaced.push_back(held);
+    for (Placing &placing : placings) {
+        failures += placing.failures;
+        placed += placing.placed;
+        replaced.insert(replaced.end(), placing.replaced.begin(), placing.replaced.end());
     }
+    // Reported in the order the files were staged, whichever thread placed them.
+    std::sort(failures.begin(), failures.end(), [](const Failure &a, const Failure &b) { return a.index < b.index; });
+    std::sort(placed.begin(), placed.end());
     letGo(replaced);
     // A file whose new name is not known to be on disk is not reported as written.
     if (const int error = syncFilesystems(folders)) {

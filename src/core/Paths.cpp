@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #ifndef _WIN32
 #include <climits>
@@ -138,6 +139,10 @@ QByteArray nativeName(const QString &name)
 
 QString shownName(const QString &name)
 {
+    // Nearly every line of a log has nothing to escape: it is handed on as it is, uncopied.
+    const auto escaped = [](QChar c) { return c.unicode() >= FirstEscape && c.unicode() <= LastEscape; };
+    if (std::none_of(name.cbegin(), name.cend(), escaped))
+        return name;
     QString out;
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {

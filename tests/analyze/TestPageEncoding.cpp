@@ -188,6 +188,18 @@ void TestPageEncoding::readBackInPieces_data()
     QTest::newRow("EUC-JP prose, long") << "<p>" + QByteArray(EucNihongo + EucHiragana).repeated(300) << QByteArray("EUC-JP");
     QTest::newRow("UTF-8 cut off") << QString(u"<p>日本語"_qs).toUtf8().chopped(1) << QByteArray("Shift_JIS");
     QTest::newRow("escapes past the first piece") << QByteArray(2000, 'a') + JisNihongo << QByteArray("ISO-2022-JP");
+    // A whole head with a mark or a <meta> decides alone, whatever comes after it.
+    QTest::newRow("<meta> in the head, Shift_JIS after")
+        << "<meta charset=\"utf-8\">" + QByteArray(1100, 'a') + QByteArray(SjisNihongo).repeated(50) << QByteArray("UTF-8");
+    QTest::newRow("<meta> cut by the end of the head")
+        << QByteArray(1010, 'a') + "<meta charset=\"euc-jp\">" + QByteArray(EucNihongo).repeated(50) << QByteArray("EUC-JP");
+    QTest::newRow("byte-order mark, EUC-JP after")
+        << "\xEF\xBB\xBF" + QByteArray(1100, 'a') + QByteArray(EucNihongo).repeated(50) << QByteArray("UTF-8");
+    // ASCII first, for more than a piece: the Japanese after it is still weighed.
+    QTest::newRow("ASCII, then EUC-JP prose")
+        << QByteArray(3000, 'a') + QByteArray(EucNihongo + EucHiragana).repeated(100) << QByteArray("EUC-JP");
+    QTest::newRow("ASCII, then Shift_JIS prose")
+        << QByteArray(3000, 'a') + QByteArray(SjisNihongo + SjisHiragana + SjisHyou).repeated(100) << QByteArray("Shift_JIS");
 }
 
 // Handed over piece by piece as a page is written, the read-back check finds what it finds in

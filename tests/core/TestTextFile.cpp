@@ -57,6 +57,7 @@ private slots:
     void permissionsAndTimes();
     void keepExistingLeavesTheFile();
     void stagedWritesAppearOnCommit();
+    void stagedWritesOverFolders();
 
 private:
     QTemporaryDir m_dir;
@@ -342,6 +343,40 @@ void TestTextFile::stagedWritesAppearOnCommit()
     QCOMPARE(contents(kept), QByteArray("new"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              (QStringList{u"b.htm"_qs, u"kept.htm"_qs}));
+}
+
+// A commit over many folders places them side by side; what fails is still told by the index it
+// was staged at, in that order, and every other file is placed.
+void TestTextFile::stagedWritesOverFolders()
+{
+    QTemporaryDir dir;
+    StagedWrites writes;
+    QStringList targets;
+    for (int folder = 0; folder < 12; ++folder) {
+        const QString sub = dir.filePath(u"f"_qs + QString::number(folder));
+        QVERIFY(QDir().mkpath(sub));
+        for (int page = 0; page < 5; ++page)
+            targets.append(sub + u"/p"_qs + QString::number(page) + u".htm"_qs);
+    }
+    // A folder where a page is to go: that rename fails, the others do not.
+    const QList<qsizetype> blocked = {7, 31, 58};
+    for (const qsizetype i : blocked)
+        QVERIFY(QDir().mkpath(targets.at(i)));
+    for (const QString &target : std::as_const(targets))
+        QVERIFY(writes.stage({target, target.toUtf8(), std::nullopt, false}).ok());
+    const QList<StagedWrites::Failure> failures = writes.commit();
+    QList<qsizetype> failed;
+    for (const StagedWrites::Failure &failure : failures) {
+        failed.append(failure.index);
+        QCOMPARE(failure.error.path, targets.at(failure.index));
+    }
+    QCOMPARE(failed, blocked);
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!blocked.contains(i))
+            QCOMPARE(contents(targets.at(i)), targets.at(i).toUtf8());
+        const QDir folder = QFileInfo(targets.at(i)).dir();
+        QVERIFY(folder.entryList({u".sv-*"_qs}, QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
