@@ -4,6 +4,8 @@
 #include "ImageSizes.h"
 #include "ImgTagScanner.h"
 
+#include <algorithm>
+
 namespace sorvane {
 
 RewriteImgTags::RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes, Prompter *questions)
@@ -143,12 +145,26 @@ void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
 void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
 {
     const QStringView tagText = tag.text(page);
-    if (!srcOf(page, tag))
-        return;
     const auto keepAsItIs = [&] {
         put(page, tag, tagText);
         logPair(tagText, tagText.toString());
     };
+    if (!srcOf(page, tag)) {
+        // Only the author's markup can take a size without a SRC: a rebuilt tag begins with one.
+        if (!m_rules.keepMarkup)
+            return;
+        TagImage image = m_finder.candidatesOnly(page, tag);
+        if (image.srcset.isEmpty())
+            return;
+        image.indexInPage = m_imgIndex;
+        const bool lookedAt = std::any_of(image.srcset.cbegin(), image.srcset.cend(), [](const SrcsetImage &c) {
+            return c.found != SrcsetImage::Found::NotLookedUp;
+        });
+        if (lookedAt && sizingProbe(image).width <= 0)
+            m_log.appendLog(AnalysisMessages::imageNotFound());
+        decideTag(page, tag, image, {});
+        return;
+    }
     const TagImageFinder::Located located = m_finder.locate(page, tag);
     if (located.keptAsItIs) {
         if (!located.logLine.isEmpty())
@@ -159,11 +175,8 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
         return;
     }
 
-    // The tag is decided by the rules as they stood when it was reached: a Cancel ends query
-    // mode only for the tags after it.
     // The image is looked at before query mode asks, so that the question can say what "Yes"
     // writes.
-    const DecisionRules rules = m_rules;
     TagImageFinder::Looked looked = m_finder.lookUp(located);
     looked.image.indexInPage = m_imgIndex;
     looked.image.srcset = m_finder.lookUpSrcset(page, tag);
@@ -172,19 +185,30 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
         = looked.image.lookedUp && looked.image.probe.width == 0 && sizingProbe(looked.image).width > 0;
     if (!looked.logLine.isEmpty() && !sizedByCandidates)
         m_log.appendLog(looked.logLine);
-    rewriteSources(page, tag, looked.image);
-    TagDecision decision = decide(page, tag, looked.image, rules);
+    decideTag(page, tag, looked.image, looked.whyNotLookedUp);
+}
+
+// The tag's sources, then the tag as decide() makes it, asking first in query mode.
+void RewriteImgTags::decideTag(QStringView page, const ScannedTag &tag, const TagImage &image,
+                               const QString &whyNotLookedUp)
+{
+    const QStringView tagText = tag.text(page);
+    // The tag is decided by the rules as they stood when it was reached: a Cancel ends query
+    // mode only for the tags after it.
+    const DecisionRules rules = m_rules;
+    rewriteSources(page, tag, image);
+    TagDecision decision = decide(page, tag, image, rules);
     if (decision.asks) {
-        const ProbeResult probe
-            = looked.image.lookedUp ? sizingProbe(looked.image) : ProbeResult{ImageKind::Unknown, 0, 0};
-        decision = decide(page, tag, looked.image, rules, askToUpdateSize(tagText, probe, decision.measured));
+        const ProbeResult probe = image.lookedUp ? sizingProbe(image) : ProbeResult{ImageKind::Unknown, 0, 0};
+        decision = decide(page, tag, image, rules, askToUpdateSize(tagText, probe, decision.measured));
     }
     if (decision.fileNameAlt)
         m_fileNameAlt = decision.fileNameAlt;
     if (m_reporting)
-        m_reports.append(reportOf(page, tag, looked.image, decision, looked.whyNotLookedUp));
+        m_reports.append(reportOf(page, tag, image, decision, whyNotLookedUp));
     if (decision.newTag.isNull()) {
-        keepAsItIs();
+        put(page, tag, tagText);
+        logPair(tagText, tagText.toString());
         return;
     }
     replace(page, tag, m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag));

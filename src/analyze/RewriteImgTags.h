@@ -67,6 +67,7 @@ public:
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
     void rewriteTag(QStringView page, const ScannedTag &tag);
+    void decideTag(QStringView page, const ScannedTag &tag, const TagImage &image, const QString &whyNotLookedUp);
     void rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image);
     void put(QStringView page, const ScannedTag &tag, QStringView text);
     void replace(QStringView page, const ScannedTag &tag, QString newTag);

@@ -75,6 +75,8 @@ std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
         if (report.width.isNull() && report.height.isNull())
             return SizeFinding::Kind::NoIntrinsicSize;
         return std::nullopt;
+    case Lookup::CandidatesOnly:
+        return std::nullopt;
     case Lookup::Measured:
         break;
     }
@@ -156,8 +158,8 @@ public:
     {
     }
 
-    // What the analysis would do with each tag with a SRC, handed on in page order as each tag
-    // is read; a <source> with a SRCSET is reported for its candidates alone.
+    // What the analysis would do with each tag with a SRC or a SRCSET, handed on in page order as
+    // each tag is read; a <source> with a SRCSET is reported for its candidates alone.
     void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
     {
         finder.startPage(pageFolder);
@@ -177,8 +179,12 @@ public:
             }
             ++imgIndex;
             // What the author marked is theirs.
-            if (tag.ignored || !srcOf(page, tag))
+            if (tag.ignored)
                 continue;
+            if (!srcOf(page, tag)) {
+                walkCandidatesOnly(page, tag, imgIndex, give);
+                continue;
+            }
             const TagImageFinder::Located located = finder.locate(page, tag);
             if (located.keptAsItIs) {
                 give(notLookedUpReport(page, tag, located.whyNotLookedUp));
@@ -187,18 +193,35 @@ public:
             TagImageFinder::Looked looked = finder.lookUp(located);
             looked.image.indexInPage = imgIndex;
             looked.image.srcset = finder.lookUpSrcset(page, tag);
-            const TagDecision decision = decide(page, tag, looked.image, rules);
-            TagReport report = reportOf(page, tag, looked.image, decision, looked.whyNotLookedUp);
-            if (!looked.image.srcset.isEmpty()) {
-                // The candidates are held to the size as written, unless that is itself stale.
-                std::optional<PixelSize> size = writtenPixels(page, tag);
-                if (!size || isStale(decision.fit) || !decision.measured)
-                    size = decision.measured ? std::optional<PixelSize>(PixelSize{report.probe.width, report.probe.height})
-                                             : std::nullopt;
-                report.srcsetProblems = srcsetProblems(looked.image.srcset, size);
-            }
-            give(report);
+            give(decided(page, tag, looked.image, looked.whyNotLookedUp));
         }
+    }
+
+    TagReport decided(QStringView page, const ScannedTag &tag, const TagImage &image, const QString &whyNotLookedUp)
+    {
+        const TagDecision decision = decide(page, tag, image, rules);
+        TagReport report = reportOf(page, tag, image, decision, whyNotLookedUp);
+        if (!image.srcset.isEmpty()) {
+            // The candidates are held to the size as written, unless that is itself stale.
+            std::optional<PixelSize> size = writtenPixels(page, tag);
+            if (!size || isStale(decision.fit) || !decision.measured)
+                size = decision.measured ? std::optional<PixelSize>(PixelSize{report.probe.width, report.probe.height})
+                                         : std::nullopt;
+            report.srcsetProblems = srcsetProblems(image.srcset, size);
+        }
+        return report;
+    }
+
+    // An IMG with a SRCSET and no SRC: sized as the analysis sizes it while the author's markup is
+    // kept; otherwise only its candidates are held to their files.
+    void walkCandidatesOnly(QStringView page, const ScannedTag &tag, qsizetype imgIndex,
+                            const std::function<void(const TagReport &)> &give)
+    {
+        TagImage image = finder.candidatesOnly(page, tag);
+        if (image.srcset.isEmpty())
+            return;
+        image.indexInPage = imgIndex;
+        give(rules.keepMarkup ? decided(page, tag, image, {}) : candidatesOnlyReport(page, tag, image.srcset));
     }
 
     void walkSource(QStringView page, const ScannedTag &tag, const std::function<void(const TagReport &)> &give)
@@ -432,7 +455,7 @@ void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString 
             std::tie(finding.line, finding.column) = cursor.at(report.at);
             finding.kind = *kind;
             finding.tag = tag;
-            if (report.lookup != TagReport::Lookup::NotLookedUp)
+            if (report.lookup != TagReport::Lookup::NotLookedUp && !report.image.isEmpty())
                 finding.image = shown(report.image);
             finding.imageWidth = report.probe.width;
             finding.imageHeight = report.probe.height;

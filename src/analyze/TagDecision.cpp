@@ -451,13 +451,42 @@ DecisionRules DecisionRules::from(const OptionSet &options, const QString &align
     return rules;
 }
 
+namespace {
+
+// Where a finding about the tag's image points: its SRC, else its SRCSET.
+qsizetype imageAt(QStringView page, const ScannedTag &tag)
+{
+    if (const TagAttribute *src = srcOf(page, tag))
+        return src->valueStart;
+    const TagAttribute *srcset = tag.anyCase(page, u"SRCSET");
+    return srcset ? srcset->valueStart : tag.start;
+}
+
+} // namespace
+
 TagReport notLookedUpReport(QStringView page, const ScannedTag &tag, const QString &why)
 {
     TagReport report;
     report.tagStart = tag.start;
     report.tagEnd = tag.end;
-    report.at = srcOf(page, tag)->valueStart;
+    report.at = imageAt(page, tag);
     report.whyNotLookedUp = why;
+    return report;
+}
+
+TagReport candidatesOnlyReport(QStringView page, const ScannedTag &tag, const QList<SrcsetImage> &srcset)
+{
+    TagReport report;
+    report.tagStart = tag.start;
+    report.tagEnd = tag.end;
+    report.at = imageAt(page, tag);
+    report.lookup = TagReport::Lookup::CandidatesOnly;
+    report.width = valueOf(page, tag.anyCase(page, u"WIDTH")).toString();
+    report.height = valueOf(page, tag.anyCase(page, u"HEIGHT")).toString();
+    std::optional<PixelSize> size = writtenPixels(page, tag);
+    if (!size)
+        size = layoutSizeOf(srcset);
+    report.srcsetProblems = srcsetProblems(srcset, size);
     return report;
 }
 
@@ -473,8 +502,10 @@ TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &imag
     TagReport report;
     report.tagStart = tag.start;
     report.tagEnd = tag.end;
-    report.at = srcOf(page, tag)->valueStart;
+    report.at = imageAt(page, tag);
+    const bool hasSrc = srcOf(page, tag);
     report.lookup = decision.measured    ? TagReport::Lookup::Measured
+        : !hasSrc                        ? TagReport::Lookup::CandidatesOnly
         : image.probe.noIntrinsicSize    ? TagReport::Lookup::NoIntrinsicSize
         : image.probe.fileExists         ? TagReport::Lookup::NotAnImage
                                          : TagReport::Lookup::Missing;
@@ -504,7 +535,7 @@ TagDecision decide(QStringView page, const ScannedTag &scanned, const TagImage &
                    std::optional<bool> update)
 {
     const Tag tag(page, scanned);
-    const TagAttribute &src = *srcOf(page, scanned);
+    const TagAttribute *src = srcOf(page, scanned);
     const TagAttribute *width = tag.anyCase(u"WIDTH");
     const TagAttribute *height = tag.anyCase(u"HEIGHT");
     TagDecision decision;
@@ -565,9 +596,11 @@ TagDecision decide(QStringView page, const ScannedTag &scanned, const TagImage &
             decision.newTag = std::move(newTag);
         return decision;
     }
+    if (!src)
+        return decision;
     const Placed placed = placeAltBorderAlign(tag, image, rules, decision.fileNameAlt);
-    QString newTag = assembleTag(tag, src, size, placed, rules.force, lazy);
-    if (readsAsBuilt(tag, src, newTag, size, placed, rules.force, lazy))
+    QString newTag = assembleTag(tag, *src, size, placed, rules.force, lazy);
+    if (readsAsBuilt(tag, *src, newTag, size, placed, rules.force, lazy))
         decision.newTag = std::move(newTag);
     return decision;
 }

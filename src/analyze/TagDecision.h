@@ -80,7 +80,8 @@ QList<SrcsetProblem> srcsetProblems(const QList<SrcsetImage> &srcset, std::optio
 // The size a tag has written, when both sides are whole numbers of pixels.
 std::optional<PixelSize> writtenPixels(QStringView page, const ScannedTag &tag);
 
-// What becomes of one IMG tag with a SRC.
+// What becomes of one IMG tag with a SRC, or with a SRCSET alone while the author's markup is
+// kept (a rebuilt tag begins with a SRC such a tag has not).
 struct TagDecision {
     // The new tag, or null when the tag, its attributes moved, would read otherwise than built
     // and is kept as written.
@@ -95,11 +96,13 @@ struct TagDecision {
 // What the analysis found for one IMG tag with a SRC: the check reports from these what the
 // analysis would do, without doing it.
 struct TagReport {
-    enum class Lookup { NotLookedUp, Missing, NotAnImage, NoIntrinsicSize, Measured };
+    // CandidatesOnly: an IMG without a SRC that is not sized, or none of whose candidates has a
+    // size; its candidates' findings say what is wrong.
+    enum class Lookup { NotLookedUp, Missing, NotAnImage, NoIntrinsicSize, Measured, CandidatesOnly };
 
     qsizetype tagStart = 0;
     qsizetype tagEnd = 0; // the '>'
-    qsizetype at = 0;     // what a finding points at: the SRC value, or the size as written
+    qsizetype at = 0;     // what a finding points at: the SRC (else SRCSET) value, or the size as written
     Lookup lookup = Lookup::NotLookedUp;
     QString whyNotLookedUp;
     QString image; // the file looked up
@@ -119,6 +122,9 @@ TagReport reportOf(QStringView page, const ScannedTag &tag, const TagImage &imag
 
 // The SRC a browser reads: the first attribute of that name, in any case.
 const TagAttribute *srcOf(QStringView page, const ScannedTag &tag);
+// The report of an IMG without a SRC that the analysis does not size: its tag, for the count, and
+// its candidates held to the size as written, else to the size they give.
+TagReport candidatesOnlyReport(QStringView page, const ScannedTag &tag, const QList<SrcsetImage> &srcset);
 
 // Whether query mode asks about every tag, as it does without the refresh rule.
 bool asksAboutEveryTag(const DecisionRules &rules);

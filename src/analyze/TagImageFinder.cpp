@@ -176,6 +176,15 @@ QList<SrcsetImage> TagImageFinder::lookUpSrcset(QStringView page, const ScannedT
     return images;
 }
 
+TagImage TagImageFinder::candidatesOnly(QStringView page, const ScannedTag &tag)
+{
+    TagImage image;
+    image.lookedUp = true;
+    image.probe = ProbeResult{ImageKind::Unknown, 0, 0};
+    image.srcset = lookUpSrcset(page, tag);
+    return image;
+}
+
 // Read by name, the probe picks its reader by the name the page gives, so that choice is part of
 // what is remembered about a file; read by content, the bytes alone decide.
 ProbeResult TagImageFinder::measure(const QString &fileName, const QString &path, const QString &resolved)

@@ -48,6 +48,10 @@ public:
     // the tag has no SRCSET.
     QList<SrcsetImage> lookUpSrcset(QStringView page, const ScannedTag &tag);
 
+    // The image of an IMG without a SRC: nothing but its SRCSET's candidates (none when it has
+    // no SRCSET, or one no candidate of which is read).
+    TagImage candidatesOnly(QStringView page, const ScannedTag &tag);
+
 private:
     ProbeResult measure(const QString &fileName, const QString &path, const QString &resolved);
 

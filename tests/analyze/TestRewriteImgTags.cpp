@@ -640,6 +640,18 @@ void TestRewriteImgTags::keptMarkup_data()
         u"<img width=\"9\" src=\"a.gif\">"_qs, keep);
     row("after SRC, not SRCSET", u"<img srcset=\"a.gif 1x\" src=\"a.gif\" sizes=\"100vw\">"_qs,
         u"<img srcset=\"a.gif 1x\" src=\"a.gif\" width=\"32\" height=\"16\" sizes=\"100vw\">"_qs, keep);
+    row("after SRCSET when there is no SRC", u"<img srcset=\"a.gif 1x, pics/b.gif 2x\" alt=\"x\">"_qs,
+        u"<img srcset=\"a.gif 1x, pics/b.gif 2x\" width=\"32\" height=\"16\" alt=\"x\">"_qs, keep);
+    row("no SRC: upper case, single quotes", u"<IMG SRCSET='a.gif 1x' ALT=''>"_qs,
+        u"<IMG SRCSET='a.gif 1x' WIDTH='32' HEIGHT='16' ALT=''>"_qs, keep);
+    row("no SRC: no quotes, a candidate without a descriptor", u"<img srcset=a.gif>"_qs,
+        u"<img srcset=a.gif width=32 height=16>"_qs, keep);
+    row("no SRC: mixed names", u"<img SrcSet=\"a.gif\" Alt=\"\">"_qs,
+        u"<img SrcSet=\"a.gif\" width=\"32\" height=\"16\" Alt=\"\">"_qs, keep);
+    row("no SRC: a blank before a slash after an unquoted value", u"<img alt=x srcset=\"a.gif\"/>"_qs,
+        u"<img alt=x srcset=\"a.gif\" width=32 height=16 />"_qs, keep);
+    row("no SRC: a stale size written over in place", u"<img height='9' srcset=\"a.gif\" WIDTH=5>"_qs,
+        u"<img height='16' srcset=\"a.gif\" WIDTH=32>"_qs, keepRefresh);
     row("a missing image leaves the tag", u"<img src=\"none.gif\">"_qs, u"<img src=\"none.gif\">"_qs, keep);
     row("other tags of the page untouched", u"<P>x <img src=a.gif> <IMG SRC=\"pics/b.gif\"></P>"_qs,
         u"<P>x <img src=a.gif width=32 height=16> <IMG SRC=\"pics/b.gif\" WIDTH=\"10\" HEIGHT=\"20\"></P>"_qs, keep);
@@ -705,6 +717,11 @@ void TestRewriteImgTags::lazyLoading_data()
         u"<img src=a.gif width=32 height=16><img src=\"a.gif\" width=\"5\">"_qs, keepLazy);
     row("kept: none eager", u"<img src=\"a.gif\">"_qs,
         u"<img src=\"a.gif\" width=\"32\" height=\"16\" loading=\"lazy\" decoding=\"async\">"_qs, noneEager);
+    row("kept: a tag with SRCSET alone made lazy", u"<img src=a.gif><img srcset=\"a.gif 1x\">"_qs,
+        u"<img src=a.gif width=32 height=16><img srcset=\"a.gif 1x\" width=\"32\" height=\"16\" loading=\"lazy\" decoding=\"async\">"_qs,
+        keepLazy);
+    row("rebuilt: a tag with SRCSET alone passed over", u"<img src=a.gif><img srcset=\"a.gif 1x\">"_qs,
+        rebuilt + u"><img srcset=\"a.gif 1x\">", lazy);
     row("kept: tags without SRC and missing images count among the first",
         u"<img alt=\"\"><img src=\"none.gif\"><img src=\"a.gif\"><img src=\"a.gif\">"_qs,
         u"<img alt=\"\"><img src=\"none.gif\"><img src=\"a.gif\" width=\"32\" height=\"16\">"
@@ -810,6 +827,30 @@ void TestRewriteImgTags::srcsetSizes_data()
         u"<img src=\"a.gif\" width=\"32\" height=\"16\" srcset=\"gen/none.jpg 800w\">"_qs);
     row("a remote candidate is not looked at", u"<img src=\"a.gif\" srcset=\"https://x.test/b.jpg 800w\">"_qs, keep,
         u"<img src=\"a.gif\" width=\"32\" height=\"16\" srcset=\"https://x.test/b.jpg 800w\">"_qs);
+    // Without SRC the candidates alone size the tag, after its SRCSET.
+    row("no SRC: density candidates, the 1x one", u"<img srcset=\"gen/p800.jpg 2x, gen/p400.jpg 1x\">"_qs, keep,
+        u"<img srcset=\"gen/p800.jpg 2x, gen/p400.jpg 1x\" width=\"400\" height=\"250\">"_qs);
+    row("no SRC: without 1x, the first by its density", u"<img srcset=\"gen/p800.jpg 2x, gen/p1200.jpg 3x\">"_qs, keep,
+        u"<img srcset=\"gen/p800.jpg 2x, gen/p1200.jpg 3x\" width=\"400\" height=\"250\">"_qs);
+    row("no SRC: width candidates, the largest", u"<img srcset=\""_qs + widths + u"\" sizes=\"50vw\">", keep,
+        u"<img srcset=\""_qs + widths + u"\" width=\"1200\" height=\"750\" sizes=\"50vw\">");
+    row("no SRC: the generator's size is not stale", u"<img srcset=\""_qs + widths + u"\" width=1200 height=750>", keepRefresh,
+        u"<img srcset=\""_qs + widths + u"\" width=1200 height=750>");
+    row("no SRC: a candidate's own size is not stale", u"<img srcset=\""_qs + widths + u"\" width=800 height=500>", keepRefresh,
+        u"<img srcset=\""_qs + widths + u"\" width=800 height=500>");
+    row("no SRC: a stale size gets the largest", u"<img width=9 srcset=\""_qs + widths + u"\" height=9>", keepRefresh,
+        u"<img width=1200 srcset=\""_qs + widths + u"\" height=750>");
+    row("no SRC: no candidate file leaves the tag", u"<img srcset=\"gen/none.jpg 1x\">"_qs, keep,
+        u"<img srcset=\"gen/none.jpg 1x\">"_qs);
+    row("no SRC: only remote candidates leave the tag", u"<img srcset=\"https://x.test/b.jpg 800w\">"_qs, keep,
+        u"<img srcset=\"https://x.test/b.jpg 800w\">"_qs);
+    row("no SRC: an open quote leaves the tag", u"<img srcset=\"a.gif 1x>"_qs, keep, u"<img srcset=\"a.gif 1x>"_qs);
+    // The rebuilt tag begins with a SRC such a tag has not: it is passed over.
+    row("no SRC, rebuilt tags: passed over", u"<img srcset=\"gen/p400.jpg 1x\">"_qs, plain,
+        u"<img srcset=\"gen/p400.jpg 1x\">"_qs);
+    row("no SRC, rebuilt tags with force and refresh: passed over",
+        u"<img srcset=\"gen/p400.jpg 1x\" width=1 height=1>"_qs, forceRefresh,
+        u"<img srcset=\"gen/p400.jpg 1x\" width=1 height=1>"_qs);
 }
 
 // An IMG with a SRCSET gets the size its candidates give, whatever the options.
@@ -851,6 +892,13 @@ void TestRewriteImgTags::srcsetSizesTheMissingSrc_data()
     QTest::newRow("no candidate's size either: the line as before")
         << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs << u"<img src=\"none.jpg\" srcset=\"gen/gone.jpg 2x\">"_qs
         << NotFound;
+    QTest::newRow("no SRC: the candidates' size, no line")
+        << u"<img srcset=\"gen/p800.jpg 2x\">"_qs << u"<img srcset=\"gen/p800.jpg 2x\" width=\"400\" height=\"250\">"_qs
+        << QString();
+    QTest::newRow("no SRC and no candidate's size: the line")
+        << u"<img srcset=\"gen/gone.jpg 2x\">"_qs << u"<img srcset=\"gen/gone.jpg 2x\">"_qs << NotFound;
+    QTest::newRow("no SRC and only remote candidates: no line")
+        << u"<img srcset=\"https://x.test/b.jpg 2x\">"_qs << u"<img srcset=\"https://x.test/b.jpg 2x\">"_qs << QString();
 }
 
 // The log says no size was written only when none was.
@@ -919,6 +967,11 @@ void TestRewriteImgTags::pictureSources_data()
         u"<picture><source srcset=\"gen/sq800.jpg\" width=\"800\" height=\"800\">"_qs + imgSized + u"</picture>");
     row("a source outside a picture stays", u"<source srcset=\"gen/sq800.jpg\">"_qs + img, keep,
         u"<source srcset=\"gen/sq800.jpg\">"_qs + imgSized);
+    row("an IMG without SRC sizes its picture's art-directed source",
+        u"<picture><source srcset=\"gen/sq800.jpg\" media=\"(orientation: portrait)\">"
+        u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" alt=\"\"></picture>"_qs, keep,
+        u"<picture><source srcset=\"gen/sq800.jpg\" width=\"800\" height=\"800\" media=\"(orientation: portrait)\">"
+        u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=\"1200\" height=\"750\" alt=\"\"></picture>"_qs);
     row("a picture without an IMG leaves its sources to no other picture's",
         u"<picture><source srcset=\"gen/sq800.jpg\"></picture><picture>"_qs + img + u"</picture>", keep,
         u"<picture><source srcset=\"gen/sq800.jpg\"></picture><picture>"_qs + imgSized + u"</picture>");
@@ -981,7 +1034,10 @@ void TestRewriteImgTags::everyOptionSetTwice()
                          u"<img srcset=\"a.gif 1x\" src=a.gif><img height=\"16\" src=a.gif>"
                          u"<picture><source srcset='gen/sq400.webp 400w,gen/sq800.jpg 800w'><SOURCE SRCSET=gen/sq800.jpg>"
                          u"<source srcset=\"gen/p400.webp\" width=3><img src=gen/p400.jpg srcset=\"gen/p800.jpg 800w, "
-                         u"gen/p1200.jpg 1200w\" width=400 height=250></picture><img src=none.jpg srcset=\"gen/p800.jpg 2x\">"_qs;
+                         u"gen/p1200.jpg 1200w\" width=400 height=250></picture><img src=none.jpg srcset=\"gen/p800.jpg 2x\">"
+                         u"<img srcset=\"gen/p800.jpg 2x, gen/p400.jpg 1x\" alt=''><IMG SRCSET=gen/p1200.jpg/>"
+                         u"<picture><source srcset=gen/sq800.jpg><img srcset='gen/p400.jpg 400w,gen/p1200.jpg 1200w' "
+                         u"width=1 height=1></picture>"_qs;
     bool stable = false;
     runTwice(page, settings, m_site, stable);
     QVERIFY(stable);

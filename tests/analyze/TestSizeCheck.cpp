@@ -45,6 +45,8 @@ private slots:
     void srcsetFindings_data();
     void srcsetFindings();
     void srcsetMessages();
+    void srcsetWithoutSrc_data();
+    void srcsetWithoutSrc();
     void threadsGiveWhatOneGives_data();
     void threadsGiveWhatOneGives();
 
@@ -275,14 +277,17 @@ void TestSizeCheck::allFormats()
 void TestSizeCheck::staleIsWhatTheRefreshRewrites_data()
 {
     QTest::addColumn<bool>("force");
-    QTest::newRow("without force mode") << false;
-    QTest::newRow("in force mode") << true;
+    QTest::addColumn<bool>("keepMarkup");
+    QTest::newRow("without force mode") << false << false;
+    QTest::newRow("in force mode") << true << false;
+    QTest::newRow("kept markup") << false << true;
 }
 
 // The tags whose size the refresh rule writes anew, and no others, are the stale-size findings.
 void TestSizeCheck::staleIsWhatTheRefreshRewrites()
 {
     QFETCH(bool, force);
+    QFETCH(bool, keepMarkup);
     const QStringList tags{
         u"<img src=\"a.gif\" width=\"32\" height=\"16\">"_qs, u"<img src=\"a.gif\" width=\"16\" height=\"8\">"_qs,
         u"<img src=\"a.gif\" width=\"16\" height=\"9\">"_qs,  u"<img src=\"a.gif\" width=\"16\" height=\"10\">"_qs,
@@ -294,10 +299,16 @@ void TestSizeCheck::staleIsWhatTheRefreshRewrites()
         u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=400 height=250>"_qs,
         u"<img src=gen/p400.jpg srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=1200 height=900>"_qs,
         u"<img src=a.gif srcset=\"gen/p800.jpg 2x\" width=400 height=250>"_qs,
+        u"<img srcset=\"gen/p400.jpg 1x\" width=10 height=90>"_qs,
+        u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=400 height=250>"_qs,
+        u"<img srcset=\"gen/p800.jpg 2x\" width=400 height=250>"_qs,
+        u"<img srcset=\"gen/p800.jpg 2x\" width=400 height=251>"_qs,
+        u"<img srcset=\"gen/p800.jpg 2x\" width=800 height=250>"_qs,
     };
     const QString page = tags.join(u'\n');
     OptionSet options;
     options.setValue(Option::ChkSizeForce, force ? 1 : 0);
+    options.setValue(Option::ChkKeepMarkup, keepMarkup ? 1 : 0);
     RecordingJobHost host;
     RewriteImgTags rewrite(options, host);
     rewrite(page, m_site, {});
@@ -401,6 +412,67 @@ void TestSizeCheck::srcsetMessages()
     QCOMPARE(findings[2].message, u"SRCSET の候補 gen/sq400.webp (400×400) の縦横比がタグの 400×250 と合いません"_qs);
     QCOMPARE(findings[2].image, u"gen/sq400.webp"_qs);
     QCOMPARE(findingLine(findings[1]).section(u": "_qs, 0, 1), u"p.html:1:50: srcset-width"_qs);
+}
+
+void TestSizeCheck::srcsetWithoutSrc_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("keepMarkup");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("message"); // of the first finding, when there is one
+    QTest::addColumn<int>("counted");
+
+    const auto row = [](const char *name, const QString &page, bool keepMarkup, const QStringList &expected,
+                        const QString &message = {}, int counted = 1) {
+        QTest::newRow(name) << page << keepMarkup << expected << message << counted;
+    };
+    row("kept markup: density candidates give the 1x size", u"<img srcset=\"gen/p400.jpg 1x, gen/p800.jpg 2x\" alt=\"x\">"_qs,
+        true, {u"1:1 missing-size"_qs}, u"WIDTH と HEIGHT がありません (画像は 400×250)"_qs);
+    row("kept markup: without 1x, the first by its density", u"<IMG SRCSET='gen/p800.jpg 2x'>"_qs, true,
+        {u"1:1 missing-size"_qs}, u"WIDTH と HEIGHT がありません (画像は 400×250)"_qs);
+    row("kept markup: width candidates give the largest", u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\">"_qs,
+        true, {u"1:1 missing-size"_qs}, u"WIDTH と HEIGHT がありません (画像は 1200×750)"_qs);
+    row("kept markup: the generator's size", u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=1200 height=750>"_qs,
+        true, {});
+    row("kept markup: a candidate's own size", u"<img srcset=\"gen/p400.jpg 400w, gen/p1200.jpg 1200w\" width=400 height=250>"_qs,
+        true, {});
+    row("kept markup: a stale size", u"<img srcset=\"gen/p400.jpg 1x\" width=10 height=90>"_qs, true,
+        {u"1:31 stale-size"_qs}, u"WIDTH=10 HEIGHT=90 は画像の 400×250 と合いません"_qs);
+    row("kept markup: each candidate held to its file",
+        u"<img srcset=\"gen/none.jpg 400w, gen/p800.jpg 700w, wide.gif 2x\" width=800 height=500>"_qs, true,
+        {u"1:14 srcset-missing"_qs, u"1:33 srcset-width"_qs, u"1:52 srcset-ratio"_qs});
+    row("kept markup: no candidate with a size, only its own finding",
+        u"<img srcset=\"gen/none.jpg 1x\">"_qs, true, {u"1:14 srcset-missing"_qs});
+    row("rebuilt tags: no size finding, as nothing would write one",
+        u"<img srcset=\"gen/p400.jpg 1x, gen/p800.jpg 2x\" alt=\"x\">"_qs, false, {});
+    row("rebuilt tags: the candidates still held to their files",
+        u"<img srcset=\"gen/none.jpg 400w, gen/p800.jpg 700w, wide.gif 2x\" width=800 height=500>"_qs, false,
+        {u"1:14 srcset-missing"_qs, u"1:33 srcset-width"_qs, u"1:52 srcset-ratio"_qs});
+    row("rebuilt tags: without a size, held to the candidates' own",
+        u"<img srcset=\"gen/p800.jpg 1x, wide.gif 2x\">"_qs, false, {u"1:31 srcset-ratio"_qs});
+    row("no candidate: not a tag the check looks at", u"<img srcset=\"\" alt=\"\"><img alt=\"\">"_qs, true, {}, {}, 0);
+    row("a marked tag is the author's", u"<img data-sorvane-ignore srcset=\"gen/none.jpg 1x\">"_qs, true, {}, {}, 0);
+    row("an open quote: not looked at", u"<img srcset=\"gen/none.jpg 1x>"_qs, true, {}, {}, 0);
+}
+
+// An IMG with a SRCSET and no SRC: sized as the kept markup sizes it, its candidates always held.
+void TestSizeCheck::srcsetWithoutSrc()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, keepMarkup);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, message);
+    QFETCH(int, counted);
+    OptionSet options;
+    options.setValue(Option::ChkKeepMarkup, keepMarkup ? 1 : 0);
+    SizeCheck check(options);
+    const QList<SizeFinding> findings = check.checkText(page, m_site, u"p.html"_qs);
+    QCOMPARE(brief(findings), expected);
+    QCOMPARE(check.tagsChecked(), counted);
+    if (!message.isEmpty()) {
+        QCOMPARE(findings.first().message, message);
+        QVERIFY(findings.first().image.isEmpty());
+    }
 }
 
 void TestSizeCheck::threadsGiveWhatOneGives_data()

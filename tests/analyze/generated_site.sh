@@ -18,6 +18,10 @@ if ! "$cli" check --site-root "$work/build" "$work/build" > "$work/check.txt" 2>
     fail "the check found something in the untouched build:"; cat "$work/check.txt"
 fi
 grep -q 'stale-size 0' "$work/check.txt" || fail "stale-size in the untouched build"
+# The footer's IMG has a srcset and no src: with the kept markup it is sized, and fits.
+if ! "$cli" check --site-root "$work/build" --set ChkKeepMarkup=1 "$work/build" > "$work/check.txt" 2>&1; then
+    fail "the check with the kept markup found something in the untouched build:"; cat "$work/check.txt"
+fi
 
 strip() {
     rm -rf "$work/site"
@@ -47,6 +51,13 @@ for options in "" "ChkKeepMarkup=1" "ChkAllFormats=1" "ChkKeepMarkup=1 ChkAllFor
     *ChkAllFormats=1*) [ "$squares" = 2 ] || fail "[$options] $squares of 2 square sources sized" ;;
     *) [ "$squares" = 0 ] || fail "[$options] a source sized without the boxes" ;;
     esac
+    # Without a src, only the kept markup can write the size back, after the srcset.
+    footer=$(grep -oE '<footer><img [^>]*>' "$work/site/index.html")
+    case "$options" in
+    *ChkKeepMarkup=1*) want='<footer><img srcset="/img/logo.gif 1x, /img/logo-2x.gif 2x" width="120" height="40" alt="">' ;;
+    *) want='<footer><img srcset="/img/logo.gif 1x, /img/logo-2x.gif 2x" alt="">' ;;
+    esac
+    [ "$footer" = "$want" ] || fail "[$options] the footer's IMG without src is $footer"
     if [ "$options" = "ChkKeepMarkup=1" ]; then
         for page in "${pages[@]}"; do
             cmp -s "$site/$page" "$work/site/$page" || fail "[$options] $page is not the generator's build again"

@@ -199,22 +199,28 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
             tabChangedDuringRun = true;
     });
     sampler.start();
+    // Every value the bar was given, seen or not: a run over in less time than a repaint still
+    // has to report its pages one by one.
+    QSet<int> reported;
+    connect(m_bar, &QProgressBar::valueChanged, this, [&](int value) { reported.insert(value); });
     QTimer::singleShot(0, this, [&] { m_window->findChild<QPushButton *>(QStringLiteral("CmdAnlyzeHTML"))->click(); });
-    QTRY_VERIFY_WITH_TIMEOUT(values.size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(generated ? values.size() > 0 : !reported.isEmpty(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isJobRunning(), 50000);
     sampler.stop();
 
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("LblProcess"))->text(), QStringLiteral("処理完了"));
     QCOMPARE(m_bar->value(), m_bar->maximum());
     QCOMPARE(m_bar->maximum(), 2 * pages);
-    // The window handles its events every few dozen milliseconds of the run: a few times in
-    // the real site's run, which takes a fraction of a second, many in the generated one's.
+    // The window handles its events every few dozen milliseconds of the run: many times in the
+    // generated site's run. The real site's run may be over before its first repaint, so there
+    // the bar only has to have been given values between its ends.
+    const QSet<int> given = generated ? QSet<int>(values.cbegin(), values.cend()) : reported;
     QSet<int> between;
-    for (const int value : std::as_const(values)) {
+    for (const int value : given) {
         if (value > 0 && value < m_bar->maximum())
             between.insert(value);
     }
-    QVERIFY2(between.size() >= (generated ? 3 : 1), qPrintable(QStringLiteral("%1 values between the ends").arg(between.size())));
+    QVERIFY2(between.size() >= 3, qPrintable(QStringLiteral("%1 values between the ends").arg(between.size())));
     // The real site's run is over in a fraction of a second, sooner than a click can make its way
     // through the X server; the generated site's run is long enough to tell.
     if (generated)
