@@ -22,12 +22,13 @@ make_page text    "(b'plain text of a page, no tags at all. ' * 26 + b'\\n') * 2
 printf '%-10s %-10s %10s %12s %8s\n' page command 'page MB' 'peak MB' ratio
 for page in imgs comments text; do
     size=$(stat -c %s "$page/p.html")
-    for command in analyze dry-run check; do
+    for command in analyze dry-run check json; do
         rm -rf "$page/SorvaneOut"
         case $command in
         analyze) args=(analyze "$page/p.html") ;;
         dry-run) args=(analyze --dry-run "$page/p.html") ;;
         check) args=(check "$page/p.html") ;;
+        json) args=(check --format=json "$page/p.html") ;;
         esac
         /usr/bin/time -v -o "$work/time.txt" "$cli" "${args[@]}" >/dev/null 2>&1 || true
         peak=$(awk '/Maximum resident/ {print $6}' "$work/time.txt")

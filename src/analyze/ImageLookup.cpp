@@ -14,6 +14,11 @@ namespace {
 
 QString absoluteClean(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    // Made by hand: QFileInfo names a file in UTF-8, which loses the bytes of a name that is not.
+    if (!path.isEmpty())
+        return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+#endif
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 

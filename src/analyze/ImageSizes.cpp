@@ -1,6 +1,7 @@
 #include "ImageSizes.h"
 
-#include <QFileInfo>
+#include "core/Paths.h"
+
 #include <QMutexLocker>
 
 namespace sorvane {
@@ -12,7 +13,7 @@ QString ImageSizes::resolve(const QString &path)
         if (const auto known = m_resolved.constFind(path); known != m_resolved.cend())
             return *known;
     }
-    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QString resolved = canonicalPath(path);
     const QMutexLocker lock(&m_mutex);
     m_resolved.insert(path, resolved);
     return resolved;

@@ -25,11 +25,12 @@ struct TagScan {
     bool openQuote = false;
 };
 
-bool isImgOpener(QStringView t, qsizetype at)
+template <typename Text>
+bool isImgOpener(Text t, qsizetype at)
 {
     if (at + 4 >= t.size())
         return false;
-    const QStringView name = t.sliced(at + 1, 3);
+    const Text name = t.sliced(at + 1, 3);
     if (name != u"IMG" && name != u"img" && name != u"Img")
         return false;
     return endsTagName(t[at + 4]);
@@ -40,13 +41,26 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-bool isBaseOpener(QStringView t, qsizetype at)
+template <typename Text>
+bool isBaseOpener(Text t, qsizetype at)
 {
     return at + 5 < t.size() && t.sliced(at + 1, 4).compare(u"base", Qt::CaseInsensitive) == 0
         && endsTagName(t[at + 5]);
 }
 
-bool isSourceOpener(QStringView t, qsizetype at)
+// The first attribute of that name in any case, as ScannedTag::anyCase finds it.
+template <typename Text>
+bool hasAttribute(Text page, const QList<TagAttribute> &attributes, QStringView name)
+{
+    for (const TagAttribute &a : attributes) {
+        if (page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+template <typename Text>
+bool isSourceOpener(Text t, qsizetype at)
 {
     return at + 7 < t.size() && t.sliced(at + 1, 6).compare(u"source", Qt::CaseInsensitive) == 0
         && endsTagName(t[at + 7]);
@@ -69,10 +83,11 @@ qsizetype nameLength(ScannedTag::Kind kind)
 
 // Searches that reach the end of the page without a find, remembered so that a page full of
 // unclosed quotes or scripts costs one pass, not one pass per tag.
-class ImgTagScanner::Lookahead
+template <typename Text>
+class BasicImgTagScanner<Text>::Lookahead
 {
 public:
-    explicit Lookahead(QStringView page)
+    explicit Lookahead(Text page)
         : m_page(page)
     {
     }
@@ -108,7 +123,7 @@ public:
     // The attributes from `i` up to the tag's '>', which is looked for before `limit` only.
     TagScan readAttributes(qsizetype i, qsizetype limit, QList<TagAttribute> &attributes)
     {
-        const QStringView t = m_page;
+        const Text t = m_page;
         attributes.clear();
         const bool wholePage = limit == t.size();
         m_scanPath.clear();
@@ -174,7 +189,7 @@ public:
             QLatin1StringView("script"), QLatin1StringView("style"), QLatin1StringView("textarea"),
             QLatin1StringView("title"), QLatin1StringView("xmp"), QLatin1StringView("iframe"),
             QLatin1StringView("noembed"), QLatin1StringView("noframes"), QLatin1StringView("plaintext")};
-        const QStringView t = m_page;
+        const Text t = m_page;
         for (const QLatin1StringView name : Names) {
             const qsizetype after = at + 1 + name.size();
             if (after >= t.size() || t.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
@@ -206,7 +221,7 @@ private:
         return at;
     }
 
-    QStringView m_page;
+    Text m_page;
     qsizetype m_noDoubleQuote = -1;
     qsizetype m_noSingleQuote = -1;
     QHash<QString, qsizetype> m_noEndTag;
@@ -232,16 +247,19 @@ const TagAttribute *ScannedTag::anyCase(QStringView page, QStringView name) cons
     return nullptr;
 }
 
-ImgTagScanner::ImgTagScanner(QStringView page, Report report)
+template <typename Text>
+BasicImgTagScanner<Text>::BasicImgTagScanner(Text page, Report report)
     : m_page(page)
     , m_report(report)
     , m_lookahead(std::make_unique<Lookahead>(page))
 {
 }
 
-ImgTagScanner::~ImgTagScanner() = default;
+template <typename Text>
+BasicImgTagScanner<Text>::~BasicImgTagScanner() = default;
 
-bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag)
+template <typename Text>
+bool BasicImgTagScanner<Text>::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag)
 {
     const qsizetype from = at + 1 + nameLength(kind);
     TagScan scan = m_lookahead->readAttributes(from, m_page.size(), tag.attributes);
@@ -262,7 +280,7 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
     // A browser reads the rest of the page as the open value.
     tag.afterOpenQuote = m_openQuoteSeen;
     tag.ignored = (!m_open.empty() && m_open.back().ignored)
-        || (!scan.openQuote && tag.anyCase(m_page, u"data-sorvane-ignore"));
+        || (!scan.openQuote && hasAttribute(m_page, tag.attributes, u"data-sorvane-ignore"));
     tag.picture = m_open.empty() ? 0 : m_open.back().picture;
     if (scan.openQuote)
         m_openQuoteSeen = true;
@@ -274,9 +292,10 @@ bool ImgTagScanner::readTag(qsizetype at, ScannedTag::Kind kind, ScannedTag &tag
 // "<!-->" and "<!--->" are whole comments, any other runs to "-->" or "--!>"; "<!" and "<?" not
 // followed by "--", and "</" by no letter, open a bogus comment, which ends at the first ">"
 // (a DOCTYPE ends there too). The page's end for one never closed; -1 when `at` opens none.
-qsizetype ImgTagScanner::commentEnd(qsizetype at) const
+template <typename Text>
+qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
 {
-    const QStringView rest = m_page.sliced(at);
+    const Text rest = m_page.sliced(at);
     const auto endOrPage = [&](qsizetype found, qsizetype length) {
         return found < 0 ? m_page.size() : found + length;
     };
@@ -286,7 +305,9 @@ qsizetype ImgTagScanner::commentEnd(qsizetype at) const
         if (rest.sliced(4).startsWith(u"->"))
             return at + 6;
         const qsizetype dashes = m_page.indexOf(u"-->", at + 4);
-        const qsizetype bang = m_page.indexOf(u"--!>", at + 4);
+        // Only a "--!>" before the "-->" ends the comment, so the search stops there: a page of
+        // many comments is read once, not once per comment.
+        const qsizetype bang = (dashes < 0 ? m_page : m_page.first(dashes + 3)).indexOf(u"--!>", at + 4);
         if (bang >= 0 && (dashes < 0 || bang < dashes))
             return bang + 4;
         return endOrPage(dashes, 3);
@@ -300,7 +321,8 @@ qsizetype ImgTagScanner::commentEnd(qsizetype at) const
     return endOrPage(m_page.indexOf(u'>', at + 2), 1);
 }
 
-bool ImgTagScanner::next(ScannedTag &tag)
+template <typename Text>
+bool BasicImgTagScanner<Text>::next(ScannedTag &tag)
 {
     while (m_at >= 0 && (m_at = m_page.indexOf(u'<', m_at)) >= 0) {
         const qsizetype at = m_at;
@@ -342,7 +364,8 @@ bool ImgTagScanner::next(ScannedTag &tag)
 // inside one of its quoted values is no markup. A tag whose quote never closes is passed over
 // a character at a time, as before there was this rule: its value would swallow the rest of the
 // page, and the tags after it are left to the check of their own.
-qsizetype ImgTagScanner::skipOtherTag(qsizetype at)
+template <typename Text>
+qsizetype BasicImgTagScanner<Text>::skipOtherTag(qsizetype at)
 {
     qsizetype i = at + 1;
     if (i < m_page.size() && m_page[i] == u'/')
@@ -389,7 +412,8 @@ bool closesItsSibling(QStringView name)
 // The open elements as far as the ignore marks need them: a start tag opens one (a void element
 // none), an end tag closes the innermost open one of its name and all inside it, and an element
 // whose end tag may be left out closes an open sibling of its own name.
-void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes)
+template <typename Text>
+void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes)
 {
     const bool endTag = m_page[at + 1] == u'/';
     const QString name = m_page.sliced(at + (endTag ? 2 : 1), nameEnd - at - (endTag ? 2 : 1)).toString().toLower();
@@ -408,19 +432,150 @@ void ImgTagScanner::followElement(qsizetype at, qsizetype nameEnd, const QList<T
     }
     if (isVoidElement(name))
         return;
-    const bool ignoredHere = [&] {
-        for (const TagAttribute &a : attributes) {
-            if (a.name(m_page).compare(u"data-sorvane-ignore", Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    }();
+    const bool ignoredHere = hasAttribute(m_page, attributes, u"data-sorvane-ignore");
     if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
     const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
     m_open.push_back({name, ignored, picture});
     ++m_openCount[name];
+}
+
+namespace {
+
+char16_t foldAscii(char16_t c, Qt::CaseSensitivity cs)
+{
+    return cs == Qt::CaseInsensitive && c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+}
+
+} // namespace
+
+qsizetype Utf8Bytes::indexOf(QChar c, qsizetype from) const
+{
+    if (c.unicode() > 0x7F || from >= m_bytes.size())
+        return -1;
+    return m_bytes.indexOf(char(c.unicode()), std::max<qsizetype>(from, 0));
+}
+
+qsizetype Utf8Bytes::indexOf(QStringView s, qsizetype from, Qt::CaseSensitivity cs) const
+{
+    from = std::max<qsizetype>(from, 0);
+    if (s.isEmpty())
+        return from <= size() ? from : -1;
+    QByteArray needle;
+    for (const QChar c : s) {
+        if (c.unicode() > 0x7F)
+            return -1;
+        needle += char(c.unicode());
+    }
+    if (cs == Qt::CaseSensitive)
+        return m_bytes.indexOf(needle, from);
+    // The first character in either case, then the rest.
+    const char lower = char(foldAscii(char16_t(uchar(needle[0])), cs));
+    const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
+    const char *data = m_bytes.data();
+    for (qsizetype i = from; i + needle.size() <= size(); ++i) {
+        if (data[i] != lower && data[i] != upper)
+            continue;
+        qsizetype k = 1;
+        while (k < needle.size() && foldAscii(char16_t(uchar(data[i + k])), cs) == foldAscii(char16_t(uchar(needle[k])), cs))
+            ++k;
+        if (k == needle.size())
+            return i;
+    }
+    return -1;
+}
+
+int Utf8Bytes::compare(QStringView s, Qt::CaseSensitivity cs) const
+{
+    const qsizetype common = std::min(size(), s.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t a = foldAscii(char16_t(uchar(m_bytes[i])), cs);
+        const char16_t b = s[i].unicode() <= 0x7F ? foldAscii(s[i].unicode(), cs) : s[i].unicode();
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return size() == s.size() ? 0 : size() < s.size() ? -1 : 1;
+}
+
+template class BasicImgTagScanner<QStringView>;
+template class BasicImgTagScanner<Utf8Bytes>;
+
+bool scansAsUtf8Bytes(QByteArrayView bytes)
+{
+    return !bytes.contains("\xC5\xBF") && !bytes.contains("\xE2\x84\xAA");
+}
+
+PageTags::PageTags(QStringView text, ScanReport report)
+    : m_text(text)
+    , m_textScanner(std::make_unique<ImgTagScanner>(text, report))
+{
+}
+
+PageTags::PageTags(Utf8Bytes bytes, ScanReport report)
+    : m_bytes(bytes)
+    , m_byteScanner(std::make_unique<BasicImgTagScanner<Utf8Bytes>>(bytes, report))
+{
+}
+
+PageTags::~PageTags() = default;
+
+namespace {
+
+// How many UTF-16 units the UTF-8 bytes before each byte of a tag make.
+void countUnits(QByteArrayView bytes, std::vector<qsizetype> &units)
+{
+    units.resize(size_t(bytes.size()) + 1);
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        units[size_t(i)] = count;
+        const uchar b = uchar(bytes[i]);
+        if ((b & 0xC0) != 0x80)
+            count += b >= 0xF0 ? 2 : 1;
+    }
+    units[size_t(bytes.size())] = count;
+}
+
+} // namespace
+
+bool PageTags::next()
+{
+    if (m_textScanner) {
+        if (!m_textScanner->next(m_tag))
+            return false;
+        m_start = m_tag.start;
+        m_length = m_tag.end + 1 - m_tag.start;
+        return true;
+    }
+    ScannedTag found;
+    if (!m_byteScanner->next(found))
+        return false;
+    // The tag becomes a text of its own, its positions moved from the page's bytes into it.
+    m_start = found.start;
+    m_length = found.end + 1 - found.start;
+    const QByteArrayView bytes = m_bytes.bytes().sliced(m_start, m_length);
+    m_local = QString::fromUtf8(bytes);
+    static thread_local std::vector<qsizetype> units;
+    countUnits(bytes, units);
+    const auto local = [&](qsizetype at) { return units[size_t(at - m_start)]; };
+    m_tag = std::move(found);
+    for (TagAttribute &a : m_tag.attributes) {
+        a.nameStart = local(a.nameStart);
+        a.nameEnd = local(a.nameEnd);
+        a.valueStart = local(a.valueStart);
+        a.valueEnd = local(a.valueEnd);
+        a.end = local(a.end);
+    }
+    m_tag.start = 0;
+    m_tag.end = m_local.size() - 1;
+    return true;
+}
+
+qsizetype PageTags::inPage(qsizetype position) const
+{
+    if (m_textScanner)
+        return position;
+    return m_start + QStringView(m_local).first(position).toUtf8().size();
 }
 
 void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -48,23 +49,70 @@ struct ScannedTag {
     const TagAttribute *anyCase(QStringView page, QStringView name) const;
 };
 
+// Which tags a scanner hands over: the IMG tags, the BASE tags too, or, for the srcsets of a
+// <picture>, the <source> tags (in any letter case) as well.
+enum class ScanReport { ImgOnly, ImgAndBase, ImgBaseAndSource };
+
+// The bytes of a UTF-8 page read the way the scanner reads a text, a byte for a character: every
+// character a tag's markup is made of is ASCII, one byte, and no byte of another character is
+// ASCII, so tags begin and end at the same characters, their positions counted in bytes.
+class Utf8Bytes
+{
+public:
+    Utf8Bytes() = default;
+    explicit Utf8Bytes(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    qsizetype size() const { return m_bytes.size(); }
+    QChar operator[](qsizetype i) const { return QChar(char16_t(uchar(m_bytes[i]))); }
+    Utf8Bytes sliced(qsizetype from) const { return Utf8Bytes(m_bytes.sliced(from)); }
+    Utf8Bytes sliced(qsizetype from, qsizetype length) const { return Utf8Bytes(m_bytes.sliced(from, length)); }
+    Utf8Bytes first(qsizetype length) const { return Utf8Bytes(m_bytes.first(length)); }
+    qsizetype indexOf(QChar c, qsizetype from = 0) const;
+    // The texts looked for are ASCII: in any case, no byte past ASCII matches one of their
+    // characters, as no character past ASCII but U+017F and U+212A does (scansAsUtf8Bytes()).
+    qsizetype indexOf(QStringView s, qsizetype from = 0, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    bool startsWith(QStringView s) const { return s.size() <= size() && first(s.size()).compare(s) == 0; }
+    bool startsWith(QChar c) const { return !m_bytes.isEmpty() && (*this)[0] == c; }
+    // 0 when equal, else the sign of the first difference.
+    int compare(QStringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const;
+    int compare(QLatin1StringView s, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
+    {
+        return compare(QStringView(QString(s)), cs);
+    }
+    bool operator==(QStringView s) const { return compare(s) == 0; }
+    QString toString() const { return QString::fromUtf8(m_bytes); }
+    QByteArrayView bytes() const { return m_bytes; }
+
+private:
+    QByteArrayView m_bytes;
+};
+
+// Whether a scan of a UTF-8 page's bytes finds what a scan of its text finds: the page holds no
+// character that a comparison in any case takes for an ASCII letter (U+017F LONG S, U+212A KELVIN
+// SIGN). The bytes must be valid UTF-8.
+bool scansAsUtf8Bytes(QByteArrayView bytes);
+
 // The one reader of tags in a page. Finds the IMG tags (openers "<IMG", "<img" and "<Img", as
 // pages have always been read) with the spans of their attributes, and, when asked, the BASE
 // tags too, all in page order. What a browser's tokenizer reads as text holds no tag: comments
 // (bogus ones too), and the content of the elements read as text (a script writing IMG tags, a
 // textarea showing one); other tags are read whole, so a value of theirs spells none either.
 // Keeps the open elements that carry data-sorvane-ignore, so that a tag inside one is marked as
-// the author's own. Holds no rule about what a tag should become.
-class ImgTagScanner
+// the author's own. Holds no rule about what a tag should become. Reads a text (QStringView)
+// or the bytes of a UTF-8 page (Utf8Bytes), whose positions are then bytes.
+template <typename Text>
+class BasicImgTagScanner
 {
 public:
-    // With sources, the <source> tags too (in any letter case), for the srcsets of a <picture>.
-    enum class Report { ImgOnly, ImgAndBase, ImgBaseAndSource };
+    using Report = ScanReport;
 
-    explicit ImgTagScanner(QStringView page, Report report = Report::ImgOnly);
-    ~ImgTagScanner();
-    ImgTagScanner(const ImgTagScanner &) = delete;
-    ImgTagScanner &operator=(const ImgTagScanner &) = delete;
+    explicit BasicImgTagScanner(Text page, Report report = Report::ImgOnly);
+    ~BasicImgTagScanner();
+    BasicImgTagScanner(const BasicImgTagScanner &) = delete;
+    BasicImgTagScanner &operator=(const BasicImgTagScanner &) = delete;
 
     // The next tag after the last one found; false at the end of the page.
     bool next(ScannedTag &tag);
@@ -77,7 +125,7 @@ private:
     qsizetype skipOtherTag(qsizetype at);
     void followElement(qsizetype at, qsizetype nameEnd, const QList<TagAttribute> &attributes);
 
-    QStringView m_page;
+    Text m_page;
     Report m_report;
     std::unique_ptr<Lookahead> m_lookahead;
     qsizetype m_at = 0;
@@ -92,6 +140,43 @@ private:
     std::vector<OpenElement> m_open;
     QHash<QString, int> m_openCount;
     int m_pictures = 0;
+};
+
+using ImgTagScanner = BasicImgTagScanner<QStringView>;
+
+// The tags of a page held as its text or as its UTF-8 bytes, in page order, each with a text its
+// positions index: the page's text itself, or, for bytes, the tag's own characters. What the
+// rules read of a tag lies within it, so they read both alike.
+class PageTags
+{
+public:
+    PageTags(QStringView text, ScanReport report);
+    PageTags(Utf8Bytes bytes, ScanReport report);
+    ~PageTags();
+    PageTags(const PageTags &) = delete;
+    PageTags &operator=(const PageTags &) = delete;
+
+    bool next();
+    // What the last tag's positions index, and the tag.
+    QStringView text() const { return m_local.isNull() ? m_text : QStringView(m_local); }
+    const ScannedTag &tag() const { return m_tag; }
+    // The tag's place in the page, in the page's own units (characters, or bytes).
+    qsizetype start() const { return m_start; }
+    qsizetype length() const { return m_length; }
+    // Whether text() is the tag's own, made from the page's bytes.
+    bool inBytes() const { return !m_textScanner; }
+    // A position in text() as a position in the page.
+    qsizetype inPage(qsizetype position) const;
+
+private:
+    QStringView m_text;
+    std::unique_ptr<ImgTagScanner> m_textScanner;
+    Utf8Bytes m_bytes;
+    std::unique_ptr<BasicImgTagScanner<Utf8Bytes>> m_byteScanner;
+    QString m_local;
+    ScannedTag m_tag;
+    qsizetype m_start = 0;
+    qsizetype m_length = 0;
 };
 
 // Calls `visit` with each IMG tag of the page, in page order.

@@ -83,33 +83,71 @@ void putUtf8(SpillBuffer &out, QStringView text)
     }
 }
 
-// The page text and the line break its file ends with, as one text, without joining them.
+qsizetype lineFeedIn(QStringView text)
+{
+    return text.indexOf(u'\n');
+}
+
+qsizetype lineFeedIn(QByteArrayView bytes)
+{
+    return bytes.indexOf('\n');
+}
+
+// A UTF-8 page's bytes are already what the diff shows.
+void putUtf8(SpillBuffer &out, QByteArrayView bytes)
+{
+    out.append(bytes);
+}
+
+// The page text and the line break its file ends with, as one text, without joining them. The
+// text is the page's, or the bytes of a UTF-8 page, whose positions are bytes.
 struct OldText {
     QStringView text;
+    QByteArrayView bytes;
+    bool inBytes = false;
     QString ending;
 
-    qsizetype size() const { return text.size() + ending.size(); }
-    QChar at(qsizetype i) const { return i < text.size() ? text[i] : ending[i - text.size()]; }
+    qsizetype textSize() const { return inBytes ? bytes.size() : text.size(); }
+    qsizetype size() const { return textSize() + ending.size(); }
+    QChar at(qsizetype i) const
+    {
+        if (i >= textSize())
+            return ending[i - textSize()];
+        return inBytes ? QChar(char16_t(uchar(bytes[i]))) : text[i];
+    }
     // Where the line after the one holding `from` starts; the end when there is none.
     qsizetype nextLineStart(qsizetype from) const
     {
-        if (from < text.size()) {
-            if (const qsizetype at = text.indexOf(u'\n', from); at >= 0)
+        if (from < textSize()) {
+            if (const qsizetype at = inBytes ? bytes.indexOf('\n', from) : text.indexOf(u'\n', from); at >= 0)
                 return at + 1;
-            from = text.size();
+            from = textSize();
         }
-        const qsizetype at = QStringView(ending).indexOf(u'\n', from - text.size());
-        return at >= 0 ? text.size() + at + 1 : size();
+        const qsizetype at = QStringView(ending).indexOf(u'\n', from - textSize());
+        return at >= 0 ? textSize() + at + 1 : size();
     }
     // The start of the line before the one starting at `start` (> 0), which ends in the text.
-    qsizetype lineStartBefore(qsizetype start) const { return text.first(start - 1).lastIndexOf(u'\n') + 1; }
+    qsizetype lineStartBefore(qsizetype start) const
+    {
+        return (inBytes ? bytes.first(start - 1).lastIndexOf('\n') : text.first(start - 1).lastIndexOf(u'\n')) + 1;
+    }
     template <typename Put>
     void slice(qsizetype from, qsizetype to, const Put &put) const
     {
-        if (from < text.size())
-            put(text.sliced(from, std::min(to, text.size()) - from));
-        if (to > text.size())
-            put(QStringView(ending).sliced(std::max(from, text.size()) - text.size(), to - std::max(from, text.size())));
+        if (from < textSize()) {
+            if (inBytes)
+                put(bytes.sliced(from, std::min(to, textSize()) - from));
+            else
+                put(text.sliced(from, std::min(to, textSize()) - from));
+        }
+        if (to > textSize())
+            put(QStringView(ending).sliced(std::max(from, textSize()) - textSize(), to - std::max(from, textSize())));
+    }
+    bool same(const TagSplice &splice) const
+    {
+        if (inBytes)
+            return bytes.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag.toUtf8();
+        return text.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag;
     }
 };
 
@@ -207,7 +245,8 @@ struct PageDiffStream::State {
         return line;
     }
 
-    void putPlus(QStringView piece)
+    template <typename Piece>
+    void putPlus(Piece piece)
     {
         while (!piece.isEmpty()) {
             if (plusAtLineStart) {
@@ -215,7 +254,7 @@ struct PageDiffStream::State {
                 ++plusLines;
                 plusAtLineStart = false;
             }
-            const qsizetype at = piece.indexOf(u'\n');
+            const qsizetype at = lineFeedIn(piece);
             if (at < 0) {
                 putUtf8(plus, piece);
                 return;
@@ -227,14 +266,14 @@ struct PageDiffStream::State {
     }
     void putPlusOld(qsizetype start, qsizetype end)
     {
-        old.slice(start, end, [this](QStringView piece) { putPlus(piece); });
+        old.slice(start, end, [this](auto piece) { putPlus(piece); });
     }
 
     void showLine(char mark)
     {
         const qsizetype end = old.nextLineStart(shownAt);
         body.append(QByteArrayView(&mark, 1));
-        old.slice(shownAt, end, [this](QStringView piece) { putUtf8(body, piece); });
+        old.slice(shownAt, end, [this](auto piece) { putUtf8(body, piece); });
         if (end == shownAt || old.at(end - 1) != u'\n')
             body.append("\n\\ No newline at end of file\n");
         shownAt = end;
@@ -296,7 +335,18 @@ struct PageDiffStream::State {
 PageDiffStream::PageDiffStream(QStringView before, const QString &ending, const QString &lineBreak)
     : d(std::make_unique<State>())
 {
-    d->old = {before, ending};
+    d->old.text = before;
+    d->old.ending = ending;
+    d->lineBreak = lineBreak;
+    d->lineEnd = d->old.nextLineStart(0);
+}
+
+PageDiffStream::PageDiffStream(QByteArrayView utf8Before, const QString &ending, const QString &lineBreak)
+    : d(std::make_unique<State>())
+{
+    d->old.bytes = utf8Before;
+    d->old.inBytes = true;
+    d->old.ending = ending;
     d->lineBreak = lineBreak;
     d->lineEnd = d->old.nextLineStart(0);
 }
@@ -306,7 +356,7 @@ PageDiffStream::~PageDiffStream() = default;
 void PageDiffStream::splice(const TagSplice &splice)
 {
     State &s = *d;
-    if (s.old.text.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag)
+    if (s.old.same(splice))
         return;
     // Splices on one line or on lines next to each other make one change of whole lines, as
     // diff shows them: the old lines, then the new.

@@ -61,6 +61,8 @@ class PageDiffStream
 {
 public:
     PageDiffStream(QStringView before, const QString &ending, const QString &lineBreak);
+    // The same over the bytes of a UTF-8 page, which the splices then index.
+    PageDiffStream(QByteArrayView utf8Before, const QString &ending, const QString &lineBreak);
     ~PageDiffStream();
     PageDiffStream(const PageDiffStream &) = delete;
     PageDiffStream &operator=(const PageDiffStream &) = delete;

@@ -1,6 +1,7 @@
 #include "PageEncoding.h"
 
 #include "AnalysisMessages.h"
+#include "ImgTagScanner.h"
 #include "PageEdits.h"
 
 #include <QList>
@@ -353,12 +354,35 @@ QString trailingLineBreak(const QString &text)
     return {};
 }
 
-PageText decodePage(const QByteArray &bytes)
+PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom)
 {
     PageText page;
     const Detected detected = detect(bytes);
     page.encoding = detected.encoding;
     page.source = detected.source;
+    if (bytesFrom >= 0 && bytes.size() >= bytesFrom && page.encoding == "UTF-8"
+        && (detected.source == EncodingSource::Utf8 || isValidUtf8(bytes)) && scansAsUtf8Bytes(bytes)) {
+        // Line breaks are ASCII, the same bytes as characters.
+        const QByteArrayView view(bytes);
+        const QByteArrayView ending = view.endsWith("\r\n") ? view.last(2)
+            : view.endsWith('\n') || view.endsWith('\r')    ? view.last(1)
+                                                             : QByteArrayView();
+        page.inBytes = true;
+        page.bytesOfText = bytes.size() - ending.size();
+        page.lineBreak = QString::fromLatin1(ending);
+        if (page.lineBreak.isEmpty()) {
+            const QByteArrayView text = view.first(page.bytesOfText);
+            const qsizetype lf = text.indexOf('\n');
+            const qsizetype cr = text.indexOf('\r');
+            if (cr >= 0 && (lf < 0 || cr < lf))
+                page.lineBreak = cr + 1 < text.size() && text[cr + 1] == '\n' ? QStringLiteral("\r\n") : QStringLiteral("\r");
+            else if (lf >= 0)
+                page.lineBreak = QStringLiteral("\n");
+            else
+                page.lineBreak = QStringLiteral("\r\n");
+        }
+        return page;
+    }
     QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid()) {
         page.error = AnalysisMessages::encodingUnsupported(QString::fromLatin1(page.encoding));

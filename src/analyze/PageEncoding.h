@@ -23,6 +23,10 @@ struct PageText {
     EncodingSource source = EncodingSource::Guess;
     QString lineBreak;   // the page's own kind: what it ended with, else its first, else CR LF
     QString error;       // why the page cannot be rewritten safely; empty when it can
+    // A large UTF-8 page is worked on as its bytes and its text is never made: `text` is empty,
+    // and the text would be the first `bytesOfText` bytes (all but the line break at the end).
+    bool inBytes = false;
+    qsizetype bytesOfText = 0;
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -31,9 +35,15 @@ struct PageText {
 // ISO-2022-JP escapes, then valid UTF-8, else the likelier of Shift_JIS and EUC-JP.
 QByteArray detectPageEncoding(const QByteArray &bytes);
 
+// From this size on a page is worked on as its bytes where it can be: its UTF-16 text would take
+// twice the room of a page of ASCII, on top of the bytes.
+constexpr qsizetype LargePage = 4 * 1024 * 1024;
+
 // Decodes the page and checks that writing it back unchanged would give the same bytes (plus the
-// line break that a file without one gets); a page that fails that check has an error.
-PageText decodePage(const QByteArray &bytes);
+// line break that a file without one gets); a page that fails that check has an error. A page of
+// at least `bytesFrom` bytes (none when negative) that is valid UTF-8 and scansAsUtf8Bytes() is
+// not decoded: it comes back inBytes, as a valid UTF-8 file always reads back as it is.
+PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom = -1);
 
 // Why `text`, written as the page's new content, would not be read back in the page's encoding
 // (a <meta> pushed out of the first 1024 bytes, a guess tipped the other way); empty when it

@@ -187,9 +187,11 @@ private:
 class SplicedWriter
 {
 public:
-    // Without a target the new page is only checked: a run that writes nothing.
-    SplicedWriter(const std::optional<QString> &target, const PageText &page)
+    // Without a target the new page is only checked: a run that writes nothing. A page inBytes
+    // hands over its bytes, which its splices index.
+    SplicedWriter(const std::optional<QString> &target, const PageText &page, QByteArrayView bytes)
         : m_text(page.text)
+        , m_bytes(bytes)
         , m_page(page)
         , m_counter(page.encoding.constData())
         , m_tags(page.encoding.constData())
@@ -202,6 +204,14 @@ public:
     template <typename Original>
     void splice(const TagSplice &splice, const Original &original)
     {
+        if (m_page.inBytes) {
+            original(m_copied, splice.sourceStart - m_copied, [this](QByteArrayView piece) { put(piece); });
+            const QByteArray tag = m_tags.encode(splice.newTag);
+            put(tag);
+            m_changes = m_changes || m_bytes.sliced(splice.sourceStart, splice.sourceLength) != tag;
+            m_copied = splice.sourceStart + splice.sourceLength;
+            return;
+        }
         m_at += encodedLength(m_counter, m_text.sliced(m_from, splice.sourceStart - m_from));
         const QStringView old = m_text.sliced(splice.sourceStart, splice.sourceLength);
         const qsizetype length = encodedLength(m_counter, old);
@@ -235,6 +245,7 @@ private:
     }
 
     QStringView m_text;
+    QByteArrayView m_bytes;
     const PageText &m_page;
     std::optional<TemporaryWriter> m_file;
     ReadBackCheck m_check;
@@ -265,7 +276,8 @@ PageOutcome PageWork::operator()(const QString &name)
     if (!bytes)
         return outcome;
 
-    PageText page = decodePage(*bytes);
+    // The page of a one-page run is shown whole, so its text is made.
+    PageText page = decodePage(*bytes, m_job.showResult ? -1 : LargePage);
     if (!page.ok()) {
         m_log.appendLog(AnalysisMessages::notWritten(page.error));
         return outcome;
@@ -279,14 +291,15 @@ PageOutcome PageWork::operator()(const QString &name)
     // replaced byte for byte: it is written as its tags are rebuilt, the bytes between them
     // copied from the file and only the new tags encoded, so that neither the new page nor its
     // tags are ever held whole. A large file is let go while its text is worked on and read
-    // again piece by piece.
+    // again piece by piece; a large UTF-8 page is worked on as its bytes, and its text is never
+    // made.
     const QByteArray lineBreak = QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     const QByteArray missingLineBreak = bytes->endsWith(lineBreak) ? QByteArray() : lineBreak;
     const QString ending = m_job.dryRun ? endingOf(*bytes, page) : QString();
     // A small page is kept instead: reading it again would cost more than holding it.
     constexpr qsizetype KeptSize = 4 * 1024 * 1024;
     std::optional<PageSource> source;
-    if (bytes->size() > KeptSize) {
+    if (bytes->size() > KeptSize && !page.inBytes) {
         bytes.reset();
         source.emplace(pagePath, identity);
         if (!source->ok()) {
@@ -295,19 +308,24 @@ PageOutcome PageWork::operator()(const QString &name)
         }
     }
     const auto original = [&](qsizetype from, qsizetype length, const auto &take) {
-        if (bytes)
-            take(QByteArrayView(*bytes).sliced(from, length));
-        else
+        // A piece at a time, as from the file: the read-back check copies what it is given.
+        constexpr qsizetype Piece = 1 << 16;
+        for (; bytes && length > 0; from += Piece, length -= Piece)
+            take(QByteArrayView(*bytes).sliced(from, std::min(Piece, length)));
+        if (!bytes)
             source->read(from, length, take);
     };
     const qsizetype fileSize = bytes ? bytes->size() : qsizetype(identity.size);
 
     SplicedWriter writer(m_job.dryRun ? std::nullopt
                                       : std::optional<QString>(m_job.replacing ? pagePath : JoinPath(name, m_job.outputFolder)),
-                         page);
+                         page, page.inBytes ? QByteArrayView(*bytes) : QByteArrayView());
     // A run that writes nothing shows the diff instead, made as the tags come.
     std::optional<PageDiffStream> diff;
-    if (m_job.dryRun)
+    const QByteArrayView textBytes = page.inBytes ? QByteArrayView(*bytes).first(page.bytesOfText) : QByteArrayView();
+    if (m_job.dryRun && page.inBytes)
+        diff.emplace(textBytes, ending, page.lineBreak);
+    else if (m_job.dryRun)
         diff.emplace(page.text, ending, page.lineBreak);
     QList<TagSplice> shown;
     m_rewrite.setSpliceSink([&](TagSplice &&splice) {
@@ -317,7 +335,10 @@ PageOutcome PageWork::operator()(const QString &name)
         if (m_job.showResult)
             shown.append(std::move(splice));
     });
-    m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
+    if (page.inBytes)
+        m_rewrite.rebuildTagsInBytes(textBytes, m_job.folder, m_job.alignAttr);
+    else
+        m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     m_rewrite.setSpliceSink({});
     if (diff)
         diff->finish();

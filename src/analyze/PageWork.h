@@ -56,7 +56,8 @@ struct PageJob {
 
 // Reads one page, rewrites its tags and encodes the new page. Its log lines, messages and the
 // result text go to `log`: the host itself, or a PageLog for a page done on another thread. The
-// options are only read. Holds at most about three times the page's size.
+// options are only read. Holds at most about three times the page's size; a large UTF-8 page,
+// worked on as its bytes, about its size.
 class PageWork
 {
 public:

@@ -8,6 +8,12 @@
 
 namespace sorvane {
 
+struct RewriteImgTags::HeldSource {
+    ScannedTag tag;
+    QString text; // null: the page's
+    std::pair<qsizetype, qsizetype> inPage;
+};
+
 RewriteImgTags::RewriteImgTags(const OptionSet &options, JobLog &log, ImageSizes *sharedSizes, Prompter *questions)
     : m_options(options)
     , m_log(log)
@@ -33,9 +39,26 @@ void RewriteImgTags::rebuildTags(const QString &pageText, const QString &pageFol
     rewritePage(pageText, pageFolder, alignAttr, nullptr);
 }
 
+void RewriteImgTags::rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr)
+{
+    startPage(pageFolder, alignAttr, nullptr);
+    PageTags tags(Utf8Bytes(utf8), scanReport());
+    rewriteTags(tags);
+}
+
 // Without an output the tags are still rebuilt, one at a time.
 void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr,
                                  QString *output)
+{
+    startPage(pageFolder, alignAttr, output);
+    PageTags tags(pageText, scanReport());
+    rewriteTags(tags);
+    if (output)
+        *output += QStringView(pageText).sliced(m_copied);
+    m_output = nullptr;
+}
+
+void RewriteImgTags::startPage(const QString &pageFolder, const QString &alignAttr, QString *output)
 {
     m_splices.clear();
     m_fileNameAlt.reset();
@@ -47,12 +70,19 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
     m_output = output;
     m_copied = 0;
     m_sources.clear();
+}
 
-    const QStringView page(pageText);
-    ImgTagScanner scanner(page, m_rules.sizeSources ? ImgTagScanner::Report::ImgBaseAndSource
-                                                    : ImgTagScanner::Report::ImgAndBase);
-    ScannedTag scanned;
-    while (scanner.next(scanned)) {
+ScanReport RewriteImgTags::scanReport() const
+{
+    return m_rules.sizeSources ? ScanReport::ImgBaseAndSource : ScanReport::ImgAndBase;
+}
+
+// An output is only made from a page held as text.
+void RewriteImgTags::rewriteTags(PageTags &tags)
+{
+    while (tags.next()) {
+        const QStringView page = tags.text();
+        const ScannedTag &scanned = tags.tag();
         if (scanned.kind == ScannedTag::Kind::Base) {
             // A <base> stays as written; it moves where the tags after it look.
             if (const TagAttribute *href = scanned.anyCase(page, u"href"); href && !scanned.openQuote)
@@ -60,17 +90,19 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
             continue;
         }
         if (scanned.kind == ScannedTag::Kind::Source) {
-            // A source is sized by its IMG's aspect ratio, so it waits for the IMG of its picture.
-            if (!m_sources.isEmpty() && m_sources.back().picture != scanned.picture)
+            // A source is sized by its IMG's aspect ratio, so it waits for the IMG of its picture:
+            // from a page held as bytes, with its own text, which is gone by then.
+            if (!m_sources.isEmpty() && m_sources.back().tag.picture != scanned.picture)
                 m_sources.clear();
             if (scanned.picture != 0 && !scanned.ignored)
-                m_sources.append(scanned);
+                m_sources.append({scanned, tags.inBytes() ? page.toString() : QString(),
+                                  {tags.start(), tags.length()}});
             continue;
         }
         ++m_imgIndex;
         // A tag the author marked, or one inside a marked element, is neither looked at nor changed.
         if (!scanned.ignored)
-            rewriteTag(page, scanned);
+            rewriteTag(page, scanned, {tags.start(), tags.length()});
         m_sources.clear();
         if (m_reportSink) {
             for (const TagReport &report : std::as_const(m_reports))
@@ -78,9 +110,6 @@ void RewriteImgTags::rewritePage(const QString &pageText, const QString &pageFol
             m_reports.clear();
         }
     }
-    if (output)
-        *output += page.sliced(m_copied);
-    m_output = nullptr;
 }
 
 // The page as it stands up to the tag, then `text` in its place.
@@ -93,29 +122,30 @@ void RewriteImgTags::put(QStringView page, const ScannedTag &tag, QStringView te
     m_copied = tag.end + 1;
 }
 
-void RewriteImgTags::replace(QStringView page, const ScannedTag &tag, QString newTag)
+void RewriteImgTags::replace(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString newTag)
 {
     put(page, tag, newTag);
     logPair(tag.text(page), newTag);
     if (m_spliceSink)
-        m_spliceSink({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+        m_spliceSink({inPage.first, inPage.second, std::move(newTag)});
     else
-        m_splices.append({tag.start, tag.end + 1 - tag.start, std::move(newTag)});
+        m_splices.append({inPage.first, inPage.second, std::move(newTag)});
 }
 
 // The sources of the IMG's picture, before the IMG itself, so that the page stays in order.
 void RewriteImgTags::rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image)
 {
-    if (m_sources.isEmpty() || m_sources.front().picture != img.picture || !image.lookedUp)
+    if (m_sources.isEmpty() || m_sources.front().tag.picture != img.picture || !image.lookedUp)
         return;
     const ProbeResult probe = sizingProbe(image);
     if (probe.width <= 0 || probe.height <= 0 || probe.noIntrinsicSize)
         return;
     const PixelSize imgSize{probe.width, probe.height};
-    for (const ScannedTag &source : std::as_const(m_sources)) {
-        const QString newTag = decideSource(page, source, m_finder.lookUpSrcset(page, source), imgSize, m_rules);
+    for (const HeldSource &held : std::as_const(m_sources)) {
+        const QStringView text = held.text.isNull() ? page : QStringView(held.text);
+        const QString newTag = decideSource(text, held.tag, m_finder.lookUpSrcset(text, held.tag), imgSize, m_rules);
         if (!newTag.isNull())
-            replace(page, source, m_fitter ? m_fitter(newTag) : newTag);
+            replace(text, held.tag, held.inPage, m_fitter ? m_fitter(newTag) : newTag);
     }
 }
 
@@ -142,7 +172,7 @@ void RewriteImgTags::logPair(QStringView oldTag, const QString &newTag)
     m_log.appendLog(AnalysisMessages::tagPair(oldTag, newTag));
 }
 
-void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
+void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage)
 {
     const QStringView tagText = tag.text(page);
     const auto keepAsItIs = [&] {
@@ -162,7 +192,7 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
         });
         if (lookedAt && sizingProbe(image).width <= 0)
             m_log.appendLog(AnalysisMessages::imageNotFound());
-        decideTag(page, tag, image, {});
+        decideTag(page, tag, inPage, image, {});
         return;
     }
     const TagImageFinder::Located located = m_finder.locate(page, tag);
@@ -185,12 +215,12 @@ void RewriteImgTags::rewriteTag(QStringView page, const ScannedTag &tag)
         = looked.image.lookedUp && looked.image.probe.width == 0 && sizingProbe(looked.image).width > 0;
     if (!looked.logLine.isEmpty() && !sizedByCandidates)
         m_log.appendLog(looked.logLine);
-    decideTag(page, tag, looked.image, looked.whyNotLookedUp);
+    decideTag(page, tag, inPage, looked.image, looked.whyNotLookedUp);
 }
 
 // The tag's sources, then the tag as decide() makes it, asking first in query mode.
-void RewriteImgTags::decideTag(QStringView page, const ScannedTag &tag, const TagImage &image,
-                               const QString &whyNotLookedUp)
+void RewriteImgTags::decideTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage,
+                               const TagImage &image, const QString &whyNotLookedUp)
 {
     const QStringView tagText = tag.text(page);
     // The tag is decided by the rules as they stood when it was reached: a Cancel ends query
@@ -211,7 +241,7 @@ void RewriteImgTags::decideTag(QStringView page, const ScannedTag &tag, const Ta
         logPair(tagText, tagText.toString());
         return;
     }
-    replace(page, tag, m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag));
+    replace(page, tag, inPage, m_fitter ? m_fitter(decision.newTag) : std::move(decision.newTag));
 }
 
 } // namespace sorvane

@@ -19,7 +19,9 @@
 namespace sorvane {
 
 class ImageSizes;
+class PageTags;
 struct ScannedTag;
+enum class ScanReport;
 
 // Rebuilds the IMG tags of one page with the sizes of their images. A tag is read the way a
 // browser's tokenizer reads it, and only the tags are rebuilt: every other character of the page
@@ -46,6 +48,9 @@ public:
     // The same work without the new page: the tags are rebuilt, logged and recorded in
     // splices(), from which a caller writes the page without holding a second copy of it.
     void rebuildTags(const QString &pageText, const QString &pageFolder, const QString &alignAttr);
+    // The same for a page held as its UTF-8 bytes (scansAsUtf8Bytes()): the splices index the
+    // bytes and hold the tags' lengths in bytes.
+    void rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr);
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }
@@ -66,11 +71,17 @@ public:
 
 private:
     void rewritePage(const QString &pageText, const QString &pageFolder, const QString &alignAttr, QString *output);
-    void rewriteTag(QStringView page, const ScannedTag &tag);
-    void decideTag(QStringView page, const ScannedTag &tag, const TagImage &image, const QString &whyNotLookedUp);
+    void startPage(const QString &pageFolder, const QString &alignAttr, QString *output);
+    ScanReport scanReport() const;
+    void rewriteTags(PageTags &tags);
+    // `inPage`: the tag's start and length in the page, which its splice names; `page` is what
+    // the tag's positions index.
+    void rewriteTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage);
+    void decideTag(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage,
+                   const TagImage &image, const QString &whyNotLookedUp);
     void rewriteSources(QStringView page, const ScannedTag &img, const TagImage &image);
     void put(QStringView page, const ScannedTag &tag, QStringView text);
-    void replace(QStringView page, const ScannedTag &tag, QString newTag);
+    void replace(QStringView page, const ScannedTag &tag, std::pair<qsizetype, qsizetype> inPage, QString newTag);
     void logPair(QStringView oldTag, const QString &newTag);
     bool askToUpdateSize(QStringView tagText, const ProbeResult &probe, bool measured);
 
@@ -89,7 +100,10 @@ private:
     qsizetype m_imgIndex = 0; // of the tag being rewritten, among the page's IMG tags
     QString *m_output = nullptr; // the new page, when one is made
     qsizetype m_copied = 0;      // how far the page is in it
-    QList<ScannedTag> m_sources; // of the <picture> the scan is in, until its IMG decides them
+    // The <source>s of the <picture> the scan is in, until its IMG decides them; from a page held
+    // as bytes, each with its own text.
+    struct HeldSource;
+    QList<HeldSource> m_sources;
     QString m_pageName;
     std::optional<QString> m_fileNameAlt;
     bool m_queryModeEnded = false;

@@ -25,8 +25,6 @@
 
 namespace sorvane {
 
-namespace {
-
 // Lines and columns of positions met in page order, in one pass over the text.
 class LineCursor
 {
@@ -38,9 +36,29 @@ public:
         if (m_text.startsWith(QChar(0xFEFF)))
             m_at = 1;
     }
+    // A UTF-8 page's bytes, positions in bytes: each character counts at its first byte.
+    explicit LineCursor(Utf8Bytes bytes)
+        : m_bytes(bytes.bytes())
+        , m_inBytes(true)
+    {
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+    }
 
     std::pair<int, int> at(qsizetype position)
     {
+        if (m_inBytes) {
+            for (; m_at < position; ++m_at) {
+                const char c = m_bytes[m_at];
+                if (c == '\n' || (c == '\r' && (m_at + 1 >= m_bytes.size() || m_bytes[m_at + 1] != '\n'))) {
+                    ++m_line;
+                    m_column = 1;
+                } else if (c != '\r' && (uchar(c) & 0xC0) != 0x80) {
+                    ++m_column;
+                }
+            }
+            return {m_line, m_column};
+        }
         for (; m_at < position; ++m_at) {
             const QChar c = m_text[m_at];
             if (c == u'\n' || (c == u'\r' && (m_at + 1 >= m_text.size() || m_text[m_at + 1] != u'\n'))) {
@@ -55,10 +73,14 @@ public:
 
 private:
     QStringView m_text;
+    QByteArrayView m_bytes;
+    bool m_inBytes = false;
     qsizetype m_at = 0;
     int m_line = 1;
     int m_column = 1;
 };
+
+namespace {
 
 std::optional<SizeFinding::Kind> kindOf(const TagReport &report)
 {
@@ -160,13 +182,15 @@ public:
 
     // What the analysis would do with each tag with a SRC or a SRCSET, handed on in page order as
     // each tag is read; a <source> with a SRCSET is reported for its candidates alone.
-    void walk(QStringView page, const QString &pageFolder, const std::function<void(const TagReport &)> &give)
+    using GiveReport = std::function<void(const TagReport &, const PageTags &)>;
+
+    void walk(PageTags &tags, const QString &pageFolder, const GiveReport &give)
     {
         finder.startPage(pageFolder);
-        ImgTagScanner scanner(page, ImgTagScanner::Report::ImgBaseAndSource);
-        ScannedTag tag;
         qsizetype imgIndex = -1;
-        while (scanner.next(tag)) {
+        while (tags.next()) {
+            const QStringView page = tags.text();
+            const ScannedTag &tag = tags.tag();
             if (tag.kind == ScannedTag::Kind::Base) {
                 if (const TagAttribute *href = tag.anyCase(page, u"href"); href && !tag.openQuote)
                     finder.setBase(href->value(page));
@@ -174,7 +198,7 @@ public:
             }
             if (tag.kind == ScannedTag::Kind::Source) {
                 if (!tag.ignored)
-                    walkSource(page, tag, give);
+                    walkSource(page, tag, tags, give);
                 continue;
             }
             ++imgIndex;
@@ -182,18 +206,18 @@ public:
             if (tag.ignored)
                 continue;
             if (!srcOf(page, tag)) {
-                walkCandidatesOnly(page, tag, imgIndex, give);
+                walkCandidatesOnly(page, tag, imgIndex, tags, give);
                 continue;
             }
             const TagImageFinder::Located located = finder.locate(page, tag);
             if (located.keptAsItIs) {
-                give(notLookedUpReport(page, tag, located.whyNotLookedUp));
+                give(notLookedUpReport(page, tag, located.whyNotLookedUp), tags);
                 continue;
             }
             TagImageFinder::Looked looked = finder.lookUp(located);
             looked.image.indexInPage = imgIndex;
             looked.image.srcset = finder.lookUpSrcset(page, tag);
-            give(decided(page, tag, looked.image, looked.whyNotLookedUp));
+            give(decided(page, tag, looked.image, looked.whyNotLookedUp), tags);
         }
     }
 
@@ -214,17 +238,17 @@ public:
 
     // An IMG with a SRCSET and no SRC: sized as the analysis sizes it while the author's markup is
     // kept; otherwise only its candidates are held to their files.
-    void walkCandidatesOnly(QStringView page, const ScannedTag &tag, qsizetype imgIndex,
-                            const std::function<void(const TagReport &)> &give)
+    void walkCandidatesOnly(QStringView page, const ScannedTag &tag, qsizetype imgIndex, const PageTags &tags,
+                            const GiveReport &give)
     {
         TagImage image = finder.candidatesOnly(page, tag);
         if (image.srcset.isEmpty())
             return;
         image.indexInPage = imgIndex;
-        give(rules.keepMarkup ? decided(page, tag, image, {}) : candidatesOnlyReport(page, tag, image.srcset));
+        give(rules.keepMarkup ? decided(page, tag, image, {}) : candidatesOnlyReport(page, tag, image.srcset), tags);
     }
 
-    void walkSource(QStringView page, const ScannedTag &tag, const std::function<void(const TagReport &)> &give)
+    void walkSource(QStringView page, const ScannedTag &tag, const PageTags &tags, const GiveReport &give)
     {
         const QList<SrcsetImage> srcset = finder.lookUpSrcset(page, tag);
         if (srcset.isEmpty())
@@ -238,7 +262,7 @@ public:
         report.tagEnd = tag.end;
         report.srcsetProblems = srcsetProblems(srcset, size);
         if (!report.srcsetProblems.isEmpty())
-            give(report);
+            give(report, tags);
     }
 
     const DecisionRules rules;
@@ -430,7 +454,13 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
     const std::optional<QByteArray> bytes = readFileBytes(path);
     if (!bytes)
         return unread(lastFileError(path).reason());
-    const PageText page = decodePage(*bytes);
+    const PageText page = decodePage(*bytes, LargePage);
+    if (page.inBytes) {
+        const Utf8Bytes text(QByteArrayView(*bytes).first(page.bytesOfText));
+        PageTags tags(text, ScanReport::ImgBaseAndSource);
+        LineCursor cursor(text);
+        return checkTags(walker, tags, cursor, QFileInfo(path).path(), path, give);
+    }
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
         return unread(page.error);
@@ -440,19 +470,26 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
 void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                           const Give &give)
 {
-    ++m_pages;
+    PageTags tags(text, ScanReport::ImgBaseAndSource);
     LineCursor cursor(text);
+    checkTags(walker, tags, cursor, pageFolder, path, give);
+}
+
+void SizeCheck::checkTags(TagWalker &walker, PageTags &tags, LineCursor &cursor, const QString &pageFolder,
+                          const QString &path, const Give &give)
+{
+    ++m_pages;
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
-    walker.walk(text, pageFolder, [&](const TagReport &report) {
-        const QString tag = text.sliced(report.tagStart, report.tagEnd + 1 - report.tagStart);
+    walker.walk(tags, pageFolder, [&](const TagReport &report, const PageTags &at) {
+        const QString tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
         if (!report.source)
             ++m_tags;
         const std::optional<SizeFinding::Kind> kind = report.source ? std::nullopt : kindOf(report);
         if (kind) {
             SizeFinding finding;
             finding.page = path;
-            std::tie(finding.line, finding.column) = cursor.at(report.at);
+            std::tie(finding.line, finding.column) = cursor.at(at.inPage(report.at));
             finding.kind = *kind;
             finding.tag = tag;
             if (report.lookup != TagReport::Lookup::NotLookedUp && !report.image.isEmpty())
@@ -467,7 +504,7 @@ void SizeCheck::checkText(TagWalker &walker, const QString &text, const QString 
         for (const SrcsetProblem &problem : report.srcsetProblems) {
             SizeFinding finding;
             finding.page = path;
-            std::tie(finding.line, finding.column) = cursor.at(problem.at);
+            std::tie(finding.line, finding.column) = cursor.at(at.inPage(problem.at));
             finding.kind = kindOf(problem);
             finding.tag = tag;
             finding.image = problem.image.isEmpty() ? QString() : shown(problem.image);

@@ -14,6 +14,8 @@
 namespace sorvane {
 
 class ImageSizes;
+class LineCursor;
+class PageTags;
 
 // One thing the check found in a page: where, what, and the sizes it is about.
 struct SizeFinding {
@@ -99,6 +101,8 @@ private:
     void checkPage(TagWalker &walker, const QString &path, const Give &give);
     void checkText(TagWalker &walker, const QString &text, const QString &pageFolder, const QString &path,
                    const Give &give);
+    void checkTags(TagWalker &walker, PageTags &tags, LineCursor &cursor, const QString &pageFolder,
+                   const QString &path, const Give &give);
     QString shown(const QString &image) const;
 
     std::unique_ptr<ImageSizes> m_sizes;

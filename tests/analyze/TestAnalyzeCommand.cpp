@@ -413,8 +413,16 @@ void TestAnalyzeCommand::namesNotUtf8()
     QVERIFY(::mkdir(root.constData(), 0700) == 0);
     QVERIFY(::mkdir(QByteArray(root + "/dir\xff").constData(), 0700) == 0);
     fixtures::write(m_dir->filePath(u"u/a.gif"_qs), fixtures::gif(32, 16));
+    {
+        const QByteArray gif = fixtures::gif(20, 10);
+        const int fd = ::open(QByteArray(root + "/dir\xff/b.gif").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, gif.constData(), size_t(gif.size())), ssize_t(gif.size()));
+        ::close(fd);
+    }
     for (const QByteArray &page : {QByteArray("/ok.html"), QByteArray("/bad\xff.html"), QByteArray("/dir\xff/in.html")}) {
-        const QByteArray text = page.contains("dir") ? QByteArray("<img src=\"../a.gif\">") : Tag;
+        // The image beside the page in the folder named with such bytes is found there too.
+        const QByteArray text = page.contains("dir") ? QByteArray("<img src=\"../a.gif\">\n<img src=\"b.gif\">") : Tag;
         const int fd = ::open(QByteArray(root + page).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, text.constData(), size_t(text.size())), ssize_t(text.size()));
@@ -456,9 +464,10 @@ void TestAnalyzeCommand::namesNotUtf8()
     QVERIFY2(rewritten.contains("WIDTH=\"32\""), rewritten.constData());
     const QByteArray inFolder = bytesAt(replacing ? "/dir\xff/in.html" : "/dir\xff/SorvaneOut/in.html");
     QVERIFY2(inFolder.contains("WIDTH=\"32\""), inFolder.constData());
+    QVERIFY2(inFolder.contains("WIDTH=\"20\" HEIGHT=\"10\""), inFolder.constData());
     if (replacing) {
         QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), Tag);
-        QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("<img src=\"../a.gif\">"));
+        QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("<img src=\"../a.gif\">\n<img src=\"b.gif\">"));
         // Undone by the same bytes: the pages get their originals back, the copies go.
         QProcess restore;
         restore.setWorkingDirectory(m_dir->path());
@@ -468,7 +477,7 @@ void TestAnalyzeCommand::namesNotUtf8()
         QCOMPARE(restore.exitCode(), 0);
         QVERIFY2(QString::fromUtf8(restore.readAllStandardError()).contains(u"u/bad\\xFF.html"), "restore log");
         QCOMPARE(bytesAt("/bad\xff.html"), Tag);
-        QCOMPARE(bytesAt("/dir\xff/in.html"), QByteArray("<img src=\"../a.gif\">"));
+        QCOMPARE(bytesAt("/dir\xff/in.html"), QByteArray("<img src=\"../a.gif\">\n<img src=\"b.gif\">"));
         QCOMPARE(bytesAt("/SorvaneOut/bad\xff.html"), QByteArray("(none)"));
         QCOMPARE(bytesAt("/dir\xff/SorvaneOut/in.html"), QByteArray("(none)"));
     } else {

@@ -38,6 +38,10 @@ class TestImgTagScanner : public QObject
     Q_OBJECT
 
 private slots:
+    void bytesAsText_data();
+    void bytesAsText();
+    void scansAsBytes_data();
+    void scansAsBytes();
     void tags_data();
     void tags();
     void ignoreMarks_data();
@@ -199,6 +203,72 @@ void TestImgTagScanner::sourcesAndPictures()
 }
 
 QTEST_APPLESS_MAIN(TestImgTagScanner)
+
+void TestImgTagScanner::bytesAsText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("plain tags") << u"<p><img src=\"a.gif\"> <IMG SRC='b.gif' WIDTH=3><Img src=c.gif/></p>"_qs;
+    QTest::newRow("prose before and in the tag")
+        << u"表の文 😀 <img alt=\"説明 😀\" src=\"画像.gif\" title=日本>\r\n<img\tsrc=\"a.gif\">"_qs;
+    QTest::newRow("a BOM") << u"\uFEFF<img src=\"a.gif\">"_qs;
+    QTest::newRow("comments and text elements")
+        << u"<!-- <img src=\"x\"> -->表<script>\"<img src=a>\"</script><textarea><img src=b></textarea><img src=c>"_qs;
+    QTest::newRow("an unclosed comment") << u"<img src=a><!-- 表 <img src=b>"_qs;
+    QTest::newRow("a quote that never closes") << u"<img src=\"a.gif\"><img alt=\"表 src=b> 表 <img src=c>"_qs;
+    QTest::newRow("base tags") << u"<base href=\"表/\"><img src=a><BASE HREF='x/'><img src=b>"_qs;
+    QTest::newRow("ignore marks on elements named past ASCII")
+        << u"<Ä data-sorvane-ignore><img src=a></ä><img src=b><é><img src=c></É>"_qs;
+    QTest::newRow("ignore mark in any case") << u"<img DATA-Sorvane-Ignore src=a><img src=b>"_qs;
+    QTest::newRow("a tag never ended") << u"<img src=a> 表 <img src=\"b\" "_qs;
+}
+
+// The scan of a UTF-8 page's bytes finds the tags the scan of its text finds: each as a text of
+// its own, its attributes where they are in the page's text, its place counted in bytes.
+void TestImgTagScanner::bytesAsText()
+{
+    QFETCH(QString, page);
+    const QByteArray bytes = page.toUtf8();
+    QVERIFY(scansAsUtf8Bytes(bytes));
+    PageTags fromText(page, ScanReport::ImgAndBase);
+    PageTags fromBytes(Utf8Bytes(bytes), ScanReport::ImgAndBase);
+    int count = 0;
+    while (fromText.next()) {
+        QVERIFY(fromBytes.next());
+        ++count;
+        const ScannedTag &t = fromText.tag();
+        const ScannedTag &b = fromBytes.tag();
+        QCOMPARE(b.kind, t.kind);
+        QCOMPARE(b.ignored, t.ignored);
+        QCOMPARE(b.openQuote, t.openQuote);
+        QCOMPARE(b.afterOpenQuote, t.afterOpenQuote);
+        QCOMPARE(b.text(fromBytes.text()), t.text(page));
+        QCOMPARE(describe(fromBytes.text(), b).section(u':', 1), describe(page, t).section(u':', 1));
+        QCOMPARE(fromBytes.start(), QStringView(page).first(t.start).toUtf8().size());
+        QCOMPARE(fromBytes.length(), t.text(page).toUtf8().size());
+        for (const TagAttribute &a : t.attributes)
+            QCOMPARE(fromBytes.inPage(a.valueStart - t.start), QStringView(page).first(a.valueStart).toUtf8().size());
+    }
+    QVERIFY(!fromBytes.next());
+    QVERIFY(count > 0);
+}
+
+void TestImgTagScanner::scansAsBytes_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("asBytes");
+    QTest::newRow("prose and tags") << u"表 <img src=a>"_qs << true;
+    // A comparison in any case takes these for "s" and "k": only the text is read as a browser would not.
+    QTest::newRow("long s") << u"<img \u017Frc=a>"_qs << false;
+    QTest::newRow("Kelvin sign") << u"<p>\u212A</p>"_qs << false;
+}
+
+void TestImgTagScanner::scansAsBytes()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, asBytes);
+    QCOMPARE(scansAsUtf8Bytes(page.toUtf8()), asBytes);
+}
+
 #include "TestImgTagScanner.moc"
 
 void TestImgTagScanner::ignoreMarks_data()

@@ -203,6 +203,9 @@ void TestPageDiff::asTheWholePageDiff_data()
     QTest::newRow("EUC-JP") << QByteArray("<meta charset=\"EUC-JP\">\n" + EucProse() + Img + "\n" + far + EucProse());
     QTest::newRow("UTF-8") << QByteArray("<meta charset=\"utf-8\">\n\xe8\xa1\xa8\xf0\x9f\x98\x80" + Img + "\n");
     QTest::newRow("UTF-8 with a BOM") << QByteArray("\xef\xbb\xbf" + Img + "\n");
+    QTest::newRow("UTF-8, a tag after prose on its line")
+        << QByteArray("<p>\xe8\xa1\xa8\xf0\x9f\x98\x80 <img alt=\"\xe8\xa1\xa8\" src=\"a.gif\">\r\n" + far + "\xe8\xa1\xa8" + Img + "\xe8\xa1\xa8");
+    QTest::newRow("UTF-8 with a BOM, CR") << QByteArray("\xef\xbb\xbf\xe8\xa1\xa8\r" + Img + "\r" + far + Img);
     // Large enough that the hunks and the diff go through temporary files.
     QTest::newRow("many tags, LF") << QByteArray(QByteArray(Img + "\n").repeated(20000));
     QTest::newRow("many tags on one CR line") << QByteArray(QByteArray(Img + "\r").repeated(20000));
@@ -234,6 +237,32 @@ void TestPageDiff::asTheWholePageDiff()
     rewrite(page.text, m_dir.path(), options.alignAttr());
     const QByteArray whole = reference::wholePageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices());
     QCOMPARE(pageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices()), whole);
+
+    // A UTF-8 page worked on as its bytes gives the same tags, at the same places, and the same diff.
+    if (const PageText inBytes = decodePage(file, 0); inBytes.inBytes) {
+        QCOMPARE(inBytes.lineBreak, page.lineBreak);
+        QCOMPARE(inBytes.bytesOfText, page.text.toUtf8().size());
+        RewriteImgTags bytes(options, host);
+        const QByteArrayView text = QByteArrayView(file).first(inBytes.bytesOfText);
+        bytes.rebuildTagsInBytes(text, m_dir.path(), options.alignAttr());
+        QCOMPARE(bytes.splices().size(), rewrite.splices().size());
+        for (qsizetype i = 0; i < bytes.splices().size(); ++i) {
+            const TagSplice &b = bytes.splices()[i];
+            const TagSplice &t = rewrite.splices()[i];
+            QCOMPARE(b.newTag, t.newTag);
+            QCOMPARE(b.sourceStart, QStringView(page.text).first(t.sourceStart).toUtf8().size());
+            QCOMPARE(text.sliced(b.sourceStart, b.sourceLength), QStringView(page.text).sliced(t.sourceStart, t.sourceLength).toUtf8());
+        }
+        PageDiffStream diff(text, ending, inBytes.lineBreak);
+        for (const TagSplice &splice : bytes.splices())
+            diff.splice(splice);
+        diff.finish();
+        QByteArray fromBytes;
+        diff.write(u"p.html"_qs, [&](QByteArrayView piece) { fromBytes += piece; });
+        QCOMPARE(fromBytes, whole);
+    } else {
+        QVERIFY(page.encoding != "UTF-8");
+    }
 
     fixtures::write(m_dir.filePath(u"p.html"_qs), file);
     RecordingJobHost runHost(m_dir.path(), {u"p.html"_qs});

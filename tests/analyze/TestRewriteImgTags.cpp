@@ -1006,6 +1006,21 @@ void TestRewriteImgTags::pictureSources()
         copied = splice.sourceStart + splice.sourceLength;
     }
     QCOMPARE(spliced + QStringView(page).mid(copied), expected);
+
+    // From the page's UTF-8 bytes, prose of more than one byte a character before it, the
+    // sources are rebuilt alike, their splices in bytes.
+    const QByteArray bytes = u"表示 😀\n"_qs.toUtf8() + page.toUtf8();
+    RecordingJobHost bytesHost;
+    RewriteImgTags inBytes(options, bytesHost);
+    inBytes.rebuildTagsInBytes(bytes, m_site, options.alignAttr());
+    QByteArray splicedBytes;
+    copied = 0;
+    for (const TagSplice &splice : inBytes.splices()) {
+        QVERIFY(splice.sourceStart >= copied);
+        splicedBytes += QByteArrayView(bytes).sliced(copied, splice.sourceStart - copied).toByteArray() + splice.newTag.toUtf8();
+        copied = splice.sourceStart + splice.sourceLength;
+    }
+    QCOMPARE(QString::fromUtf8(splicedBytes + QByteArrayView(bytes).sliced(copied).toByteArray()), u"表示 😀\n"_qs + expected);
 }
 
 void TestRewriteImgTags::everyOptionSetTwice_data()

@@ -1,6 +1,7 @@
 #include "common/FormatFixtures.h"
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
+#include "analyze/PageEncoding.h"
 #include "analyze/RewriteImgTags.h"
 #include "analyze/SizeCheck.h"
 
@@ -49,6 +50,8 @@ private slots:
     void srcsetWithoutSrc();
     void threadsGiveWhatOneGives_data();
     void threadsGiveWhatOneGives();
+    void largePageAsItsText_data();
+    void largePageAsItsText();
 
 private:
     QTemporaryDir m_dir;
@@ -514,4 +517,48 @@ void TestSizeCheck::threadsGiveWhatOneGives()
 }
 
 QTEST_GUILESS_MAIN(TestSizeCheck)
+
+void TestSizeCheck::largePageAsItsText_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QString>("block");
+    const QString block = u"<p>表示 😀：<img src=\"a.gif\" width=\"1\" height=\"2\"> <img src=\"missing.gif\">\n"
+                          u"<IMG SRC='wide.gif' ALT=\"説明\"><!-- <img src=a.gif> --><img src=\"a.gif\" width=\"32\">\n"_qs;
+    QTest::newRow("LF") << QByteArray() << block;
+    QTest::newRow("CR LF") << QByteArray() << QString(block).replace(u"\n"_qs, u"\r\n"_qs);
+    QTest::newRow("CR") << QByteArray() << QString(block).replace(u'\n', u'\r');
+    QTest::newRow("a BOM") << QByteArray("\xEF\xBB\xBF") << block;
+    QTest::newRow("a meta") << QByteArray("<meta charset=\"utf-8\">\n") << block;
+}
+
+// A page large enough to be checked as its bytes gives the findings its text gives, at the same
+// lines and columns.
+void TestSizeCheck::largePageAsItsText()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QString, block);
+    const QByteArray piece = block.toUtf8();
+    const QByteArray file = head + piece.repeated(int(LargePage / piece.size()) + 1) + "<img src=\"a.gif\" width=\"5\">";
+    const QString path = m_site + u"/large.html";
+    fixtures::write(path, file);
+    QVERIFY(decodePage(file, LargePage).inBytes);
+    OptionSet options;
+    SizeCheck check(options);
+    const QList<SizeFinding> fromBytes = check.checkPage(path);
+    const QList<SizeFinding> fromText = check.checkText(decodePage(file).text, m_site, path);
+    QCOMPARE(fromBytes.size(), fromText.size());
+    QVERIFY(fromBytes.size() > 1000);
+    for (qsizetype i = 0; i < fromBytes.size(); ++i) {
+        const SizeFinding &b = fromBytes[i];
+        const SizeFinding &t = fromText[i];
+        QCOMPARE(QString::number(b.line) + u':' + QString::number(b.column), QString::number(t.line) + u':' + QString::number(t.column));
+        QCOMPARE(b.kind, t.kind);
+        QCOMPARE(b.tag, t.tag);
+        QCOMPARE(b.message, t.message);
+        QCOMPARE(b.image, t.image);
+        QCOMPARE(b.tagWidth, t.tagWidth);
+        QCOMPARE(b.imageWidth, t.imageWidth);
+    }
+}
+
 #include "TestSizeCheck.moc"

@@ -1,6 +1,8 @@
-// The tag rewriter on any page. Two properties beyond not crashing: the page outside the tags it
-// reports is copied as it stands, and a second run over its output changes nothing.
+// The tag rewriter on any page. Three properties beyond not crashing: the page outside the tags it
+// reports is copied as it stands, a second run over its output changes nothing, and the page's
+// UTF-8 bytes, worked on as bytes, give the same tags at the same places and the same log.
 #include "FuzzSupport.h"
+#include "analyze/ImgTagScanner.h"
 #include "analyze/RewriteImgTags.h"
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
@@ -66,6 +68,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     spliced += QStringView(page).mid(copied);
     FUZZ_CHECK(spliced == output);
+
+    const QByteArray bytes = page.toUtf8();
+    if (QString::fromUtf8(bytes) == page && scansAsUtf8Bytes(bytes)) {
+        RecordingJobHost bytesHost;
+        RewriteImgTags inBytes(options, bytesHost);
+        inBytes.rebuildTagsInBytes(bytes, folder, options.alignAttr());
+        FUZZ_CHECK(inBytes.splices().size() == rewrite.splices().size());
+        for (qsizetype i = 0; i < inBytes.splices().size(); ++i) {
+            const TagSplice &b = inBytes.splices()[i];
+            const TagSplice &t = rewrite.splices()[i];
+            FUZZ_CHECK(b.newTag == t.newTag);
+            FUZZ_CHECK(b.sourceStart == QStringView(page).first(t.sourceStart).toUtf8().size());
+            FUZZ_CHECK(QByteArrayView(bytes).sliced(b.sourceStart, b.sourceLength)
+                       == QStringView(page).sliced(t.sourceStart, t.sourceLength).toUtf8());
+        }
+        FUZZ_CHECK(bytesHost.log() == host.log());
+    }
 
     RecordingJobHost secondHost;
     RewriteImgTags second(options, secondHost);
