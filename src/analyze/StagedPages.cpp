@@ -23,8 +23,8 @@ namespace {
 
 constexpr qsizetype MaxStagedFiles = 8192;
 
-// A message that stops the run, shown, and the failure that says it was.
-Unexpected said(JobHost &host, const QString &message)
+// Shows a message that stops the run; the failure carries it.
+Unexpected stopWith(JobHost &host, const QString &message)
 {
     host.prompter().ask({message, {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
     return Unexpected(message);
@@ -70,10 +70,10 @@ Status StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::K
             if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
                 return {};
             // Worded with the folder as the run names it, not the lock's own path for it.
-            return said(host, AnalysisMessages::lockFailed(FileError{folder, error}.text()));
+            return stopWith(host, AnalysisMessages::lockFailed(FileError{folder, error}.text()));
         }
         if (!wait)
-            return said(host, AnalysisMessages::lockBusy(folder));
+            return stopWith(host, AnalysisMessages::lockBusy(folder));
         if (!waiting) {
             host.appendLog(AnalysisMessages::waitingForLock(folder));
             waiting = true;
@@ -127,7 +127,7 @@ Result<KeptOriginals *> StagedPages::originalsOf(JobHost &host, const QString &o
         return &it->second;
     Result<KeptOriginals> loaded = KeptOriginals::load(key);
     if (loaded.failed())
-        return said(host, AnalysisMessages::recordUnreadable(loaded.error()));
+        return stopWith(host, AnalysisMessages::recordUnreadable(loaded.error()));
     return &m_originals.emplace(key, std::move(loaded.value())).first->second;
 }
 

@@ -207,7 +207,6 @@ private:
         return failure;
     }
 
-
     Status readSettings()
     {
         if (!QFileInfo::exists(m_strings.SettingsPath)) {
@@ -244,8 +243,8 @@ private:
 
 } // namespace
 
-Status runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
-                          ProgramStrings &strings, SavedOptions &record)
+Status runStartup(StartupHost &host, const QString &programDir, OptionSet &options, ProgramStrings &strings,
+                  SavedOptions &record)
 {
     HostSteps window(host, programDir);
     return StartupSequence(programDir, options, strings, record, window)
