@@ -101,12 +101,18 @@ bool AnalysisRun::begin()
     m_staged = m_sharedStaging ? m_sharedStaging : (m_ownStaged = std::make_unique<StagedPages>()).get();
     // The folders are this run's until the last of the command's files is placed.
     if (!m_dryRun) {
-        if (!m_staged->claimFolders(m_host, {{m_host.folder(), m_outputFolder}}, m_waitForLocks)
-            || !(m_originals = m_staged->originalsOf(m_host, m_outputFolder))) {
+        if (m_staged->claimFolders(m_host, {{m_host.folder(), m_outputFolder}}, m_waitForLocks).failed()) {
             m_staged = nullptr;
             m_ownStaged.reset();
             return false;
         }
+        const Result<KeptOriginals *> originals = m_staged->originalsOf(m_host, m_outputFolder);
+        if (originals.failed()) {
+            m_staged = nullptr;
+            m_ownStaged.reset();
+            return false;
+        }
+        m_originals = *originals;
     }
     m_canonicalOutput = m_dryRun ? QString() : canonicalPath(m_outputFolder);
     m_job = std::make_unique<PageJob>(PageJob{m_host.folder(), m_outputFolder, alignAttr,
