@@ -44,7 +44,7 @@ japanese = ('<p>日本語の文 品確拡 ｱｲｳ <img src="a.gif"> と <IMG S
             '<script>document.write("<img src=a.gif> 品")</scr品pt></script>\n'
             '<textarea><img src="a.gif"></textarea><div data-sorvane-ignore><img src="a.gif"></div>\n'
             '<q品 data-sorvane-ignore>x</q確><img src="a.gif"></q品> <a href="x" title=\'>都\'><img\tsrc="a.gif"/></a>\n'
-            '<img src="a.gif" alt=日本 width="5"><img src="a.gif" width="32" height="16">田途\n')
+            '<img src="a.gif" alt=日本 width="5" title="\x1c\x1a"><img src="a.gif" width="32" height="16">田途\n')
 jbody = japanese * 10000
 legacy = {
     'sjis': ('shift_jis', '<meta charset="shift_jis">\n' + jbody),

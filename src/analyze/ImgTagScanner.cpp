@@ -526,7 +526,7 @@ QString Utf8Bytes::toString() const
 {
     if (!m_encoding)
         return QString::fromUtf8(m_bytes);
-    if (std::all_of(m_bytes.begin(), m_bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+    if (std::all_of(m_bytes.begin(), m_bytes.end(), [](char c) { return readsAsItself(uchar(c)); }))
         return QString::fromLatin1(m_bytes);
     return QStringDecoder(m_encoding).decode(m_bytes);
 }

@@ -55,6 +55,14 @@ enum class ScanReport { ImgOnly, ImgAndBase, ImgBaseAndSource };
 
 struct PageText;
 
+// The bytes that an EUC-JP or Shift_JIS page worked on as its bytes must read as themselves
+// (decodePage() makes sure): white space, the letters, digits and markup characters. Some
+// encoders swap control characters, or read 0x5C as another sign.
+constexpr bool readsAsItself(uchar b)
+{
+    return b == 0 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || (b >= 0x20 && b < 0x7F && b != 0x5C);
+}
+
 // The bytes of a UTF-8, EUC-JP or Shift_JIS page read the way the scanner reads a text, a byte
 // for a character: every character a tag's markup is made of is ASCII, one byte, and no byte of
 // another character reads as ASCII, so tags begin and end at the same characters, their

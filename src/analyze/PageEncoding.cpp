@@ -221,10 +221,8 @@ std::shared_ptr<const std::vector<quint64>> legacyLaterBytes(const QByteArray &b
         return {};
     QStringDecoder decoder(encoding.constData());
     QStringEncoder encoder(encoding.constData());
-    // The letters, digits, white space and markup characters must read as themselves (some
-    // encoders swap control characters, or read 0x5C and 0x7E as other signs).
-    for (int b = 0x09; b < 0x7F; ++b) {
-        if ((b > 0x0D && b < 0x20) || b == 0x0B || b == 0x5C)
+    for (int b = 0; b < 0x80; ++b) {
+        if (!readsAsItself(uchar(b)))
             continue;
         const char c = char(b);
         const QString one = decoder.decode(QByteArrayView(&c, 1));

@@ -230,6 +230,8 @@ void TestImgTagScanner::bytesAsText_data()
         {"ignore marks on elements named with such characters",
          u"<q品 data-sorvane-ignore><img src=a></q確><img src=b></q品><img src=c><x田 data-品=確><img src=d>"_qs},
         {"a text element named with such a character", u"<textarea品><img src=a></textarea品><img src=b>"_qs},
+        // Shift_JIS, as the encoder here has it, writes these control characters as one another.
+        {"control characters", u"<img src=a title=\u001Cx\u001Ay\u007F alt=\"\u001A\"><p\u001C><img src=b>"_qs},
     };
     for (const char *encoding : {"UTF-8", "Shift_JIS", "EUC-JP"}) {
         for (const auto &[name, page] : pages) {
