@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     sorvane::SavedOptions record;
     sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());
     QObject::connect(&window, &sorvane::MainWindow::shutDownFinished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.startUp();
+    // A start-up that failed has fallen back already, and the user is never told why.
+    (void)window.startUp();
     window.show();
     return app.exec();
 }

@@ -321,7 +321,7 @@ int checkCommand(const QStringList &args)
         if (std::ferror(stdin))
             take({unreadPage(CliTexts::stdinName(), QString::fromLocal8Bit(std::strerror(errno)))});
         else if (page.text.isEmpty() && !page.ok())
-            take({unreadPage(CliTexts::stdinName(), page.error)});
+            take({unreadPage(CliTexts::stdinName(), page.rewritable.error())});
         else
             take(check.checkText(page.text, u"."_qs, CliTexts::stdinName()));
     }

@@ -88,11 +88,16 @@ bool AnalysisRun::runToEnd()
     m_staged = m_sharedStaging ? m_sharedStaging : (ownStaged = std::make_unique<StagedPages>()).get();
     // The folders are this run's until the last of the command's files is placed.
     if (!m_dryRun) {
-        if (!m_staged->claimFolders(m_host, {{m_host.folder(), *outputFolder}}, m_waitForLocks)
-            || !(m_originals = m_staged->originalsOf(m_host, *outputFolder))) {
+        if (m_staged->claimFolders(m_host, {{m_host.folder(), *outputFolder}}, m_waitForLocks).failed()) {
             m_staged = nullptr;
             return false;
         }
+        const Result<KeptOriginals *> originals = m_staged->originalsOf(m_host, *outputFolder);
+        if (originals.failed()) {
+            m_staged = nullptr;
+            return false;
+        }
+        m_originals = *originals;
     }
 
     m_host.setProgressMaximum(int(2 * pages.size()));

@@ -442,7 +442,7 @@ PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom)
     }
     QStringDecoder decoder(page.encoding.constData(), QStringConverter::Flag::ConvertInitialBom);
     if (!decoder.isValid()) {
-        page.error = AnalysisMessages::encodingUnsupported(QString::fromLatin1(page.encoding));
+        page.rewritable = Unexpected(AnalysisMessages::encodingUnsupported(QString::fromLatin1(page.encoding)));
         return page;
     }
     page.text = decoder.decode(bytes);
@@ -464,7 +464,7 @@ PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom)
         if (!ending.isEmpty())
             tail = lineBreak; // the file's own, at its end
         if (decodeError || !encodesBackTo(page.encoding, text, tail, bytes)) {
-            page.error = AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding));
+            page.rewritable = Unexpected(AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding)));
         }
         return page;
     }
@@ -474,7 +474,7 @@ PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom)
     if (ending.isEmpty())
         expected += QStringEncoder(page.encoding.constData()).encode(page.lineBreak);
     if (decodeError || encoder.hasError() || written != expected) {
-        page.error = AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding));
+        page.rewritable = Unexpected(AnalysisMessages::encodingNotRoundTrip(QString::fromLatin1(page.encoding)));
     }
     return page;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,7 +25,7 @@ struct PageText {
     QByteArray encoding; // a name QStringEncoder knows
     EncodingSource source = EncodingSource::Guess;
     QString lineBreak;   // the page's own kind: what it ended with, else its first, else CR LF
-    QString error;       // why the page cannot be rewritten safely; empty when it can
+    Status rewritable;   // failed, with why, when the page cannot be rewritten safely
     // A large UTF-8, EUC-JP or Shift_JIS page is worked on as its bytes and its text is never
     // made: `text` is empty, and the text would be the first `bytesOfText` bytes (all but the
     // line break at the end). For EUC-JP and Shift_JIS, a bit for each byte of the file tells
@@ -32,7 +34,7 @@ struct PageText {
     qsizetype bytesOfText = 0;
     std::shared_ptr<const std::vector<quint64>> laterBytes = nullptr;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return rewritable.ok(); }
 };
 
 // Byte-order mark, then a charset in a <meta> within the first 1024 bytes, then a 7-bit page with

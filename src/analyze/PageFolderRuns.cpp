@@ -91,7 +91,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
         const QString outDir = analysisOutDir.isEmpty() ? ProgramWords::AnalysisOutDir : analysisOutDir;
         for (const PageFolder &folder : folders)
             claimed.append({folder.folder, JoinPath(outDir, folder.folder)});
-        if (!staged.claimFolders(host, claimed, waitForLocks)) {
+        if (staged.claimFolders(host, claimed, waitForLocks).failed()) {
             outcome.result.end = host.cancelRequested() ? JobResult::End::Cancelled : JobResult::End::Stopped;
             return outcome;
         }

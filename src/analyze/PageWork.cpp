@@ -281,7 +281,7 @@ PageOutcome PageWork::operator()(const QString &name)
     // The page of a one-page run is shown whole, so its text is made.
     PageText page = decodePage(*bytes, m_job.showResult ? -1 : LargePage);
     if (!page.ok()) {
-        m_log.appendLog(AnalysisMessages::notWritten(page.error));
+        m_log.appendLog(AnalysisMessages::notWritten(page.rewritable.error()));
         return outcome;
     }
     m_rewrite.setPageName(pagePath);

@@ -40,7 +40,7 @@ JobResult RestoreRun::run(const QList<PageFolder> &folders)
     QList<std::pair<QString, QString>> claimed;
     for (const PageFolder &folder : folders)
         claimed.append({folder.folder, JoinPath(m_analysisOutDir, folder.folder)});
-    if (!m_dryRun && !locks.claimFolders(m_host, claimed, m_wait))
+    if (!m_dryRun && locks.claimFolders(m_host, claimed, m_wait).failed())
         return {m_host.cancelRequested() ? JobResult::End::Cancelled : JobResult::End::Stopped, 0};
 
     StagedWrites pages;
@@ -54,11 +54,12 @@ JobResult RestoreRun::run(const QList<PageFolder> &folders)
                 m_tally.refused += int(folder.pages.size());
             continue;
         }
-        KeptOriginals *kept = locks.originalsOf(m_host, output);
-        if (!kept) {
+        const Result<KeptOriginals *> record = locks.originalsOf(m_host, output);
+        if (record.failed()) {
             m_tally.refused += int(folder.pages.size());
             continue;
         }
+        KeptOriginals *kept = *record;
         const QStringList names = folder.found ? kept->names() : folder.pages;
         for (const QString &name : names) {
             const QString pagePath = JoinPath(name, folder.folder);

@@ -465,7 +465,7 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
     }
     // A page the analysis would not write back can still be read for the check.
     if (page.text.isEmpty() && !page.ok())
-        return unread(page.error);
+        return unread(page.rewritable.error());
     checkText(walker, page.text, QFileInfo(path).path(), path, give);
 }
 

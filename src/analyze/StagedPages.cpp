@@ -23,6 +23,13 @@ namespace {
 
 constexpr qsizetype MaxStagedFiles = 8192;
 
+// Shows a message that stops the run; the failure carries it.
+Unexpected stopWith(JobHost &host, const QString &message)
+{
+    host.prompter().ask({message, {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
+    return Unexpected(message);
+}
+
 } // namespace
 
 StagedPages::StagedPages()
@@ -41,42 +48,40 @@ std::optional<QString> StagedPages::keyOf(const QString &folder) const
     return canonical;
 }
 
-bool StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::Kind kind, bool wait)
+Status StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::Kind kind, bool wait)
 {
     const std::optional<QString> key = keyOf(folder);
     if (!key)
-        return true; // a folder that is not there is written by no one; the run says so itself
+        return {}; // a folder that is not there is written by no one; the run says so itself
     if (m_locks.count({*key, int(kind)}))
-        return true;
-    bool said = false;
+        return {};
+    bool waiting = false;
     for (;;) {
         FolderLock lock = FolderLock::tryTake(*key, kind);
         if (lock.state() == FolderLock::State::Held) {
             m_locks.emplace(std::pair{*key, int(kind)}, std::move(lock));
             if (const int removed = removeLeftTemporaries(*key))
                 host.appendLog(AnalysisMessages::leftTemporariesRemoved(removed, folder));
-            return true;
+            return {};
         }
         if (lock.state() == FolderLock::State::Failed) {
             // A filesystem without locks still gets its pages written, as it always did.
-            if (lock.error() == ENOLCK || lock.error() == EOPNOTSUPP || lock.error() == ENOSYS)
-                return true;
-            host.prompter().ask({AnalysisMessages::lockFailed(FileError{folder, lock.error()}.text()), {}, Buttons::Ok,
-                                 Icon::Exclamation, Answer::Ok});
-            return false;
+            const int error = lock.status().fileError()->code;
+            if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+                return {};
+            // Worded with the folder as the run names it, not the lock's own path for it.
+            return stopWith(host, AnalysisMessages::lockFailed(FileError{folder, error}.text()));
         }
-        if (!wait) {
-            host.prompter().ask({AnalysisMessages::lockBusy(folder), {}, Buttons::Ok, Icon::Exclamation, Answer::Ok});
-            return false;
-        }
-        if (!said) {
+        if (!wait)
+            return stopWith(host, AnalysisMessages::lockBusy(folder));
+        if (!waiting) {
             host.appendLog(AnalysisMessages::waitingForLock(folder));
-            said = true;
+            waiting = true;
         }
         for (int i = 0; i < 5; ++i) {
             if (host.cancelRequested()) {
                 host.appendLog(AnalysisMessages::lockWaitCancelled());
-                return false;
+                return Unexpected(AnalysisMessages::lockWaitCancelled());
             }
             host.waitingForWork();
             QThread::msleep(20);
@@ -84,7 +89,7 @@ bool StagedPages::takeLock(JobHost &host, const QString &folder, FolderLock::Kin
     }
 }
 
-bool StagedPages::claimFolders(JobHost &host, const QList<std::pair<QString, QString>> &pageAndOutputFolders, bool wait)
+Status StagedPages::claimFolders(JobHost &host, const QList<std::pair<QString, QString>> &pageAndOutputFolders, bool wait)
 {
     struct Wanted {
         QString key;
@@ -109,23 +114,20 @@ bool StagedPages::claimFolders(JobHost &host, const QList<std::pair<QString, QSt
         return std::pair{a.key, int(a.kind)} < std::pair{b.key, int(b.kind)};
     });
     for (const Wanted &one : std::as_const(wanted)) {
-        if (!takeLock(host, one.folder, one.kind, wait))
-            return false;
+        if (const Status taken = takeLock(host, one.folder, one.kind, wait); taken.failed())
+            return taken;
     }
-    return true;
+    return {};
 }
 
-KeptOriginals *StagedPages::originalsOf(JobHost &host, const QString &outputFolder)
+Result<KeptOriginals *> StagedPages::originalsOf(JobHost &host, const QString &outputFolder)
 {
     const QString key = keyOf(outputFolder).value_or(outputFolder);
     if (const auto it = m_originals.find(key); it != m_originals.end())
         return &it->second;
     Result<KeptOriginals> loaded = KeptOriginals::load(key);
-    if (loaded.failed()) {
-        host.prompter().ask({AnalysisMessages::recordUnreadable(loaded.error()), {}, Buttons::Ok, Icon::Exclamation,
-                             Answer::Ok});
-        return nullptr;
-    }
+    if (loaded.failed())
+        return stopWith(host, AnalysisMessages::recordUnreadable(loaded.error()));
     return &m_originals.emplace(key, std::move(loaded.value())).first->second;
 }
 

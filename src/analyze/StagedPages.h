@@ -36,12 +36,12 @@ public:
     // all in one order so that two commands never wait for each other; a folder held already is
     // not locked again. A folder another run holds is waited for, with a line in the log, until
     // it is free or the host asks to stop; or, without `wait`, refused at once. Once a folder is
-    // held, the temporaries a killed run left in it are removed. False when the run must not go
-    // on (a message or the log said why).
-    bool claimFolders(JobHost &host, const QList<std::pair<QString, QString>> &pageAndOutputFolders, bool wait);
-    // The record of the originals kept in an output folder claimed before, loaded once; nullptr,
-    // with a message, when it cannot be read.
-    KeptOriginals *originalsOf(JobHost &host, const QString &outputFolder);
+    // held, the temporaries a killed run left in it are removed. Failed when the run must not go
+    // on, with what a message or the log has said already (the run need not say it again).
+    Status claimFolders(JobHost &host, const QList<std::pair<QString, QString>> &pageAndOutputFolders, bool wait);
+    // The record of the originals kept in an output folder claimed before, loaded once; failed,
+    // with the message shown already, when it cannot be read.
+    Result<KeptOriginals *> originalsOf(JobHost &host, const QString &outputFolder);
 
     // Writes every record of originals that changed, together, on disk when it returns; the
     // folders whose record could not be written, with why.
@@ -76,7 +76,7 @@ private:
         KeptOriginal original;
     };
     std::optional<QString> keyOf(const QString &folder) const;
-    bool takeLock(JobHost &host, const QString &folder, FolderLock::Kind kind, bool wait);
+    Status takeLock(JobHost &host, const QString &folder, FolderLock::Kind kind, bool wait);
 
     std::unique_ptr<StagedWrites> m_copies;
     QList<CopyRecord> m_copyRecords;

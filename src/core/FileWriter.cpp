@@ -78,33 +78,27 @@ void stampTemporary(int fd, const FileWrite &write)
     }
 }
 
-struct Temporary {
-    QString path;
-    int error = 0;
-};
-
-// A short name keeps a target of up to 255 bytes replaceable.
-Temporary writeTemporary(const FileWrite &write, bool flush)
+// The temporary's name. A short name keeps a target of up to 255 bytes replaceable.
+Result<QString> writeTemporary(const FileWrite &write, bool flush)
 {
     QByteArray name = nativePath(folderOf(write.path)) + "/.sv-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
-        return {{}, errno};
-    const QString temporary = nameFromNative(name);
-    int error = writeAll(fd, write.data);
-    if (!error) {
+        return Unexpected(lastFileError(write.path));
+    Status written = writeAll(fd, write.data, write.path);
+    if (written.ok()) {
         stampTemporary(fd, write);
         if (flush && ::fsync(fd) != 0)
-            error = errno;
+            written = Unexpected(lastFileError(write.path));
     }
     const int closed = closeChecked(fd);
-    if (!error)
-        error = closed;
-    if (error) {
+    if (written.ok() && closed)
+        written = Unexpected(FileError{write.path, closed});
+    if (written.failed()) {
         ::unlink(name.constData());
-        return {{}, error};
+        return written.failure();
     }
-    return {temporary, 0};
+    return nameFromNative(name);
 }
 
 int placeTemporary(const QString &temporary, const QString &target, bool keepExisting)
@@ -207,7 +201,7 @@ std::optional<FileStamp> stampOf(const QString &path)
     return FileStamp{unsigned(st.st_mode & 07777), st.st_atim, st.st_mtim};
 }
 
-int writeAll(int fd, const QByteArray &data)
+Status writeAll(int fd, const QByteArray &data, const QString &path)
 {
     const char *at = data.constData();
     qsizetype left = data.size();
@@ -216,22 +210,22 @@ int writeAll(int fd, const QByteArray &data)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            return Unexpected(lastFileError(path));
         }
         if (written == 0)
-            return EIO;
+            return Unexpected(FileError{path, EIO});
         at += written;
         left -= written;
     }
-    return 0;
+    return {};
 }
 
 Status writeFileWhole(const FileWrite &write)
 {
-    const Temporary temporary = writeTemporary(write, true);
-    if (temporary.error)
-        return Unexpected(FileError{write.path, temporary.error});
-    if (const int error = placeTemporary(temporary.path, write.path, write.keepExisting))
+    const Result<QString> temporary = writeTemporary(write, true);
+    if (temporary.failed())
+        return temporary.failure();
+    if (const int error = placeTemporary(*temporary, write.path, write.keepExisting))
         return Unexpected(FileError{write.path, error});
     // The rename is only lasting once the folder is on disk too.
     syncFolder(folderOf(write.path));
@@ -256,10 +250,10 @@ void StagedWrites::discard(qsizetype index)
 
 Status writeTemporaryFile(const FileWrite &write, QString &temporary)
 {
-    const Temporary written = writeTemporary(write, false);
-    if (written.error)
-        return Unexpected(FileError{write.path, written.error});
-    temporary = written.path;
+    const Result<QString> written = writeTemporary(write, false);
+    if (written.failed())
+        return written.failure();
+    temporary = *written;
     return {};
 }
 
@@ -274,7 +268,7 @@ TemporaryWriter::TemporaryWriter(const QString &target)
 {
     m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
     if (m_fd < 0)
-        m_error = errno;
+        m_failure = Unexpected(lastFileError(target));
 }
 
 TemporaryWriter::~TemporaryWriter()
@@ -289,38 +283,38 @@ void TemporaryWriter::append(QByteArrayView data)
 {
     // Pieces are gathered so that a page of small tags is not written a tag at a time.
     constexpr qsizetype Gathered = 1 << 16;
-    if (m_error)
+    if (m_failure.failed())
         return;
     if (m_buffer.size() + data.size() > Gathered)
         flush();
     if (data.size() > Gathered)
-        m_error = writeAll(m_fd, QByteArray::fromRawData(data.data(), data.size()));
+        m_failure = writeAll(m_fd, QByteArray::fromRawData(data.data(), data.size()), m_target);
     else
         m_buffer.append(data);
 }
 
 void TemporaryWriter::flush()
 {
-    if (!m_error && !m_buffer.isEmpty())
-        m_error = writeAll(m_fd, m_buffer);
+    if (m_failure.ok() && !m_buffer.isEmpty())
+        m_failure = writeAll(m_fd, m_buffer, m_target);
     m_buffer.clear();
 }
 
 Status TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
 {
     flush();
-    if (!m_error)
+    if (m_failure.ok())
         stampTemporary(m_fd, {m_target, {}, stamp, false});
     if (m_fd >= 0) {
         const int closed = closeChecked(m_fd);
         m_fd = -1;
-        if (!m_error)
-            m_error = closed;
-        if (m_error)
+        if (m_failure.ok() && closed)
+            m_failure = Unexpected(FileError{m_target, closed});
+        if (m_failure.failed())
             ::unlink(m_name.constData());
     }
-    if (m_error)
-        return Unexpected(FileError{m_target, m_error});
+    if (m_failure.failed())
+        return m_failure;
     temporary = nameFromNative(m_name);
     return {};
 }

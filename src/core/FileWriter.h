@@ -32,8 +32,9 @@ struct FileWrite {
     bool keepExisting = false;
 };
 
-// Writes all of data to an open file; 0, or the errno of the write that failed.
-int writeAll(int fd, const QByteArray &data);
+// Writes all of data to an open file, the one at `path`; a failure carries the FileError of the
+// write that failed.
+Status writeAll(int fd, const QByteArray &data, const QString &path);
 
 // Writes the file beside its target under a short temporary name, flushes it to disk and renames
 // it over the target: the file appears whole or not at all. A failure carries its FileError. Whatever is at the path, a link
@@ -67,7 +68,7 @@ private:
     QByteArray m_name;
     QByteArray m_buffer;
     int m_fd = -1;
-    int m_error = 0;
+    Status m_failure; // the first thing that failed
     void flush();
 };
 

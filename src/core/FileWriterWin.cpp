@@ -47,20 +47,20 @@ timespec timeOf(const FILETIME &time)
     return result;
 }
 
-int writeAllTo(HANDLE file, const QByteArray &data)
+Status writeAllTo(HANDLE file, const QByteArray &data, const QString &path)
 {
     const char *at = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
         DWORD written = 0;
         if (!WriteFile(file, at, DWORD(std::min<qsizetype>(left, 1 << 30)), &written, nullptr))
-            return lastErrno();
+            return Unexpected(FileError{path, lastErrno()});
         if (written == 0)
-            return EIO;
+            return Unexpected(FileError{path, EIO});
         at += written;
         left -= written;
     }
-    return 0;
+    return {};
 }
 
 // Six letters or digits, as the Unix writer's temporaries have.
@@ -81,12 +81,8 @@ QString temporaryName(const QString &folder)
 constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
                                | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-struct Temporary {
-    QString path;
-    int error = 0;
-};
-
-Temporary writeTemporary(const FileWrite &write, bool flush)
+// The temporary's name.
+Result<QString> writeTemporary(const FileWrite &write, bool flush)
 {
     const QString folder = folderOf(write.path);
     for (int attempt = 0; attempt < 64; ++attempt) {
@@ -98,29 +94,29 @@ Temporary writeTemporary(const FileWrite &write, bool flush)
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
-            return {{}, windows::errnoOf(error)};
+            return Unexpected(FileError{write.path, windows::errnoOf(error)});
         }
-        int error = writeAllTo(file, write.data);
-        if (!error && write.stamp) {
+        Status written = writeAllTo(file, write.data, write.path);
+        if (written.ok() && write.stamp) {
             const FILETIME accessed = fileTimeOf(write.stamp->accessed);
             const FILETIME modified = fileTimeOf(write.stamp->modified);
             SetFileTime(file, nullptr, &accessed, &modified);
         }
-        if (!error && flush && !FlushFileBuffers(file))
-            error = lastErrno();
-        if (!CloseHandle(file) && !error)
-            error = lastErrno();
-        if (!error) {
+        if (written.ok() && flush && !FlushFileBuffers(file))
+            written = Unexpected(FileError{write.path, lastErrno()});
+        if (!CloseHandle(file) && written.ok())
+            written = Unexpected(FileError{write.path, lastErrno()});
+        if (written.ok()) {
             const DWORD old = GetFileAttributesW(extendedPath(write.path).c_str());
             if (old != INVALID_FILE_ATTRIBUTES && !(old & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
                 && (old & KeptAttributes & ~FILE_ATTRIBUTE_ARCHIVE))
                 SetFileAttributesW(native.c_str(), (old & KeptAttributes) | FILE_ATTRIBUTE_ARCHIVE);
-            return {name, 0};
+            return name;
         }
         DeleteFileW(native.c_str());
-        return {{}, error};
+        return written.failure();
     }
-    return {{}, EEXIST};
+    return Unexpected(FileError{write.path, EEXIST});
 }
 
 int placeTemporary(const QString &temporary, const QString &target, bool keepExisting)
@@ -167,38 +163,38 @@ std::optional<FileStamp> stampOf(const QString &path)
     return FileStamp{mode, timeOf(info.ftLastAccessTime), timeOf(info.ftLastWriteTime)};
 }
 
-int writeAll(int fd, const QByteArray &data)
+Status writeAll(int fd, const QByteArray &data, const QString &path)
 {
     const char *at = data.constData();
     qsizetype left = data.size();
     while (left > 0) {
         const int written = ::_write(fd, at, unsigned(std::min<qsizetype>(left, 1 << 30)));
         if (written < 0)
-            return errno;
+            return Unexpected(lastFileError(path));
         if (written == 0)
-            return EIO;
+            return Unexpected(FileError{path, EIO});
         at += written;
         left -= written;
     }
-    return 0;
+    return {};
 }
 
 Status writeFileWhole(const FileWrite &write)
 {
-    const Temporary temporary = writeTemporary(write, true);
-    if (temporary.error)
-        return Unexpected(FileError{write.path, temporary.error});
-    if (const int error = placeTemporary(temporary.path, write.path, write.keepExisting))
+    const Result<QString> temporary = writeTemporary(write, true);
+    if (temporary.failed())
+        return temporary.failure();
+    if (const int error = placeTemporary(*temporary, write.path, write.keepExisting))
         return Unexpected(FileError{write.path, error});
     return {};
 }
 
 Status writeTemporaryFile(const FileWrite &write, QString &temporary)
 {
-    const Temporary written = writeTemporary(write, false);
-    if (written.error)
-        return Unexpected(FileError{write.path, written.error});
-    temporary = written.path;
+    const Result<QString> written = writeTemporary(write, false);
+    if (written.failed())
+        return written.failure();
+    temporary = *written;
     return {};
 }
 
@@ -224,11 +220,11 @@ TemporaryWriter::TemporaryWriter(const QString &target)
         }
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            m_error = windows::errnoOf(error);
+            m_failure = Unexpected(FileError{target, windows::errnoOf(error)});
             return;
         }
     }
-    m_error = EEXIST;
+    m_failure = Unexpected(FileError{target, EEXIST});
 }
 
 TemporaryWriter::~TemporaryWriter()
@@ -243,20 +239,21 @@ void TemporaryWriter::append(QByteArrayView data)
 {
     // Pieces are gathered so that a page of small tags is not written a tag at a time.
     constexpr qsizetype Gathered = 1 << 16;
-    if (m_error)
+    if (m_failure.failed())
         return;
     if (m_buffer.size() + data.size() > Gathered)
         flush();
     if (data.size() > Gathered)
-        m_error = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), QByteArray::fromRawData(data.data(), data.size()));
+        m_failure = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), QByteArray::fromRawData(data.data(), data.size()),
+                               m_target);
     else
         m_buffer.append(data);
 }
 
 void TemporaryWriter::flush()
 {
-    if (!m_error && !m_buffer.isEmpty())
-        m_error = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), m_buffer);
+    if (m_failure.ok() && !m_buffer.isEmpty())
+        m_failure = writeAllTo(reinterpret_cast<HANDLE>(intptr_t(m_fd)), m_buffer, m_target);
     m_buffer.clear();
 }
 
@@ -265,19 +262,19 @@ Status TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &t
     flush();
     if (m_fd != -1) {
         const HANDLE file = reinterpret_cast<HANDLE>(intptr_t(m_fd));
-        if (!m_error && stamp) {
+        if (m_failure.ok() && stamp) {
             const FILETIME accessed = fileTimeOf(stamp->accessed);
             const FILETIME modified = fileTimeOf(stamp->modified);
             SetFileTime(file, nullptr, &accessed, &modified);
         }
-        if (!CloseHandle(file) && !m_error)
-            m_error = lastErrno();
+        if (!CloseHandle(file) && m_failure.ok())
+            m_failure = Unexpected(FileError{m_target, lastErrno()});
         m_fd = -1;
-        if (m_error)
+        if (m_failure.failed())
             removeTemporaryFile(QString::fromUtf8(m_name));
     }
-    if (m_error)
-        return Unexpected(FileError{m_target, m_error});
+    if (m_failure.failed())
+        return m_failure;
     temporary = QString::fromUtf8(m_name);
     return {};
 }

@@ -15,7 +15,7 @@ namespace sorvane {
 FolderLock::FolderLock(FolderLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
     , m_state(other.m_state)
-    , m_error(other.m_error)
+    , m_status(std::move(other.m_status))
 {
 }
 
@@ -26,7 +26,7 @@ FolderLock &FolderLock::operator=(FolderLock &&other) noexcept
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
         m_state = other.m_state;
-        m_error = other.m_error;
+        m_status = std::move(other.m_status);
     }
     return *this;
 }
@@ -45,14 +45,15 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
     lock.m_fd = kind == Kind::LockFile ? ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666)
                                        : ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock.m_fd < 0) {
-        lock.m_error = errno;
+        lock.m_status = Unexpected(lastFileError(folder));
         return lock;
     }
     while (::flock(lock.m_fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
-        lock.m_error = errno;
-        lock.m_state = errno == EWOULDBLOCK ? State::Busy : State::Failed;
+        const int error = errno;
+        lock.m_status = Unexpected(FileError{folder, error});
+        lock.m_state = error == EWOULDBLOCK ? State::Busy : State::Failed;
         ::close(std::exchange(lock.m_fd, -1));
         return lock;
     }

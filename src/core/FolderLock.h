@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Result.h"
+
 #include <QString>
 
 namespace sorvane {
@@ -26,16 +28,18 @@ public:
     ~FolderLock();
 
     // Takes the lock without waiting: Held, Busy when another process holds it, or Failed (the
-    // folder cannot be opened or locked; error() says why).
+    // folder cannot be opened or locked; status() says why).
     static FolderLock tryTake(const QString &folder, Kind kind);
 
     State state() const { return m_state; }
-    int error() const { return m_error; }
+    // When not Held, a failure with the FileError of the call that failed: the folder tryTake
+    // was given and the errno (EWOULDBLOCK when Busy).
+    const Status &status() const { return m_status; }
 
 private:
     int m_fd = -1;
     State m_state = State::Failed;
-    int m_error = 0;
+    Status m_status;
 };
 
 } // namespace sorvane

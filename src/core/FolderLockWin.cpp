@@ -37,7 +37,7 @@ void closeHandle(int &fd)
 FolderLock::FolderLock(FolderLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
     , m_state(other.m_state)
-    , m_error(other.m_error)
+    , m_status(std::move(other.m_status))
 {
 }
 
@@ -47,7 +47,7 @@ FolderLock &FolderLock::operator=(FolderLock &&other) noexcept
         closeHandle(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
         m_state = other.m_state;
-        m_error = other.m_error;
+        m_status = std::move(other.m_status);
     }
     return *this;
 }
@@ -67,7 +67,7 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
-            lock.m_error = windows::lastErrno();
+            lock.m_status = Unexpected(FileError{folder, windows::lastErrno()});
             return lock;
         }
         OVERLAPPED whole{};
@@ -75,7 +75,8 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
             const DWORD error = GetLastError();
             CloseHandle(file);
             lock.m_state = error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING ? State::Busy : State::Failed;
-            lock.m_error = lock.m_state == State::Busy ? EWOULDBLOCK : windows::errnoOf(error);
+            lock.m_status = Unexpected(
+                FileError{folder, lock.m_state == State::Busy ? EWOULDBLOCK : windows::errnoOf(error)});
             return lock;
         }
         lock.m_fd = fdOf(file);
@@ -87,7 +88,7 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (dir == INVALID_HANDLE_VALUE) {
-        lock.m_error = windows::lastErrno();
+        lock.m_status = Unexpected(FileError{folder, windows::lastErrno()});
         return lock;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -95,7 +96,7 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
     const int error = known ? 0 : windows::lastErrno();
     CloseHandle(dir);
     if (!known) {
-        lock.m_error = error;
+        lock.m_status = Unexpected(FileError{folder, error});
         return lock;
     }
     const QString name = QStringLiteral("Local\\sorvane-folder-%1-%2-%3")
@@ -104,13 +105,13 @@ FolderLock FolderLock::tryTake(const QString &folder, Kind kind)
                              .arg(info.nFileIndexLow, 8, 16, QLatin1Char('0'));
     const HANDLE object = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t *>(name.utf16()));
     if (!object) {
-        lock.m_error = windows::lastErrno();
+        lock.m_status = Unexpected(FileError{folder, windows::lastErrno()});
         return lock;
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(object);
         lock.m_state = State::Busy;
-        lock.m_error = EWOULDBLOCK;
+        lock.m_status = Unexpected(FileError{folder, EWOULDBLOCK});
         return lock;
     }
     lock.m_fd = fdOf(object);

@@ -54,6 +54,8 @@ public:
     const QString &error() const { return m_error; }
     // Set when a file operation failed.
     const std::optional<FileError> &fileError() const { return m_file; }
+    // The failure as it is, to pass on from a function of another type: `return read.failure();`.
+    Unexpected failure() const { return m_file ? Unexpected(*m_file) : Unexpected(m_error); }
 
 private:
     std::optional<T> m_value;
@@ -79,6 +81,8 @@ public:
     const QString &error() const { return m_error; }
     // Set when a file operation failed.
     const std::optional<FileError> &fileError() const { return m_file; }
+    // The failure as it is, to pass on from a function of another type: `return written.failure();`.
+    Unexpected failure() const { return m_file ? Unexpected(*m_file) : Unexpected(m_error); }
 
 private:
     bool m_failed = false;

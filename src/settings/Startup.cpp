@@ -56,7 +56,6 @@ QString laterSettingsNotUsed()
 namespace {
 
 using namespace ProgramWords;
-using Stage = StartupOutcome::Stage;
 
 void setDefaults(const QString &settingsPath, const QString &programDir, OptionSet &options,
                  ProgramStrings &strings)
@@ -178,30 +177,36 @@ public:
     {
     }
 
-    StartupOutcome run(const QString &settingsPath)
+    Status run(const QString &settingsPath)
     {
         setDefaults(settingsPath, m_programDir, m_options, m_strings);
-        if (const Status read = readSettings(); read.failed())
-            return recover(Stage::Reading, read.error());
+        if (const Status read = readSettings(); read.failed()) {
+            m_readingFailed = true;
+            return recover(read);
+        }
         if (const Status steps = m_window.afterReading(m_strings); steps.failed())
-            return recover(Stage::Window, steps.error());
+            return recover(steps);
         applyAnalysisOutput(m_options, m_strings);
         if (const Status steps = m_window.beforeApplying(); steps.failed())
-            return recover(Stage::Window, steps.error());
+            return recover(steps);
         if (!appliesSavedOptions(m_strings.SettingsMode))
             return {};
         if (const Status applied = ApplySavedOptions(m_record, m_options); applied.failed())
-            return recover(Stage::Applying, applied.error());
+            return recover(applied);
         return {};
     }
 
-    StartupOutcome recover(Stage stage, const QString &failure)
-    {
-        fallBack(m_programDir, m_options, m_strings, m_window);
-        return {true, failure, stage};
-    }
+    // After a failed run: whether the file itself failed, so that none of its saved options was
+    // used, rather than a later step, after which those already applied stay.
+    bool readingFailed() const { return m_readingFailed; }
 
 private:
+    Status recover(Status failure)
+    {
+        fallBack(m_programDir, m_options, m_strings, m_window);
+        return failure;
+    }
+
     Status readSettings()
     {
         if (!QFileInfo::exists(m_strings.SettingsPath)) {
@@ -233,12 +238,13 @@ private:
     ProgramStrings &m_strings;
     SavedOptions &m_record;
     WindowSteps &m_window;
+    bool m_readingFailed = false;
 };
 
 } // namespace
 
-StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
-                          ProgramStrings &strings, SavedOptions &record)
+Status runStartup(StartupHost &host, const QString &programDir, OptionSet &options, ProgramStrings &strings,
+                  SavedOptions &record)
 {
     HostSteps window(host, programDir);
     return StartupSequence(programDir, options, strings, record, window)
@@ -251,8 +257,8 @@ void StartupRecovery(StartupHost &host, const QString &programDir, OptionSet &op
     fallBack(programDir, options, strings, window);
 }
 
-StartupOutcome loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
-                            ProgramStrings &strings, SavedOptions &record)
+Status loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
+                    ProgramStrings &strings, SavedOptions &record)
 {
     WindowSteps none;
     return StartupSequence(programDir, options, strings, record, none).run(settingsPath);
@@ -294,17 +300,13 @@ SettingsLoad loadSettingsLikeStartup(const QString &path, const QString &program
         return {State::NotOpened, settingsFileTooLarge(probe.size())};
     probe.close();
 
-    const StartupOutcome outcome = loadSettings(path, programDir, options, strings, record);
-    switch (outcome.failedAt) {
-    case Stage::Done:
+    WindowSteps none;
+    StartupSequence sequence(programDir, options, strings, record, none);
+    const Status loaded = sequence.run(path);
+    if (loaded.ok())
         return {State::Applied, QString()};
-    case Stage::Reading:
-        return {State::FellBack, outcome.failure + StartupMessages::savedSettingsNotUsed()};
-    case Stage::Window:
-    case Stage::Applying:
-        break;
-    }
-    return {State::FellBack, outcome.failure + StartupMessages::laterSettingsNotUsed()};
+    return {State::FellBack, loaded.error() + (sequence.readingFailed() ? StartupMessages::savedSettingsNotUsed()
+                                                                        : StartupMessages::laterSettingsNotUsed())};
 }
 
 } // namespace sorvane

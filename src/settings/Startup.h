@@ -40,19 +40,12 @@ public:
     virtual Prompter &prompter() = 0;
 };
 
-struct StartupOutcome {
-    // Where the sequence broke off: reading the file, a step of the window's, or a saved value.
-    enum class Stage { Done, Reading, Window, Applying };
-    bool recovered = false; // StartupRecovery ran instead of the remaining steps
-    QString failure;        // why, for the curious; the user is never told
-    Stage failedAt = Stage::Done;
-};
-
 // The window's load: program-wide strings from their defaults and the settings file (the one
 // settingsFilePath(programDir) names, which shut-down writes), the file panel in the start folder
 // with the start pattern, the analysis output controls, the read-me in the log, and, unless the
 // settings mode is exactly "Default", the saved options put back into the controls. Any failure
-// on the way runs StartupRecovery instead of the remaining steps.
+// on the way runs StartupRecovery instead of the remaining steps, and the Status fails with why
+// (for the curious: the user is never told); what the fallback recovered stays in place.
 // The process's current folder follows the start folder, except when the start folder or the
 // program's folder is a network path; the folder list then stays where it stands.
 //
@@ -60,8 +53,8 @@ struct StartupOutcome {
 // Whoever owns the binding between them and AnalysisOutDir/ReplaceInPlace may have connected it;
 // either way the two strings are taken from the controls afterwards (an emptied TxtSorvaneOut
 // refilled first), so they agree with the controls whether or not a binding is connected.
-StartupOutcome runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
-                          ProgramStrings &strings, SavedOptions &record);
+Status runStartup(StartupHost &host, const QString &programDir, OptionSet &options,
+                  ProgramStrings &strings, SavedOptions &record);
 
 // Falls back to the program's folder and the default analysis output, sets the pattern again and
 // shows the read-me again. Saved options already applied stay applied.
@@ -82,9 +75,10 @@ Status saveAtOnce(const OptionSet &options, ProgramStrings &strings, SavedOption
 // Start-up without a window: the strings from their defaults and the settings file at
 // `settingsPath`, the analysis output controls, and the record applied unless the mode is exactly
 // "Default"; on a short file or a bad value the same fallback as start-up, without its window
-// steps. runStartup is this sequence with the window's folder list, pattern and read-me woven in.
-StartupOutcome loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
-                            ProgramStrings &strings, SavedOptions &record);
+// steps, and a Status failed with why as runStartup's. runStartup is this sequence with the
+// window's folder list, pattern and read-me woven in.
+Status loadSettings(const QString &settingsPath, const QString &programDir, OptionSet &options,
+                    ProgramStrings &strings, SavedOptions &record);
 
 // loadSettings for the command-line tool, which must be able to open the file it was given:
 // NotOpened leaves everything as it was; `failure` says why it was not opened or what fell back.

@@ -467,7 +467,7 @@ void MainWindow::showReadMe(const QString &text)
     logBox()->setPlainText(text);
 }
 
-StartupOutcome MainWindow::startUp()
+Status MainWindow::startUp()
 {
     centre();
     return runStartup(*this, m_programDir, m_options, m_strings, m_record);

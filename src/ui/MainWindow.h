@@ -51,8 +51,8 @@ public:
     QString lastWrittenPage() const { return m_lastWritten; }
 
     // The window's loading steps: centred, then the settings file, the start folder and pattern,
-    // the read-me and the saved options.
-    StartupOutcome startUp();
+    // the read-me and the saved options; failed, with why, when start-up fell back (runStartup).
+    Status startUp();
     // Fixes the window's size to its contents; call again when a menu bar is added.
     void fixSize();
 

@@ -89,6 +89,7 @@ private slots:
     void leftTemporariesRemoved();
     void restore_data();
     void restore();
+    void unreadableRecordStopsTheFolder();
 
 private:
     QString page(const QString &name) const { return m_site + u'/' + name; }
@@ -315,6 +316,33 @@ void TestKeptOriginals::restore()
         const Result<KeptOriginals> kept = KeptOriginals::load(this->page(u"SorvaneOut"_qs));
         QVERIFY(kept.ok() && !kept->find(u"p.html"_qs));
     }
+}
+
+// A record the program cannot read decides nothing: the analysis stops with a message before
+// writing, and the restore leaves that folder's pages as they are.
+void TestKeptOriginals::unreadableRecordStopsTheFolder()
+{
+    const QString record = page(u"SorvaneOut/.sorvane-originals"_qs);
+    fixtures::write(record, "not a record\n");
+    const QString said = u"元のページの控えの記録を読めないため、このフォルダには何も書き込みませんでした: "_qs;
+
+    Run analysis(m_site);
+    QVERIFY(!analysis.run());
+    QCOMPARE(analysis.host.scripted().askedTexts().size(), 1);
+    QVERIFY2(analysis.host.scripted().askedTexts().first().startsWith(said + record),
+             qPrintable(analysis.host.scripted().askedTexts().first()));
+    QCOMPARE(fixtures::read(page(u"p.html"_qs)), Original);
+    QVERIFY(!QFile::exists(page(u"SorvaneOut/p.html"_qs)));
+
+    WaitingHost host;
+    RestoreRun restore(host, u"SorvaneOut"_qs);
+    const JobResult restored = restore.run({{m_site, {u"p.html"_qs}, false}});
+    QVERIFY(restored.finished());
+    QCOMPARE(restore.tally().refused, 1);
+    QCOMPARE(host.scripted().askedTexts().size(), 1);
+    QVERIFY(host.scripted().askedTexts().first().startsWith(said + record));
+    QCOMPARE(fixtures::read(page(u"p.html"_qs)), Original);
+    QCOMPARE(fixtures::read(record), QByteArray("not a record\n"));
 }
 
 QTEST_APPLESS_MAIN(TestKeptOriginals)

@@ -107,7 +107,7 @@ void TestPageEncoding::roundTrip()
     if (ok)
         QCOMPARE(page.text, text);
     else
-        QVERIFY(page.error.contains(QString::fromLatin1(page.encoding)));
+        QVERIFY(page.rewritable.error().contains(QString::fromLatin1(page.encoding)));
 }
 
 void TestPageEncoding::lineBreaks_data()

@@ -1,6 +1,7 @@
 #include "common/ScriptedPrompter.h"
 #include "core/FileErrors.h"
 #include "core/FileWriter.h"
+#include "core/FolderLock.h"
 #include "core/TextFile.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ private slots:
     void failureSaysWhy_data();
     void failureSaysWhy();
     void fullDiskSaysSo();
+    void folderLockSaysWhy_data();
+    void folderLockSaysWhy();
     void errorWords_data();
     void errorWords();
     void longNamesAreReplaced_data();
@@ -190,10 +193,39 @@ void TestTextFile::fullDiskSaysSo()
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         QSKIP("no /dev/full here");
-    const int error = writeAll(fd, QByteArray(100000, 'x'));
+    const Status written = writeAll(fd, QByteArray(100000, 'x'), u"/site/p.html"_qs);
     ::close(fd);
-    QCOMPARE(error, ENOSPC);
-    QCOMPARE(FileError({u"/site/p.html"_qs, error}).text(), u"/site/p.html: ディスクの空き容量が足りません"_qs);
+    QVERIFY(written.failed());
+    QCOMPARE(written.fileError()->code, ENOSPC);
+    QCOMPARE(written.error(), u"/site/p.html: ディスクの空き容量が足りません"_qs);
+}
+
+void TestTextFile::folderLockSaysWhy_data()
+{
+    QTest::addColumn<FolderLock::Kind>("kind");
+    QTest::newRow("lock file") << FolderLock::Kind::LockFile;
+    QTest::newRow("folder") << FolderLock::Kind::Folder;
+}
+
+// A lock not held says why as a failed write does: the folder it was given and the errno.
+void TestTextFile::folderLockSaysWhy()
+{
+    QFETCH(FolderLock::Kind, kind);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"gone"_qs);
+    const FolderLock failed = FolderLock::tryTake(missing, kind);
+    QCOMPARE(failed.state(), FolderLock::State::Failed);
+    QVERIFY(failed.status().failed());
+    QCOMPARE(failed.status().fileError()->path, missing);
+    QCOMPARE(failed.status().fileError()->code, ENOENT);
+
+    const FolderLock held = FolderLock::tryTake(dir.path(), kind);
+    QCOMPARE(held.state(), FolderLock::State::Held);
+    QVERIFY(held.status().ok());
+    const FolderLock busy = FolderLock::tryTake(dir.path(), kind);
+    QCOMPARE(busy.state(), FolderLock::State::Busy);
+    QVERIFY(busy.status().failed());
+    QCOMPARE(busy.status().fileError()->code, EWOULDBLOCK);
 }
 
 void TestTextFile::errorWords_data()

@@ -80,7 +80,7 @@ void TestSettingsCommand::samePageAsTheProgram()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    runStartup(window, dir("prog"), options, strings, record);
+    (void)runStartup(window, dir("prog"), options, strings, record);
     QDir::setCurrent(savedCurrent);
     RecordingJobHost host(dir("pics"), names);
     QVERIFY(OutputRun(options, host).run().finished());

@@ -51,6 +51,8 @@ private slots:
 
     void loaderTakesTheFileAsStartupDoes_data();
     void loaderTakesTheFileAsStartupDoes();
+    void loaderSaysWhatFellBack_data();
+    void loaderSaysWhatFellBack();
 
     void settingsPlace_data();
     void settingsPlace();
@@ -222,7 +224,7 @@ void TestStartup::startup()
     options.setText(Option::TxtBorder, QStringLiteral("0"));
     ProgramStrings strings;
     SavedOptions record;
-    const StartupOutcome outcome = runStartup(host, programDir, options, strings, record);
+    const Status outcome = runStartup(host, programDir, options, strings, record);
 
     QFETCH(QString, startDir);
     QCOMPARE(strings.StartDir, expand(startDir));
@@ -236,7 +238,7 @@ void TestStartup::startup()
     QTEST(strings.AnalysisOutDir, "outDir");
     QTEST(strings.ReplaceInPlace, "replace");
     QTEST(strings.SettingsMode, "settingsMode");
-    QTEST(outcome.recovered, "recovered");
+    QTEST(outcome.failed(), "recovered");
     QTEST(options.text(Option::TxtAbsHeight), "absHeight");
     QTEST(options.value(Option::OptAspect), "aspect");
 
@@ -289,7 +291,7 @@ void TestStartup::analysisOutputWithOrWithoutBinding()
         SavedOptions record;
         if (bound)
             bindAnalysisOutput(options, strings.AnalysisOutDir, strings.ReplaceInPlace);
-        runStartup(host, dir("prog"), options, strings, record);
+        (void)runStartup(host, dir("prog"), options, strings, record);
         QTEST(strings.AnalysisOutDir, "outDir");
         QTEST(strings.ReplaceInPlace, "replace");
         QTEST(options.text(Option::TxtSorvaneOut), "outDir");
@@ -304,7 +306,7 @@ void TestStartup::settingsFileThatIsAFolder()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    QVERIFY(runStartup(host, dir("prog"), options, strings, record).recovered);
+    QVERIFY(runStartup(host, dir("prog"), options, strings, record).failed());
     QCOMPARE(strings.StartDir, dir("prog"));
 
     bool helpClosed = false;
@@ -342,7 +344,7 @@ void TestStartup::shutDown()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    QVERIFY(!runStartup(host, dir("prog"), options, strings, record).recovered);
+    QVERIFY(runStartup(host, dir("prog"), options, strings, record).ok());
     options.setValue(Option::OptAspect, 2);
     strings.CurrentDir = dir("elsewhere"); // kept by the folder list's change handler
 
@@ -366,7 +368,7 @@ void TestStartup::saveNowTakesTheSnapshotInAnyMode()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
+    (void)runStartup(host, dir("prog"), options, strings, record); // first run: mode "Default"
     strings.CurrentDir = dir("other");
     options.setText(Option::TxtHeader, QStringLiteral("<P CLASS=\"x\">\r\n"));
     QVERIFY(saveAtOnce(options, strings, record).ok());
@@ -405,14 +407,14 @@ void TestStartup::loaderTakesTheFileAsStartupDoes()
     ProgramStrings windowStrings;
     SavedOptions record;
     QVERIFY(fixture::put(dir("prog/Sorvane.txt"), "read me"));
-    const StartupOutcome windowOutcome = runStartup(host, dir("prog"), windowOptions, windowStrings, record);
+    const Status windowOutcome = runStartup(host, dir("prog"), windowOptions, windowStrings, record);
 
     OptionSet options;
     ProgramStrings strings;
     SavedOptions loaded;
-    const StartupOutcome outcome = loadSettings(dir("prog/Sorvane.ini"), dir("prog"), options, strings, loaded);
-    QCOMPARE(outcome.recovered, windowOutcome.recovered);
-    QCOMPARE(outcome.failedAt, windowOutcome.failedAt);
+    const Status outcome = loadSettings(dir("prog/Sorvane.ini"), dir("prog"), options, strings, loaded);
+    QCOMPARE(outcome.failed(), windowOutcome.failed());
+    QCOMPARE(outcome.error(), windowOutcome.error());
     QCOMPARE(loaded, record);
     QCOMPARE(snapshot(options), snapshot(windowOptions));
     QCOMPARE(strings.AnalysisOutDir, windowStrings.AnalysisOutDir);
@@ -423,6 +425,34 @@ void TestStartup::loaderTakesTheFileAsStartupDoes()
     QCOMPARE(strings.StartDir, windowStrings.StartDir);
     QCOMPARE(strings.StartDirMode, windowStrings.StartDirMode);
     QCOMPARE(strings.HelpFilePath, windowStrings.HelpFilePath);
+}
+
+// The command line says why the file fell back and how much of it was used: nothing when the
+// file itself failed, the options before the bad value otherwise.
+void TestStartup::loaderSaysWhatFellBack_data()
+{
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("whole file") << QStringList{} << -1 << int(SettingsLoad::State::Applied) << QString();
+    QTest::newRow("20 lines") << QStringList{} << 20 << int(SettingsLoad::State::FellBack)
+                              << QStringLiteral("20行しかありません。保存された設定は使いません。");
+    QTest::newRow("OptAspect 4") << textList({"43=4"}) << -1 << int(SettingsLoad::State::FellBack)
+                                 << QStringLiteral("OptAspectIndex に 4 は使えません。これより後の設定は使いません。");
+}
+
+void TestStartup::loaderSaysWhatFellBack()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(int, lineCount);
+    QVERIFY(fixture::put(dir("prog/Sorvane.ini"), crlfFile(fileWith(edits, lineCount))));
+    OptionSet options;
+    ProgramStrings strings;
+    SavedOptions record;
+    const SettingsLoad load = loadSettingsLikeStartup(dir("prog/Sorvane.ini"), dir("prog"), options, strings, record);
+    QTEST(int(load.state), "state");
+    QTEST(load.failure, "failure");
 }
 
 // Where the file is read and written: beside the program while its folder can be written, else in
@@ -490,7 +520,7 @@ void TestStartup::settingsPlace()
     OptionSet options;
     ProgramStrings strings;
     SavedOptions record;
-    QVERIFY(!loadSettings(path, dir("prog"), options, strings, record).recovered);
+    QVERIFY(loadSettings(path, dir("prog"), options, strings, record).ok());
     QCOMPARE(strings.EditorPath, editorRead);
     if (!xdgExists && !writable) // a first run makes the folder the save needs, for this user only
         QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther),

@@ -222,7 +222,7 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::openImages()
 {
-    m_window->startUp();
+    (void)m_window->startUp();
     QVERIFY(m_window->filePanel().setFolder(m_images->path()));
 }
 
@@ -559,7 +559,7 @@ void TestMainWindow::selectAll()
     QTemporaryDir many;
     for (int i = 0; i < 3000; ++i)
         writeFile(many.filePath(QStringLiteral("img%1.gif").arg(i, 4, 10, QLatin1Char('0'))), QByteArray());
-    m_window->startUp();
+    (void)m_window->startUp();
     QVERIFY(m_window->filePanel().setFolder(many.path()));
     QCOMPARE(m_window->filePanel().entryCount(), 3000);
     m_window->findChild<QPushButton *>(QStringLiteral("CmdSelectAll"))->click();
@@ -821,8 +821,8 @@ void TestMainWindow::closeDuringJobStopsIt()
 
 void TestMainWindow::firstStartAndCloseWriteSettings()
 {
-    const StartupOutcome outcome = m_window->startUp();
-    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    const Status outcome = m_window->startUp();
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error()));
     QCOMPARE(m_window->logBox()->toPlainText(), QStringLiteral("Sorvane の説明\n"));
     QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_program->path()));
     QCOMPARE(m_window->filePanel().patternText(), QStringLiteral("*.jpg;*.gif"));
@@ -851,8 +851,8 @@ void TestMainWindow::savedOptionsComeBackWithInterlocks()
     // The table on with its row alignment off, as the window stood when it was closed.
     writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")),
               settingsFile(m_images->path(), QStringLiteral("LastExit"), {{26, QStringLiteral("1")}, {33, QStringLiteral("0")}}));
-    const StartupOutcome outcome = m_window->startUp();
-    QVERIFY2(!outcome.recovered, qPrintable(outcome.failure));
+    const Status outcome = m_window->startUp();
+    QVERIFY2(outcome.ok(), qPrintable(outcome.error()));
     QCOMPARE(m_window->shownFolder(), QDir::toNativeSeparators(m_images->path()));
     QCOMPARE(listed(), (QStringList{QStringLiteral("c.html"), QStringLiteral("d.htm")}));
     QVERIFY(m_window->findChild<QCheckBox *>(QStringLiteral("ChkTable"))->isChecked());
@@ -908,7 +908,7 @@ void TestMainWindow::siteRootChooser()
 void TestMainWindow::missingReadMeIsSaid()
 {
     QFile::remove(m_program->filePath(QStringLiteral("Sorvane.txt")));
-    m_window->startUp();
+    (void)m_window->startUp();
     QCOMPARE(m_prompter.askedTexts(), QStringList{QStringLiteral("Sorvane.txtがありません。")});
     QCOMPARE(m_prompter.asked().first().icon, Icon::Information);
 }
@@ -917,7 +917,7 @@ void TestMainWindow::unwritableSettingsAreSaidAndTheProgramEnds()
 {
     // A folder where the file should be: nothing can be written there, whoever runs the test.
     QVERIFY(QDir(m_program->path()).mkdir(QStringLiteral("Sorvane.ini")));
-    m_window->startUp();
+    (void)m_window->startUp();
     QSignalSpy finished(m_window.get(), &MainWindow::shutDownFinished);
     m_window->show();
     QVERIFY(m_window->close());
@@ -1006,7 +1006,7 @@ void TestMainWindow::restoredTextsShowTheirBeginning()
     QVERIFY(line > 0);
     writeFile(m_program->filePath(QStringLiteral("Sorvane.ini")),
               settingsFile(m_images->path(), QStringLiteral("LastExit"), {{line, quoted(text)}}));
-    QVERIFY(!m_window->startUp().recovered);
+    QVERIFY(m_window->startUp().ok());
     m_window->show();
     m_window->tabs()->setCurrentIndex(control == u"TextTagTitle" ? 2 : 3);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -1045,7 +1045,7 @@ void TestMainWindow::recoveryLeavesAUsableBrowser()
     QVERIFY(QDir::setCurrent(m_images->filePath(QStringLiteral("sub"))));
     m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
     m_window->setPrompter(&m_prompter);
-    QVERIFY(m_window->startUp().recovered);
+    QVERIFY(m_window->startUp().failed());
     const QString here = QDir::toNativeSeparators(m_images->filePath(QStringLiteral("sub")));
     QCOMPARE(m_window->shownFolder(), here);
     QCOMPARE(m_strings->CurrentDir, here);
@@ -1121,7 +1121,7 @@ void TestMainWindow::longNamesShowWhole()
     writeFile(dir.filePath(QStringLiteral("m.gif")), gif(1, 1));
     const QString longFolder = QStringLiteral("とても長い名前のフォルダ_2024_秋の撮影会_京都");
     QVERIFY(QDir(dir.path()).mkdir(longFolder));
-    m_window->startUp();
+    (void)m_window->startUp();
     QVERIFY(m_window->filePanel().setFolder(dir.path()));
     m_window->show();
     m_window->tabs()->setCurrentIndex(0);

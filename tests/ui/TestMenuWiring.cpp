@@ -38,7 +38,7 @@ void TestMenuWiring::buttonsMenusAndClosing()
     MainWindow window(strings, record, dir.path());
     ScriptedPrompter prompter;
     window.setPrompter(&prompter);
-    window.startUp();
+    (void)window.startUp();
     ScriptedFilePicker picker;
     window.menu().setFilePicker(&picker);
     QStringList started;

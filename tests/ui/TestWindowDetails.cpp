@@ -81,7 +81,7 @@ void TestWindowDetails::init()
     m_record = std::make_unique<SavedOptions>();
     m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
     m_window->setPrompter(&m_prompter);
-    m_window->startUp();
+    (void)m_window->startUp();
     QVERIFY(m_window->filePanel().setFolder(m_pages->path()));
 }
 

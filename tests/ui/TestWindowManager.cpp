@@ -100,7 +100,7 @@ void TestWindowManager::init()
     m_strings = std::make_unique<ProgramStrings>();
     m_record = std::make_unique<SavedOptions>();
     m_window = std::make_unique<MainWindow>(*m_strings, *m_record, m_program->path());
-    m_window->startUp();
+    (void)m_window->startUp();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QTRY_COMPARE(wmState(m_window.get()), QStringLiteral("Normal"));

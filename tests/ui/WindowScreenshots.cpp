@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     sorvane::ProgramStrings strings;
     sorvane::SavedOptions record;
     sorvane::MainWindow window(strings, record, QCoreApplication::applicationDirPath());
-    window.startUp();
+    (void)window.startUp();
     if (args.size() > 1)
         window.filePanel().setFolder(args.at(1));
     window.show();
