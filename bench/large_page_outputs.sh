@@ -1,6 +1,6 @@
 #!/bin/bash
-# Runs two sorvane-cli binaries over large pages (past the size from which a UTF-8 page is worked
-# on as its bytes) of many kinds and compares all they print and write: analyze in both modes,
+# Runs two sorvane-cli binaries over large pages (past the size from which a UTF-8, EUC-JP or
+# Shift_JIS page is worked on as its bytes) of many kinds and compares all they print and write: analyze in both modes,
 # the dry run, the check in text and JSON. Exit status 0 when nothing differs.
 # Usage: bench/large_page_outputs.sh OLD_CLI NEW_CLI [WORK_FOLDER]
 set -uo pipefail
@@ -38,6 +38,24 @@ pages = {
 for name, text in pages.items():
     with open(f'site/{name}.html', 'wb') as f:
         f.write(text.encode('utf-8'))
+# EUC-JP and Shift_JIS; in Shift_JIS the second bytes of 品確拡都途田 are i, m, g, s, r and c.
+japanese = ('<p>日本語の文 品確拡 ｱｲｳ <img src="a.gif"> と <IMG SRC=\'画像.gif\' alt="説明 都途田"></p>\n'
+            '<img src=a.gif width=10 height="7" alt=品確><img src="nope.gif" title="拡"><Img src="sub/b.gif" border=0>\r\n'
+            '<script>document.write("<img src=a.gif> 品")</scr品pt></script>\n'
+            '<textarea><img src="a.gif"></textarea><div data-sorvane-ignore><img src="a.gif"></div>\n'
+            '<q品 data-sorvane-ignore>x</q確><img src="a.gif"></q品> <a href="x" title=\'>都\'><img\tsrc="a.gif"/></a>\n'
+            '<img src="a.gif" alt=日本 width="5" title="\x1c\x1a"><img src="a.gif" width="32" height="16">田途\n')
+jbody = japanese * 10000
+legacy = {
+    'sjis': ('shift_jis', '<meta charset="shift_jis">\n' + jbody),
+    'sjis-crlf': ('shift_jis', '<meta charset="Shift_JIS">\r\n' + jbody.replace('\r\n', '\n').replace('\n', '\r\n')),
+    'sjis-guess': ('shift_jis', jbody + '<img src="a.gif>\n' + jbody[:4000]),
+    'eucjp': ('euc_jp', '<meta charset="euc-jp">\n' + jbody),
+    'eucjp-guess': ('euc_jp', jbody.rstrip('\n') + '<!-- never closed <img src="a.gif">'),
+}
+for name, (codec, text) in legacy.items():
+    with open(f'site/{name}.html', 'wb') as f:
+        f.write(text.encode(codec))
 PY
 
 runs() { # CLI INTO

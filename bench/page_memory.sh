@@ -18,9 +18,11 @@ make_page() { # NAME PYTHON-EXPRESSION
 make_page imgs    "b'<img src=\"a.gif\">\\n' * 1600000"
 make_page comments "b'<!--' * 2000000"
 make_page text    "(b'plain text of a page, no tags at all. ' * 26 + b'\\n') * 200000"
+make_page sjis    "'<meta charset=\"shift_jis\">日本語\\n'.encode('shift_jis') + b'<img src=\"a.gif\">\\n' * 1600000"
+make_page eucjp   "'<meta charset=\"euc-jp\">日本語\\n'.encode('euc_jp') + '<img src=\"a.gif\" alt=\"品確拡\">日本\\n'.encode('euc_jp') * 1000000"
 
 printf '%-10s %-10s %10s %12s %8s\n' page command 'page MB' 'peak MB' ratio
-for page in imgs comments text; do
+for page in imgs comments text sjis eucjp; do
     size=$(stat -c %s "$page/p.html")
     for command in analyze dry-run check json; do
         rm -rf "$page/SorvaneOut"

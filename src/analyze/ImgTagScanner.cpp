@@ -1,5 +1,10 @@
 #include "ImgTagScanner.h"
 
+#include "PageEncoding.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <QHash>
 
 #include <algorithm>
@@ -492,11 +497,22 @@ char16_t foldAscii(char16_t c, Qt::CaseSensitivity cs)
 
 } // namespace
 
+Utf8Bytes::Utf8Bytes(QByteArrayView bytes, const PageText &page)
+    : m_bytes(bytes)
+    , m_later(page.laterBytes.get())
+    , m_encoding(page.laterBytes ? page.encoding.constData() : nullptr)
+{
+}
+
 qsizetype Utf8Bytes::indexOf(QChar c, qsizetype from) const
 {
     if (c.unicode() > 0x7F || from >= m_bytes.size())
         return -1;
-    return m_bytes.indexOf(char(c.unicode()), std::max<qsizetype>(from, 0));
+    for (qsizetype at = std::max<qsizetype>(from, 0); (at = m_bytes.indexOf(char(c.unicode()), at)) >= 0; ++at) {
+        if (!m_later || !later(at))
+            return at;
+    }
+    return -1;
 }
 
 qsizetype Utf8Bytes::indexOf(QStringView s, qsizetype from, Qt::CaseSensitivity cs) const
@@ -510,14 +526,22 @@ qsizetype Utf8Bytes::indexOf(QStringView s, qsizetype from, Qt::CaseSensitivity 
             return -1;
         needle += char(c.unicode());
     }
-    if (cs == Qt::CaseSensitive)
-        return m_bytes.indexOf(needle, from);
+    // A match starts at a character: the bytes after an ASCII one are characters of their own.
+    if (cs == Qt::CaseSensitive) {
+        for (qsizetype at = from; (at = m_bytes.indexOf(needle, at)) >= 0; ++at) {
+            if (!m_later || !later(at))
+                return at;
+        }
+        return -1;
+    }
     // The first character in either case, then the rest.
     const char lower = char(foldAscii(char16_t(uchar(needle[0])), cs));
     const char upper = lower >= 'a' && lower <= 'z' ? char(lower - 32) : lower;
     const char *data = m_bytes.data();
     for (qsizetype i = from; i + needle.size() <= size(); ++i) {
         if (data[i] != lower && data[i] != upper)
+            continue;
+        if (m_later && later(i))
             continue;
         qsizetype k = 1;
         while (k < needle.size() && foldAscii(char16_t(uchar(data[i + k])), cs) == foldAscii(char16_t(uchar(needle[k])), cs))
@@ -532,12 +556,21 @@ int Utf8Bytes::compare(QStringView s, Qt::CaseSensitivity cs) const
 {
     const qsizetype common = std::min(size(), s.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t a = foldAscii(char16_t(uchar(m_bytes[i])), cs);
+        const char16_t a = foldAscii((*this)[i].unicode(), cs);
         const char16_t b = s[i].unicode() <= 0x7F ? foldAscii(s[i].unicode(), cs) : s[i].unicode();
         if (a != b)
             return a < b ? -1 : 1;
     }
     return size() == s.size() ? 0 : size() < s.size() ? -1 : 1;
+}
+
+QString Utf8Bytes::toString() const
+{
+    if (!m_encoding)
+        return QString::fromUtf8(m_bytes);
+    if (std::all_of(m_bytes.begin(), m_bytes.end(), [](char c) { return readsAsItself(uchar(c)); }))
+        return QString::fromLatin1(m_bytes);
+    return QStringDecoder(m_encoding).decode(m_bytes);
 }
 
 template class BasicImgTagScanner<QStringView>;
@@ -564,16 +597,16 @@ PageTags::~PageTags() = default;
 
 namespace {
 
-// How many UTF-16 units the UTF-8 bytes before each byte of a tag make.
-void countUnits(QByteArrayView bytes, std::vector<qsizetype> &units)
+// How many UTF-16 units the bytes before each byte of a tag make. A character of EUC-JP or
+// Shift_JIS makes one (decodePage() makes sure).
+void countUnits(const Utf8Bytes &bytes, std::vector<qsizetype> &units)
 {
     units.resize(size_t(bytes.size()) + 1);
     qsizetype count = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         units[size_t(i)] = count;
-        const uchar b = uchar(bytes[i]);
-        if ((b & 0xC0) != 0x80)
-            count += b >= 0xF0 ? 2 : 1;
+        if (!bytes.later(i))
+            count += !bytes.encoding() && uchar(bytes.bytes()[i]) >= 0xF0 ? 2 : 1;
     }
     units[size_t(bytes.size())] = count;
 }
@@ -595,11 +628,10 @@ bool PageTags::next()
     // The tag becomes a text of its own, its positions moved from the page's bytes into it.
     m_start = found.start;
     m_length = found.end + 1 - found.start;
-    const QByteArrayView bytes = m_bytes.bytes().sliced(m_start, m_length);
-    m_local = QString::fromUtf8(bytes);
-    static thread_local std::vector<qsizetype> units;
-    countUnits(bytes, units);
-    const auto local = [&](qsizetype at) { return units[size_t(at - m_start)]; };
+    const Utf8Bytes tagBytes = m_bytes.sliced(m_start, m_length);
+    m_local = tagBytes.toString();
+    countUnits(tagBytes, m_units);
+    const auto local = [&](qsizetype at) { return m_units[size_t(at - m_start)]; };
     m_tag = std::move(found);
     for (TagAttribute &a : m_tag.attributes) {
         a.nameStart = local(a.nameStart);
@@ -617,7 +649,8 @@ qsizetype PageTags::inPage(qsizetype position) const
 {
     if (m_textScanner)
         return position;
-    return m_start + QStringView(m_local).first(position).toUtf8().size();
+    // The first byte of the character the position stands at.
+    return m_start + qsizetype(std::upper_bound(m_units.begin(), m_units.end(), position) - m_units.begin()) - 1;
 }
 
 void forEachImgTag(QStringView page, const std::function<void(const ScannedTag &)> &visit)

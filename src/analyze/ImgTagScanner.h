@@ -53,9 +53,21 @@ struct ScannedTag {
 // <picture>, the <source> tags (in any letter case) as well.
 enum class ScanReport { ImgOnly, ImgAndBase, ImgBaseAndSource };
 
-// The bytes of a UTF-8 page read the way the scanner reads a text, a byte for a character: every
-// character a tag's markup is made of is ASCII, one byte, and no byte of another character is
-// ASCII, so tags begin and end at the same characters, their positions counted in bytes.
+struct PageText;
+
+// The bytes that an EUC-JP or Shift_JIS page worked on as its bytes must read as themselves
+// (decodePage() makes sure): white space, the letters, digits and markup characters. Some
+// encoders swap control characters, or read 0x5C as another sign.
+constexpr bool readsAsItself(uchar b)
+{
+    return b == 0 || b == 0x09 || b == 0x0A || b == 0x0C || b == 0x0D || (b >= 0x20 && b < 0x7F && b != 0x5C);
+}
+
+// The bytes of a UTF-8, EUC-JP or Shift_JIS page read the way the scanner reads a text, a byte
+// for a character: every character a tag's markup is made of is ASCII, one byte, and no byte of
+// another character reads as ASCII, so tags begin and end at the same characters, their
+// positions counted in bytes. A later byte of a Shift_JIS character can be an ASCII letter: the
+// page's later bytes are marked, and such a byte reads as a character past ASCII.
 class Utf8Bytes
 {
 public:
@@ -64,12 +76,18 @@ public:
         : m_bytes(bytes)
     {
     }
+    // The bytes of a page decodePage() left inBytes, the first `bytes.size()` of the file.
+    Utf8Bytes(QByteArrayView bytes, const PageText &page);
 
     qsizetype size() const { return m_bytes.size(); }
-    QChar operator[](qsizetype i) const { return QChar(char16_t(uchar(m_bytes[i]))); }
-    Utf8Bytes sliced(qsizetype from) const { return Utf8Bytes(m_bytes.sliced(from)); }
-    Utf8Bytes sliced(qsizetype from, qsizetype length) const { return Utf8Bytes(m_bytes.sliced(from, length)); }
-    Utf8Bytes first(qsizetype length) const { return Utf8Bytes(m_bytes.first(length)); }
+    QChar operator[](qsizetype i) const
+    {
+        const uchar b = uchar(m_bytes[i]);
+        return QChar(char16_t(m_later && (b >= 0x80 || later(i)) ? 0xE000 + b : b));
+    }
+    Utf8Bytes sliced(qsizetype from) const { return Utf8Bytes(*this, from, size() - from); }
+    Utf8Bytes sliced(qsizetype from, qsizetype length) const { return Utf8Bytes(*this, from, length); }
+    Utf8Bytes first(qsizetype length) const { return Utf8Bytes(*this, 0, length); }
     qsizetype indexOf(QChar c, qsizetype from = 0) const;
     // The texts looked for are ASCII: in any case, no byte past ASCII matches one of their
     // characters, as no character past ASCII but U+017F and U+212A does (scansAsUtf8Bytes()).
@@ -83,11 +101,33 @@ public:
         return compare(QStringView(QString(s)), cs);
     }
     bool operator==(QStringView s) const { return compare(s) == 0; }
-    QString toString() const { return QString::fromUtf8(m_bytes); }
+    // The characters, decoded in the page's encoding; the bytes must begin and end at characters.
+    QString toString() const;
     QByteArrayView bytes() const { return m_bytes; }
+    // Whether the byte is not the first of its character.
+    bool later(qsizetype i) const
+    {
+        if (!m_later)
+            return (uchar(m_bytes[i]) & 0xC0) == 0x80;
+        const qsizetype at = m_offset + i;
+        return (*m_later)[size_t(at / 64)] >> (at % 64) & 1;
+    }
+    // The page's encoding: null for UTF-8.
+    const char *encoding() const { return m_encoding; }
 
 private:
+    Utf8Bytes(const Utf8Bytes &whole, qsizetype from, qsizetype length)
+        : m_bytes(whole.m_bytes.sliced(from, length))
+        , m_later(whole.m_later)
+        , m_offset(whole.m_offset + from)
+        , m_encoding(whole.m_encoding)
+    {
+    }
+
     QByteArrayView m_bytes;
+    const std::vector<quint64> *m_later = nullptr; // a bit for each later byte of the page
+    qsizetype m_offset = 0;                        // where m_bytes starts in the page
+    const char *m_encoding = nullptr;
 };
 
 // Whether a scan of a UTF-8 page's bytes finds what a scan of its text finds: the page holds no
@@ -175,6 +215,7 @@ private:
     Utf8Bytes m_bytes;
     std::unique_ptr<BasicImgTagScanner<Utf8Bytes>> m_byteScanner;
     QString m_local;
+    std::vector<qsizetype> m_units;
     ScannedTag m_tag;
     qsizetype m_start = 0;
     qsizetype m_length = 0;

@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -105,6 +106,7 @@ struct OldText {
     QStringView text;
     QByteArrayView bytes;
     bool inBytes = false;
+    QByteArray encoding; // of the bytes, when not UTF-8
     QString ending;
 
     qsizetype textSize() const { return inBytes ? bytes.size() : text.size(); }
@@ -135,7 +137,9 @@ struct OldText {
     void slice(qsizetype from, qsizetype to, const Put &put) const
     {
         if (from < textSize()) {
-            if (inBytes)
+            if (inBytes && !encoding.isEmpty())
+                put(QStringView(QString(QStringDecoder(encoding.constData()).decode(bytes.sliced(from, std::min(to, textSize()) - from)))));
+            else if (inBytes)
                 put(bytes.sliced(from, std::min(to, textSize()) - from));
             else
                 put(text.sliced(from, std::min(to, textSize()) - from));
@@ -145,6 +149,8 @@ struct OldText {
     }
     bool same(const TagSplice &splice) const
     {
+        if (inBytes && !encoding.isEmpty())
+            return bytes.sliced(splice.sourceStart, splice.sourceLength) == QByteArray(QStringEncoder(encoding.constData()).encode(splice.newTag));
         if (inBytes)
             return bytes.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag.toUtf8();
         return text.sliced(splice.sourceStart, splice.sourceLength) == splice.newTag;
@@ -349,6 +355,14 @@ PageDiffStream::PageDiffStream(QByteArrayView utf8Before, const QString &ending,
     d->old.ending = ending;
     d->lineBreak = lineBreak;
     d->lineEnd = d->old.nextLineStart(0);
+}
+
+PageDiffStream::PageDiffStream(QByteArrayView before, const QString &ending, const QString &lineBreak,
+                               const QByteArray &encoding)
+    : PageDiffStream(before, ending, lineBreak)
+{
+    if (encoding != "UTF-8")
+        d->old.encoding = encoding;
 }
 
 PageDiffStream::~PageDiffStream() = default;

@@ -63,6 +63,8 @@ public:
     PageDiffStream(QStringView before, const QString &ending, const QString &lineBreak);
     // The same over the bytes of a UTF-8 page, which the splices then index.
     PageDiffStream(QByteArrayView utf8Before, const QString &ending, const QString &lineBreak);
+    // Or the bytes of a page in another encoding that writes each character on its own.
+    PageDiffStream(QByteArrayView before, const QString &ending, const QString &lineBreak, const QByteArray &encoding);
     ~PageDiffStream();
     PageDiffStream(const PageDiffStream &) = delete;
     PageDiffStream &operator=(const PageDiffStream &) = delete;

@@ -210,6 +210,59 @@ Detected detect(const QByteArray &bytes)
     return {likeliestJapanese(bytes), EncodingSource::Guess};
 }
 
+// The later bytes of each character of a large EUC-JP or Shift_JIS page, found in one pass,
+// where the page reads back as it is, a piece at a time, with no character the byte view could
+// not stand for; none otherwise. A line feed is a character of its own in both, so the pieces
+// end at one.
+std::shared_ptr<const std::vector<quint64>> legacyLaterBytes(const QByteArray &bytes, const QByteArray &encoding)
+{
+    const bool sjis = encoding == "Shift_JIS";
+    if (!sjis && encoding != "EUC-JP")
+        return {};
+    QStringDecoder decoder(encoding.constData());
+    QStringEncoder encoder(encoding.constData());
+    for (int b = 0; b < 0x80; ++b) {
+        if (!readsAsItself(uchar(b)))
+            continue;
+        const char c = char(b);
+        const QString one = decoder.decode(QByteArrayView(&c, 1));
+        if (decoder.hasError() || one.size() != 1 || one[0].unicode() != b)
+            return {};
+    }
+    auto later = std::make_shared<std::vector<quint64>>(size_t(bytes.size() / 64 + 1), 0);
+    const uchar *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype characters = 0;
+    qsizetype from = 0;
+    qsizetype i = 0;
+    constexpr qsizetype Piece = 1 << 16;
+    while (i < bytes.size()) {
+        const uchar b = data[i];
+        qsizetype length = 1;
+        if (sjis && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)))
+            length = 2;
+        else if (!sjis && b == 0x8F)
+            length = 3;
+        else if (!sjis && (b == 0x8E || (b >= 0xA1 && b <= 0xFE)))
+            length = 2;
+        if (i + length > bytes.size())
+            return {};
+        for (qsizetype k = 1; k < length; ++k)
+            (*later)[size_t((i + k) / 64)] |= quint64(1) << ((i + k) % 64);
+        ++characters;
+        i += length;
+        if ((b == '\n' && i - from >= Piece) || i == bytes.size()) {
+            const QByteArrayView piece = QByteArrayView(bytes).sliced(from, i - from);
+            const QString text = decoder.decode(piece);
+            if (decoder.hasError() || text.size() != characters || text.contains(QChar(0x017F))
+                || text.contains(QChar(0x212A)) || QByteArray(encoder.encode(text)) != piece || encoder.hasError())
+                return {};
+            characters = 0;
+            from = i;
+        }
+    }
+    return later;
+}
+
 } // namespace
 
 QByteArray detectPageEncoding(const QByteArray &bytes)
@@ -360,8 +413,12 @@ PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom)
     const Detected detected = detect(bytes);
     page.encoding = detected.encoding;
     page.source = detected.source;
-    if (bytesFrom >= 0 && bytes.size() >= bytesFrom && page.encoding == "UTF-8"
-        && (detected.source == EncodingSource::Utf8 || isValidUtf8(bytes)) && scansAsUtf8Bytes(bytes)) {
+    const bool large = bytesFrom >= 0 && bytes.size() >= bytesFrom;
+    if (large && page.encoding != "UTF-8")
+        page.laterBytes = legacyLaterBytes(bytes, page.encoding);
+    if (page.laterBytes
+        || (large && page.encoding == "UTF-8" && (detected.source == EncodingSource::Utf8 || isValidUtf8(bytes))
+            && scansAsUtf8Bytes(bytes))) {
         // Line breaks are ASCII, the same bytes as characters.
         const QByteArrayView view(bytes);
         const QByteArrayView ending = view.endsWith("\r\n") ? view.last(2)

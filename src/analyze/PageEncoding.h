@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace sorvane {
 
@@ -25,10 +26,13 @@ struct PageText {
     EncodingSource source = EncodingSource::Guess;
     QString lineBreak;   // the page's own kind: what it ended with, else its first, else CR LF
     Status rewritable;   // failed, with why, when the page cannot be rewritten safely
-    // A large UTF-8 page is worked on as its bytes and its text is never made: `text` is empty,
-    // and the text would be the first `bytesOfText` bytes (all but the line break at the end).
+    // A large UTF-8, EUC-JP or Shift_JIS page is worked on as its bytes and its text is never
+    // made: `text` is empty, and the text would be the first `bytesOfText` bytes (all but the
+    // line break at the end). For EUC-JP and Shift_JIS, a bit for each byte of the file tells
+    // whether it is a later byte of its character.
     bool inBytes = false;
     qsizetype bytesOfText = 0;
+    std::shared_ptr<const std::vector<quint64>> laterBytes = nullptr;
 
     bool ok() const { return rewritable.ok(); }
 };
@@ -44,7 +48,9 @@ constexpr qsizetype LargePage = 4 * 1024 * 1024;
 // Decodes the page and checks that writing it back unchanged would give the same bytes (plus the
 // line break that a file without one gets); a page that fails that check has an error. A page of
 // at least `bytesFrom` bytes (none when negative) that is valid UTF-8 and scansAsUtf8Bytes() is
-// not decoded: it comes back inBytes, as a valid UTF-8 file always reads back as it is.
+// not decoded: it comes back inBytes, as a valid UTF-8 file always reads back as it is. So does
+// such a page in EUC-JP or Shift_JIS that reads back as it is, a piece at a time, and whose
+// characters are each one UTF-16 unit, none U+017F or U+212A.
 PageText decodePage(const QByteArray &bytes, qsizetype bytesFrom = -1);
 
 // Why `text`, written as the page's new content, would not be read back in the page's encoding

@@ -1,5 +1,7 @@
 #include "PageWork.h"
 
+#include "ImgTagScanner.h"
+
 #include "AnalysisMessages.h"
 #include "AnalysisRun.h"
 #include "KeptOriginals.h"
@@ -357,7 +359,7 @@ PageOutcome PageWork::operator()(const QString &name)
     std::optional<PageDiffStream> diff;
     const QByteArrayView textBytes = page.inBytes ? QByteArrayView(*bytes).first(page.bytesOfText) : QByteArrayView();
     if (m_job.dryRun && page.inBytes)
-        diff.emplace(textBytes, ending, page.lineBreak);
+        diff.emplace(textBytes, ending, page.lineBreak, page.encoding);
     else if (m_job.dryRun)
         diff.emplace(page.text, ending, page.lineBreak);
     QList<TagSplice> shown;
@@ -369,7 +371,7 @@ PageOutcome PageWork::operator()(const QString &name)
             shown.append(std::move(splice));
     });
     if (page.inBytes)
-        m_rewrite.rebuildTagsInBytes(textBytes, m_job.folder, m_job.alignAttr);
+        m_rewrite.rebuildTagsInBytes(Utf8Bytes(textBytes, page), m_job.folder, m_job.alignAttr);
     else
         m_rewrite.rebuildTags(page.text, m_job.folder, m_job.alignAttr);
     m_rewrite.setSpliceSink({});

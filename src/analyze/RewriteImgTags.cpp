@@ -41,8 +41,13 @@ void RewriteImgTags::rebuildTags(const QString &pageText, const QString &pageFol
 
 void RewriteImgTags::rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr)
 {
+    rebuildTagsInBytes(Utf8Bytes(utf8), pageFolder, alignAttr);
+}
+
+void RewriteImgTags::rebuildTagsInBytes(const Utf8Bytes &bytes, const QString &pageFolder, const QString &alignAttr)
+{
     startPage(pageFolder, alignAttr, nullptr);
-    PageTags tags(Utf8Bytes(utf8), scanReport());
+    PageTags tags(bytes, scanReport());
     rewriteTags(tags);
 }
 

@@ -20,6 +20,7 @@ namespace sorvane {
 
 class ImageSizes;
 class PageTags;
+class Utf8Bytes;
 struct ScannedTag;
 enum class ScanReport;
 
@@ -51,6 +52,8 @@ public:
     // The same for a page held as its UTF-8 bytes (scansAsUtf8Bytes()): the splices index the
     // bytes and hold the tags' lengths in bytes.
     void rebuildTagsInBytes(QByteArrayView utf8, const QString &pageFolder, const QString &alignAttr);
+    // Or as its bytes in another encoding (Utf8Bytes(bytes, page)).
+    void rebuildTagsInBytes(const Utf8Bytes &bytes, const QString &pageFolder, const QString &alignAttr);
 
     // The tags replaced by the last call, in page order.
     const QList<TagSplice> &splices() const { return m_splices; }

@@ -36,12 +36,13 @@ public:
         if (m_text.startsWith(QChar(0xFEFF)))
             m_at = 1;
     }
-    // A UTF-8 page's bytes, positions in bytes: each character counts at its first byte.
+    // A page's bytes, positions in bytes: each character counts at its first byte.
     explicit LineCursor(Utf8Bytes bytes)
         : m_bytes(bytes.bytes())
+        , m_view(bytes)
         , m_inBytes(true)
     {
-        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+        if (!bytes.encoding() && m_bytes.startsWith("\xEF\xBB\xBF"))
             m_at = 3;
     }
 
@@ -53,7 +54,7 @@ public:
                 if (c == '\n' || (c == '\r' && (m_at + 1 >= m_bytes.size() || m_bytes[m_at + 1] != '\n'))) {
                     ++m_line;
                     m_column = 1;
-                } else if (c != '\r' && (uchar(c) & 0xC0) != 0x80) {
+                } else if (c != '\r' && !m_view.later(m_at)) {
                     ++m_column;
                 }
             }
@@ -74,6 +75,7 @@ public:
 private:
     QStringView m_text;
     QByteArrayView m_bytes;
+    Utf8Bytes m_view;
     bool m_inBytes = false;
     qsizetype m_at = 0;
     int m_line = 1;
@@ -456,7 +458,7 @@ void SizeCheck::checkPage(TagWalker &walker, const QString &path, const Give &gi
         return unread(lastFileError(path).reason());
     const PageText page = decodePage(*bytes, LargePage);
     if (page.inBytes) {
-        const Utf8Bytes text(QByteArrayView(*bytes).first(page.bytesOfText));
+        const Utf8Bytes text(QByteArrayView(*bytes).first(page.bytesOfText), page);
         PageTags tags(text, ScanReport::ImgBaseAndSource);
         LineCursor cursor(text);
         return checkTags(walker, tags, cursor, QFileInfo(path).path(), path, give);

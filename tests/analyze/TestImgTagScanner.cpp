@@ -1,4 +1,5 @@
 #include "analyze/ImgTagScanner.h"
+#include "analyze/PageEncoding.h"
 
 #include <QtTest>
 
@@ -206,31 +207,58 @@ QTEST_APPLESS_MAIN(TestImgTagScanner)
 
 void TestImgTagScanner::bytesAsText_data()
 {
+    QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QString>("page");
-    QTest::newRow("plain tags") << u"<p><img src=\"a.gif\"> <IMG SRC='b.gif' WIDTH=3><Img src=c.gif/></p>"_qs;
-    QTest::newRow("prose before and in the tag")
-        << u"表の文 😀 <img alt=\"説明 😀\" src=\"画像.gif\" title=日本>\r\n<img\tsrc=\"a.gif\">"_qs;
-    QTest::newRow("a BOM") << u"\uFEFF<img src=\"a.gif\">"_qs;
-    QTest::newRow("comments and text elements")
-        << u"<!-- <img src=\"x\"> -->表<script>\"<img src=a>\"</script><textarea><img src=b></textarea><img src=c>"_qs;
-    QTest::newRow("an unclosed comment") << u"<img src=a><!-- 表 <img src=b>"_qs;
-    QTest::newRow("a quote that never closes") << u"<img src=\"a.gif\"><img alt=\"表 src=b> 表 <img src=c>"_qs;
-    QTest::newRow("base tags") << u"<base href=\"表/\"><img src=a><BASE HREF='x/'><img src=b>"_qs;
-    QTest::newRow("ignore marks on elements named past ASCII")
-        << u"<Ä data-sorvane-ignore><img src=a></ä><img src=b><é><img src=c></É>"_qs;
-    QTest::newRow("ignore mark in any case") << u"<img DATA-Sorvane-Ignore src=a><img src=b>"_qs;
-    QTest::newRow("a tag never ended") << u"<img src=a> 表 <img src=\"b\" "_qs;
+    const QList<std::pair<const char *, QString>> pages = {
+        {"plain tags", u"<p><img src=\"a.gif\"> <IMG SRC='b.gif' WIDTH=3><Img src=c.gif/></p>"_qs},
+        {"prose before and in the tag", u"表の文 😀 <img alt=\"説明 😀\" src=\"画像.gif\" title=日本>\r\n<img\tsrc=\"a.gif\">"_qs},
+        {"prose before and in the tag, no emoji", u"表の文 ｱｲ <img alt=\"説明\" src=\"画像.gif\" title=日本>\r\n<img\tsrc=\"a.gif\">"_qs},
+        {"a BOM", u"\uFEFF<img src=\"a.gif\">"_qs},
+        {"comments and text elements",
+         u"<!-- <img src=\"x\"> -->表<script>\"<img src=a>\"</script><textarea><img src=b></textarea><img src=c>"_qs},
+        {"an unclosed comment", u"<img src=a><!-- 表 <img src=b>"_qs},
+        {"a quote that never closes", u"<img src=\"a.gif\"><img alt=\"表 src=b> 表 <img src=c>"_qs},
+        {"base tags", u"<base href=\"表/\"><img src=a><BASE HREF='x/'><img src=b>"_qs},
+        {"ignore marks on elements named past ASCII",
+         u"<Ä data-sorvane-ignore><img src=a></ä><img src=b><é><img src=c></É>"_qs},
+        {"ignore mark in any case", u"<img DATA-Sorvane-Ignore src=a><img src=b>"_qs},
+        {"a tag never ended", u"<img src=a> 表 <img src=\"b\" "_qs},
+        // In Shift_JIS the second bytes of these are the letters i, m, g, s, r and c.
+        {"characters whose second byte is a letter",
+         u"品確拡<img alt=\"品確拡都途田\" src=\"都途田.gif\" title=品確>都途田 <p品><img src=a></p品>"
+         u"<script>品 </scr品pt> <img src=b></script><img src=c>"_qs},
+        {"ignore marks on elements named with such characters",
+         u"<q品 data-sorvane-ignore><img src=a></q確><img src=b></q品><img src=c><x田 data-品=確><img src=d>"_qs},
+        {"a text element named with such a character", u"<textarea品><img src=a></textarea品><img src=b>"_qs},
+        // Shift_JIS, as the encoder here has it, writes these control characters as one another.
+        {"control characters", u"<img src=a title=\u001Cx\u001Ay\u007F alt=\"\u001A\"><p\u001C><img src=b>"_qs},
+    };
+    for (const char *encoding : {"UTF-8", "Shift_JIS", "EUC-JP"}) {
+        for (const auto &[name, page] : pages) {
+            QStringEncoder encoder(encoding);
+            const QByteArray bytes = encoder.encode(page);
+            if ((!encoder.hasError() && !page.startsWith(QChar(0xFEFF))) || QByteArrayView(encoding) == "UTF-8")
+                QTest::addRow("%s, %s", encoding, name) << QByteArray(encoding) << page;
+        }
+    }
 }
 
-// The scan of a UTF-8 page's bytes finds the tags the scan of its text finds: each as a text of
-// its own, its attributes where they are in the page's text, its place counted in bytes.
+// The scan of a page's bytes finds the tags the scan of its text finds: each as a text of its
+// own, its attributes where they are in the page's text, its place counted in bytes.
 void TestImgTagScanner::bytesAsText()
 {
+    QFETCH(QByteArray, encoding);
     QFETCH(QString, page);
-    const QByteArray bytes = page.toUtf8();
-    QVERIFY(scansAsUtf8Bytes(bytes));
+    if (encoding != "UTF-8")
+        page = u"<meta charset=\""_qs + QString::fromLatin1(encoding) + u"\">"_qs + page;
+    const auto encoded = [&](QStringView text) { return QByteArray(QStringEncoder(encoding.constData()).encode(text)); };
+    const QByteArray bytes = encoded(page);
+    const PageText decoded = decodePage(bytes, 0);
+    QVERIFY(decoded.inBytes);
+    QCOMPARE(decoded.encoding, encoding);
+    QCOMPARE(decoded.bytesOfText, bytes.size());
     PageTags fromText(page, ScanReport::ImgAndBase);
-    PageTags fromBytes(Utf8Bytes(bytes), ScanReport::ImgAndBase);
+    PageTags fromBytes(Utf8Bytes(bytes, decoded), ScanReport::ImgAndBase);
     int count = 0;
     while (fromText.next()) {
         QVERIFY(fromBytes.next());
@@ -243,10 +271,10 @@ void TestImgTagScanner::bytesAsText()
         QCOMPARE(b.afterOpenQuote, t.afterOpenQuote);
         QCOMPARE(b.text(fromBytes.text()), t.text(page));
         QCOMPARE(describe(fromBytes.text(), b).section(u':', 1), describe(page, t).section(u':', 1));
-        QCOMPARE(fromBytes.start(), QStringView(page).first(t.start).toUtf8().size());
-        QCOMPARE(fromBytes.length(), t.text(page).toUtf8().size());
+        QCOMPARE(fromBytes.start(), encoded(QStringView(page).first(t.start)).size());
+        QCOMPARE(fromBytes.length(), encoded(t.text(page)).size());
         for (const TagAttribute &a : t.attributes)
-            QCOMPARE(fromBytes.inPage(a.valueStart - t.start), QStringView(page).first(a.valueStart).toUtf8().size());
+            QCOMPARE(fromBytes.inPage(a.valueStart - t.start), encoded(QStringView(page).first(a.valueStart)).size());
     }
     QVERIFY(!fromBytes.next());
     QVERIFY(count > 0);

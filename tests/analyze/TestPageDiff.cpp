@@ -2,6 +2,7 @@
 #include "common/RecordingJobHost.h"
 #include "WholePageDiff.h"
 #include "analyze/AnalysisRun.h"
+#include "analyze/ImgTagScanner.h"
 #include "analyze/PageDiff.h"
 #include "analyze/PageEncoding.h"
 #include "analyze/RewriteImgTags.h"
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -238,22 +240,23 @@ void TestPageDiff::asTheWholePageDiff()
     const QByteArray whole = reference::wholePageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices());
     QCOMPARE(pageDiff(u"p.html"_qs, page.text, ending, page.lineBreak, rewrite.splices()), whole);
 
-    // A UTF-8 page worked on as its bytes gives the same tags, at the same places, and the same diff.
+    // A page worked on as its bytes gives the same tags, at the same places, and the same diff.
     if (const PageText inBytes = decodePage(file, 0); inBytes.inBytes) {
         QCOMPARE(inBytes.lineBreak, page.lineBreak);
-        QCOMPARE(inBytes.bytesOfText, page.text.toUtf8().size());
+        const auto encoded = [&](QStringView text) { return QByteArray(QStringEncoder(page.encoding.constData()).encode(text)); };
+        QCOMPARE(inBytes.bytesOfText, encoded(page.text).size());
         RewriteImgTags bytes(options, host);
         const QByteArrayView text = QByteArrayView(file).first(inBytes.bytesOfText);
-        bytes.rebuildTagsInBytes(text, m_dir.path(), options.alignAttr());
+        bytes.rebuildTagsInBytes(Utf8Bytes(text, inBytes), m_dir.path(), options.alignAttr());
         QCOMPARE(bytes.splices().size(), rewrite.splices().size());
         for (qsizetype i = 0; i < bytes.splices().size(); ++i) {
             const TagSplice &b = bytes.splices()[i];
             const TagSplice &t = rewrite.splices()[i];
             QCOMPARE(b.newTag, t.newTag);
-            QCOMPARE(b.sourceStart, QStringView(page.text).first(t.sourceStart).toUtf8().size());
-            QCOMPARE(text.sliced(b.sourceStart, b.sourceLength), QStringView(page.text).sliced(t.sourceStart, t.sourceLength).toUtf8());
+            QCOMPARE(b.sourceStart, encoded(QStringView(page.text).first(t.sourceStart)).size());
+            QCOMPARE(text.sliced(b.sourceStart, b.sourceLength), encoded(QStringView(page.text).sliced(t.sourceStart, t.sourceLength)));
         }
-        PageDiffStream diff(text, ending, inBytes.lineBreak);
+        PageDiffStream diff(text, ending, inBytes.lineBreak, inBytes.encoding);
         for (const TagSplice &splice : bytes.splices())
             diff.splice(splice);
         diff.finish();
@@ -261,7 +264,7 @@ void TestPageDiff::asTheWholePageDiff()
         diff.write(u"p.html"_qs, [&](QByteArrayView piece) { fromBytes += piece; });
         QCOMPARE(fromBytes, whole);
     } else {
-        QVERIFY(page.encoding != "UTF-8");
+        QVERIFY(page.encoding != "UTF-8" && page.encoding != "Shift_JIS" && page.encoding != "EUC-JP");
     }
 
     fixtures::write(m_dir.filePath(u"p.html"_qs), file);

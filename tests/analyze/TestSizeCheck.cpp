@@ -520,24 +520,34 @@ QTEST_GUILESS_MAIN(TestSizeCheck)
 
 void TestSizeCheck::largePageAsItsText_data()
 {
+    QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QString>("block");
     const QString block = u"<p>表示 😀：<img src=\"a.gif\" width=\"1\" height=\"2\"> <img src=\"missing.gif\">\n"
                           u"<IMG SRC='wide.gif' ALT=\"説明\"><!-- <img src=a.gif> --><img src=\"a.gif\" width=\"32\">\n"_qs;
-    QTest::newRow("LF") << QByteArray() << block;
-    QTest::newRow("CR LF") << QByteArray() << QString(block).replace(u"\n"_qs, u"\r\n"_qs);
-    QTest::newRow("CR") << QByteArray() << QString(block).replace(u'\n', u'\r');
-    QTest::newRow("a BOM") << QByteArray("\xEF\xBB\xBF") << block;
-    QTest::newRow("a meta") << QByteArray("<meta charset=\"utf-8\">\n") << block;
+    QTest::newRow("LF") << QByteArray("UTF-8") << QByteArray() << block;
+    QTest::newRow("CR LF") << QByteArray("UTF-8") << QByteArray() << QString(block).replace(u"\n"_qs, u"\r\n"_qs);
+    QTest::newRow("CR") << QByteArray("UTF-8") << QByteArray() << QString(block).replace(u'\n', u'\r');
+    QTest::newRow("a BOM") << QByteArray("UTF-8") << QByteArray("\xEF\xBB\xBF") << block;
+    QTest::newRow("a meta") << QByteArray("UTF-8") << QByteArray("<meta charset=\"utf-8\">\n") << block;
+    // In Shift_JIS the second bytes of 品確拡都途田 are the letters i, m, g, s, r and c.
+    const QString japanese = u"<p>表示ｱ：<img src=\"a.gif\" width=\"1\" height=\"2\"> 品確拡<img src=\"missing.gif\" alt=品>\n"
+                             u"<IMG SRC='wide.gif' ALT=\"都途田\"><!-- <img src=a.gif> --><img src=\"a.gif\" width=\"32\">\n"
+                             u"<img src=\"都途田.gif\" title=\"確\">都<script>\"<img src=b.gif>\"</scr品pt></script>\n"_qs;
+    QTest::newRow("Shift_JIS") << QByteArray("Shift_JIS") << QByteArray("<meta charset=\"shift_jis\">\n") << japanese;
+    QTest::newRow("Shift_JIS, CR LF") << QByteArray("Shift_JIS") << QByteArray("<meta charset=\"shift_jis\">\r\n")
+                                      << QString(japanese).replace(u"\n"_qs, u"\r\n"_qs);
+    QTest::newRow("EUC-JP") << QByteArray("EUC-JP") << QByteArray("<meta charset=\"euc-jp\">\n") << japanese;
 }
 
 // A page large enough to be checked as its bytes gives the findings its text gives, at the same
 // lines and columns.
 void TestSizeCheck::largePageAsItsText()
 {
+    QFETCH(QByteArray, encoding);
     QFETCH(QByteArray, head);
     QFETCH(QString, block);
-    const QByteArray piece = block.toUtf8();
+    const QByteArray piece = QStringEncoder(encoding.constData()).encode(block);
     const QByteArray file = head + piece.repeated(int(LargePage / piece.size()) + 1) + "<img src=\"a.gif\" width=\"5\">";
     const QString path = m_site + u"/large.html";
     fixtures::write(path, file);

@@ -1,11 +1,15 @@
 // The tag rewriter on any page. Three properties beyond not crashing: the page outside the tags it
 // reports is copied as it stands, a second run over its output changes nothing, and the page's
-// UTF-8 bytes, worked on as bytes, give the same tags at the same places and the same log.
+// UTF-8 bytes, worked on as bytes, give the same tags at the same places and the same log; so do
+// its EUC-JP and Shift_JIS bytes, where it can be written in them.
 #include "FuzzSupport.h"
 #include "analyze/ImgTagScanner.h"
+#include "analyze/PageEncoding.h"
 #include "analyze/RewriteImgTags.h"
 #include "common/ImageFixtures.h"
 #include "common/RecordingJobHost.h"
+
+#include <QStringEncoder>
 
 using namespace sorvane;
 
@@ -82,6 +86,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(b.sourceStart == QStringView(page).first(t.sourceStart).toUtf8().size());
             FUZZ_CHECK(QByteArrayView(bytes).sliced(b.sourceStart, b.sourceLength)
                        == QStringView(page).sliced(t.sourceStart, t.sourceLength).toUtf8());
+        }
+        FUZZ_CHECK(bytesHost.log() == host.log());
+    }
+    for (const char *encoding : {"Shift_JIS", "EUC-JP"}) {
+        QStringEncoder encoder(encoding);
+        const QByteArray legacy = encoder.encode(page);
+        if (encoder.hasError())
+            continue;
+        const PageText decoded = decodePage(legacy, 0);
+        if (!decoded.inBytes || decoded.encoding != encoding || decoded.bytesOfText != legacy.size())
+            continue;
+        const auto encoded = [&](QStringView text) { return QByteArray(QStringEncoder(encoding).encode(text)); };
+        RecordingJobHost bytesHost;
+        RewriteImgTags inBytes(options, bytesHost);
+        inBytes.rebuildTagsInBytes(Utf8Bytes(legacy, decoded), folder, options.alignAttr());
+        FUZZ_CHECK(inBytes.splices().size() == rewrite.splices().size());
+        for (qsizetype i = 0; i < inBytes.splices().size(); ++i) {
+            const TagSplice &b = inBytes.splices()[i];
+            const TagSplice &t = rewrite.splices()[i];
+            FUZZ_CHECK(b.newTag == t.newTag);
+            FUZZ_CHECK(b.sourceStart == encoded(QStringView(page).first(t.sourceStart)).size());
+            FUZZ_CHECK(QByteArrayView(legacy).sliced(b.sourceStart, b.sourceLength)
+                       == encoded(QStringView(page).sliced(t.sourceStart, t.sourceLength)));
         }
         FUZZ_CHECK(bytesHost.log() == host.log());
     }
