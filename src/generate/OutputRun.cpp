@@ -94,9 +94,15 @@ bool OutputRun::runToEnd()
     const int written = appendImages(page, candidates);
     if (m_cancelled)
         return false;
-    m_imagesWritten = written;
-    m_imagesSkipped = int(candidates.size()) - written;
     page += PageEnd(written, m_table, m_options.text(Option::TxtFooter));
+    return showPage(outputPath, page, written, int(candidates.size()));
+}
+
+// The finished page, of either style: counted, shown, and written when a file is named.
+bool OutputRun::showPage(const QString &outputPath, const QString &page, int written, int candidates)
+{
+    m_imagesWritten = written;
+    m_imagesSkipped = candidates - written;
     m_host.setResultText(page);
     if (outputPath.isEmpty())
         return true;
@@ -119,17 +125,9 @@ bool OutputRun::runGallery(const QString &outputPath, const QStringList &candida
         m_items.clear();
         return false;
     }
-    m_imagesWritten = written;
-    m_imagesSkipped = int(candidates.size()) - written;
     const QString page = GalleryPage(galleryLayout(), m_items);
     m_items.clear();
-    m_host.setResultText(page);
-    if (outputPath.isEmpty())
-        return true;
-    if (!writeOutputFile(outputPath, page))
-        return false;
-    m_writtenFile = outputPath;
-    return true;
+    return showPage(outputPath, page, written, int(candidates.size()));
 }
 
 GalleryLayout OutputRun::galleryLayout() const

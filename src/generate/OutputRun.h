@@ -50,6 +50,7 @@ private:
     bool runGallery(const QString &outputPath, const QStringList &candidates);
     GalleryLayout galleryLayout() const;
     GalleryItem galleryItem(const QString &name, ImageKind kind, std::optional<ImageSize> size) const;
+    bool showPage(const QString &outputPath, const QString &page, int written, int candidates);
     bool writeOutputFile(const QString &path, const QString &page);
     bool endWith(const QString &message);
 
