@@ -25,11 +25,6 @@ namespace sorvane {
 
 namespace {
 
-QByteArray nativePath(const QString &path)
-{
-    return nativeName(path);
-}
-
 QString folderOf(const QString &path)
 {
     const QString folder = QFileInfo(path).path();
@@ -61,7 +56,7 @@ int closeChecked(int fd)
 void stampTemporary(int fd, const FileWrite &write)
 {
     struct stat old;
-    const bool replacesFile = ::lstat(nativePath(write.path).constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacesFile = ::lstat(nativeName(write.path).constData(), &old) == 0 && S_ISREG(old.st_mode);
     mode_t mode = 0666 & ~currentUmask();
     if (write.stamp) {
         mode = mode_t(write.stamp->mode & 07777);
@@ -81,7 +76,7 @@ void stampTemporary(int fd, const FileWrite &write)
 // The temporary's name. A short name keeps a target of up to 255 bytes replaceable.
 Result<QString> writeTemporary(const FileWrite &write, bool flush)
 {
-    QByteArray name = nativePath(folderOf(write.path)) + "/.sv-XXXXXX";
+    QByteArray name = nativeName(folderOf(write.path)) + "/.sv-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0)
         return Unexpected(lastFileError(write.path));
@@ -103,8 +98,8 @@ Result<QString> writeTemporary(const FileWrite &write, bool flush)
 
 int placeTemporary(const QString &temporary, const QString &target, bool keepExisting)
 {
-    const QByteArray from = nativePath(temporary);
-    const QByteArray to = nativePath(target);
+    const QByteArray from = nativeName(temporary);
+    const QByteArray to = nativeName(target);
     int result = 0;
     if (!keepExisting) {
         result = ::rename(from.constData(), to.constData());
@@ -126,7 +121,7 @@ int placeTemporary(const QString &temporary, const QString &target, bool keepExi
 
 int syncFolder(const QString &folder)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const int error = ::fsync(fd) == 0 ? 0 : errno;
@@ -145,7 +140,7 @@ int syncFilesystems(const QSet<QString> &folders)
     QSet<dev_t> done;
     int error = 0;
     for (const QString &folder : folders) {
-        const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             error = error ? error : errno;
             continue;
@@ -196,7 +191,7 @@ void letGo(const std::vector<int> &files)
 std::optional<FileStamp> stampOf(const QString &path)
 {
     struct stat st;
-    if (::stat(nativePath(path).constData(), &st) != 0)
+    if (::stat(nativeName(path).constData(), &st) != 0)
         return std::nullopt;
     return FileStamp{unsigned(st.st_mode & 07777), st.st_atim, st.st_mtim};
 }
@@ -236,7 +231,7 @@ StagedWrites::~StagedWrites()
 {
     for (const Staged &staged : std::as_const(m_staged)) {
         if (!staged.discarded)
-            ::unlink(nativePath(staged.temporary).constData());
+            ::unlink(nativeName(staged.temporary).constData());
     }
 }
 
@@ -244,7 +239,7 @@ void StagedWrites::discard(qsizetype index)
 {
     Staged &staged = m_staged[index];
     if (!staged.discarded)
-        ::unlink(nativePath(staged.temporary).constData());
+        ::unlink(nativeName(staged.temporary).constData());
     staged.discarded = true;
 }
 
@@ -259,12 +254,12 @@ Status writeTemporaryFile(const FileWrite &write, QString &temporary)
 
 void removeTemporaryFile(const QString &temporary)
 {
-    ::unlink(nativePath(temporary).constData());
+    ::unlink(nativeName(temporary).constData());
 }
 
 TemporaryWriter::TemporaryWriter(const QString &target)
     : m_target(target)
-    , m_name(nativePath(folderOf(target)) + "/.sv-XXXXXX")
+    , m_name(nativeName(folderOf(target)) + "/.sv-XXXXXX")
 {
     m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
     if (m_fd < 0)
@@ -331,7 +326,7 @@ bool isTemporaryName(const QByteArray &fileName)
 
 int removeLeftTemporaries(const QString &folder)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return 0;
     DIR *listing = ::fdopendir(fd);
@@ -389,7 +384,7 @@ QList<StagedWrites::Failure> StagedWrites::commit()
             if (m_staged.at(i).discarded)
                 continue;
             failures.append({i, FileError{m_staged.at(i).target, error}});
-            ::unlink(nativePath(m_staged.at(i).temporary).constData());
+            ::unlink(nativeName(m_staged.at(i).temporary).constData());
         }
         m_staged.clear();
         return failures;
@@ -423,7 +418,7 @@ QList<StagedWrites::Failure> StagedWrites::commit()
                 // The file a rename replaces is held open, so that freeing its blocks, which can
                 // take the filesystem a while, waits for the renames and is done on a few threads
                 // at once.
-                const int held = ::open(nativePath(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+                const int held = ::open(nativeName(staged.target).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
                 if (const int error = placeTemporary(staged.temporary, staged.target, staged.keepExisting))
                     placing.failures.append({i, FileError{staged.target, error}});
                 else
