@@ -168,16 +168,6 @@ private:
     bool m_unquotedEnd = false;
 };
 
-// The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
-template <typename Tag>
-QString lazyAttributes(const Tag &tag)
-{
-    QString text = QStringLiteral(" LOADING=\"lazy\"");
-    if (!tag.anyCase(u"DECODING"))
-        text += QStringLiteral(" DECODING=\"async\"");
-    return text;
-}
-
 bool isPlacedName(QStringView name)
 {
     for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
@@ -214,7 +204,6 @@ Placed placeAltBorderAlign(const Tag &tag, const TagImage &image, const Decision
     return placed;
 }
 
-// SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
 // The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
 QString lazyAttributes(const Tag &tag)
 {
@@ -224,6 +213,7 @@ QString lazyAttributes(const Tag &tag)
     return text;
 }
 
+// SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
 QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, const Placed &placed, bool force,
                     bool lazy)
 {
@@ -299,7 +289,6 @@ bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag
         && keptAlike(u"HEIGHT", tag.anyCase(u"HEIGHT"), size.asWritten) && keptAlike(u"ALT", placed.alt, !force)
         && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
-
 
 // A size that is one candidate's own (or the SRC's) is what a generator wrote: not stale.
 bool fitsACandidate(WrittenSize written, const TagImage &image)
