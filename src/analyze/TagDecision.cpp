@@ -290,6 +290,16 @@ bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag
         && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
 
+bool fitsASrcsetCandidate(WrittenSize written, const QList<SrcsetImage> &srcset)
+{
+    for (const SrcsetImage &c : srcset) {
+        if (c.found == SrcsetImage::Found::Measured
+            && fitOfSize(written, c.probe.width, c.probe.height, true) == SizeFit::Same)
+            return true;
+    }
+    return false;
+}
+
 // A size that is one candidate's own (or the SRC's) is what a generator wrote: not stale.
 bool fitsACandidate(WrittenSize written, const TagImage &image)
 {
@@ -297,12 +307,7 @@ bool fitsACandidate(WrittenSize written, const TagImage &image)
         return false;
     if (hasSize(image.probe) && fitOfSize(written, image.probe.width, image.probe.height, true) == SizeFit::Same)
         return true;
-    for (const SrcsetImage &c : image.srcset) {
-        if (c.found == SrcsetImage::Found::Measured
-            && fitOfSize(written, c.probe.width, c.probe.height, true) == SizeFit::Same)
-            return true;
-    }
-    return false;
+    return fitsASrcsetCandidate(written, image.srcset);
 }
 
 std::optional<int> pixels(QStringView text)
@@ -402,10 +407,8 @@ QString decideSource(QStringView page, const ScannedTag &tag, const QList<Srcset
     const TagAttribute *height = tag.anyCase(page, u"HEIGHT");
     if (width || height) {
         const WrittenSize written{valueOf(page, width), valueOf(page, height)};
-        TagImage candidates;
-        candidates.srcset = srcset;
         const SizeFit fit = fitOfSize(written, own->width, own->height, rules.force);
-        if (!rules.sizeRefresh || !isStale(fit) || fitsACandidate(written, candidates))
+        if (!rules.sizeRefresh || !isStale(fit) || fitsASrcsetCandidate(written, srcset))
             return {};
     }
     KeptMarkupEdit edit;
