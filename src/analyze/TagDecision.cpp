@@ -22,13 +22,6 @@ bool isHtmlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all,
-// or an SVG a browser sizes by its container.
-bool hasSize(const ProbeResult &probe)
-{
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
-}
-
 QString sizeText(const ProbeResult &probe, bool quoted)
 {
     const QString w = QString::number(probe.width);
@@ -318,6 +311,11 @@ std::optional<int> pixels(QStringView text)
 }
 
 } // namespace
+
+bool hasSize(const ProbeResult &probe)
+{
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
+}
 
 std::optional<PixelSize> layoutSizeOf(const QList<SrcsetImage> &srcset, std::optional<PixelSize> src)
 {
