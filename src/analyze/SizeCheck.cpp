@@ -484,10 +484,13 @@ void SizeCheck::checkTags(TagWalker &walker, PageTags &tags, LineCursor &cursor,
     // Each tag's finding is made and handed on as the tag is read; neither the new page nor the
     // tags' reports are kept.
     walker.walk(tags, pageFolder, [&](const TagReport &report, const PageTags &at) {
-        const QString tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
         if (!report.source)
             ++m_tags;
         const std::optional<SizeFinding::Kind> kind = report.source ? std::nullopt : kindOf(report);
+        // The tag's text is made only for a finding: a tag that fits has none.
+        if (!kind && report.srcsetProblems.isEmpty())
+            return;
+        const QString tag = at.text().sliced(report.tagStart, report.tagEnd + 1 - report.tagStart).toString();
         if (kind) {
             SizeFinding finding;
             finding.page = path;

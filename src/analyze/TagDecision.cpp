@@ -22,13 +22,6 @@ bool isHtmlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-// The probe by name gives only GIF and JPG; the probe by content any kind, or no image at all,
-// or an SVG a browser sizes by its container.
-bool hasSize(const ProbeResult &probe)
-{
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
-}
-
 QString sizeText(const ProbeResult &probe, bool quoted)
 {
     const QString w = QString::number(probe.width);
@@ -168,16 +161,6 @@ private:
     bool m_unquotedEnd = false;
 };
 
-// The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
-template <typename Tag>
-QString lazyAttributes(const Tag &tag)
-{
-    QString text = QStringLiteral(" LOADING=\"lazy\"");
-    if (!tag.anyCase(u"DECODING"))
-        text += QStringLiteral(" DECODING=\"async\"");
-    return text;
-}
-
 bool isPlacedName(QStringView name)
 {
     for (const QStringView placed : {u"WIDTH", u"HEIGHT", u"ALT", u"BORDER", u"ALIGN"}) {
@@ -214,7 +197,6 @@ Placed placeAltBorderAlign(const Tag &tag, const TagImage &image, const Decision
     return placed;
 }
 
-// SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
 // The loading attributes in the rebuilt tag's style; a DECODING the tag has stays its own.
 QString lazyAttributes(const Tag &tag)
 {
@@ -224,6 +206,7 @@ QString lazyAttributes(const Tag &tag)
     return text;
 }
 
+// SRC, the size, ALT, BORDER and ALIGN in that order, then every other attribute as written.
 QString assembleTag(const Tag &tag, const TagAttribute &src, const Size &size, const Placed &placed, bool force,
                     bool lazy)
 {
@@ -300,6 +283,15 @@ bool readsAsBuilt(const Tag &tag, const TagAttribute &src, const QString &newTag
         && keptAlike(u"BORDER", placed.border, !force) && keptAlike(u"ALIGN", placed.align, !force);
 }
 
+bool fitsASrcsetCandidate(WrittenSize written, const QList<SrcsetImage> &srcset)
+{
+    for (const SrcsetImage &c : srcset) {
+        if (c.found == SrcsetImage::Found::Measured
+            && fitOfSize(written, c.probe.width, c.probe.height, true) == SizeFit::Same)
+            return true;
+    }
+    return false;
+}
 
 // A size that is one candidate's own (or the SRC's) is what a generator wrote: not stale.
 bool fitsACandidate(WrittenSize written, const TagImage &image)
@@ -308,12 +300,7 @@ bool fitsACandidate(WrittenSize written, const TagImage &image)
         return false;
     if (hasSize(image.probe) && fitOfSize(written, image.probe.width, image.probe.height, true) == SizeFit::Same)
         return true;
-    for (const SrcsetImage &c : image.srcset) {
-        if (c.found == SrcsetImage::Found::Measured
-            && fitOfSize(written, c.probe.width, c.probe.height, true) == SizeFit::Same)
-            return true;
-    }
-    return false;
+    return fitsASrcsetCandidate(written, image.srcset);
 }
 
 std::optional<int> pixels(QStringView text)
@@ -324,6 +311,11 @@ std::optional<int> pixels(QStringView text)
 }
 
 } // namespace
+
+bool hasSize(const ProbeResult &probe)
+{
+    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
+}
 
 std::optional<PixelSize> layoutSizeOf(const QList<SrcsetImage> &srcset, std::optional<PixelSize> src)
 {
@@ -413,10 +405,8 @@ QString decideSource(QStringView page, const ScannedTag &tag, const QList<Srcset
     const TagAttribute *height = tag.anyCase(page, u"HEIGHT");
     if (width || height) {
         const WrittenSize written{valueOf(page, width), valueOf(page, height)};
-        TagImage candidates;
-        candidates.srcset = srcset;
         const SizeFit fit = fitOfSize(written, own->width, own->height, rules.force);
-        if (!rules.sizeRefresh || !isStale(fit) || fitsACandidate(written, candidates))
+        if (!rules.sizeRefresh || !isStale(fit) || fitsASrcsetCandidate(written, srcset))
             return {};
     }
     KeptMarkupEdit edit;

@@ -53,6 +53,10 @@ struct TagImage {
     QList<SrcsetImage> srcset; // the candidates of its SRCSET, when it has one
 };
 
+// Whether a probe gives a size to write: the probe by name gives only GIF and JPG; the probe by
+// content any kind, or no image at all, or an SVG a browser sizes by its container.
+bool hasSize(const ProbeResult &probe);
+
 // The size a tag with these candidates is laid out at (srcsetLayoutSize over their files).
 std::optional<PixelSize> layoutSizeOf(const QList<SrcsetImage> &srcset, std::optional<PixelSize> src = {});
 

@@ -21,11 +21,6 @@ bool trustJpegSize(const QString &fileName, const ProbeResult &probe)
         || fileName.contains(u".jpg", Qt::CaseInsensitive) || fileName.contains(u".jfif", Qt::CaseInsensitive);
 }
 
-bool hasSize(const ProbeResult &probe)
-{
-    return probe.kind != ImageKind::Unknown && probe.kind != ImageKind::EmptyFile && !probe.noIntrinsicSize;
-}
-
 // For the check: why a tag's image was not looked at. A file the lookup found is refused only
 // when a link leads it out of the site root.
 QString whyNotLookedUp(const ImageLookup::Place &place)
