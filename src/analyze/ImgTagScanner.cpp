@@ -69,7 +69,9 @@ template <typename Text>
 bool hasAttribute(Text page, const QList<TagAttribute> &attributes, QStringView name)
 {
     for (const TagAttribute &a : attributes) {
-        if (page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
+        // Names of another length never match in any case: no comparison is made for them.
+        if (a.nameEnd - a.nameStart == name.size()
+            && page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -280,6 +282,7 @@ BasicImgTagScanner<Text>::BasicImgTagScanner(Text page, Report report)
     , m_report(report)
     , m_lookahead(std::make_unique<Lookahead>(page))
 {
+    m_nameBuckets.fill(-1);
 }
 
 template <typename Text>
@@ -464,28 +467,61 @@ void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, co
         name = longName;
     }
     const auto pop = [&] {
-        if (--m_openCount[m_open.back().name] == 0)
-            m_openCount.remove(m_open.back().name);
+        --m_names[size_t(m_open.back().name)].open;
         m_open.pop_back();
     };
     if (endTag) {
-        if (!m_openCount.contains(ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(lowered.data()), name.size())
-                                        : longName))
+        const int number = findName(name);
+        if (number < 0 || m_names[size_t(number)].open == 0)
             return;
-        while (m_open.back().name != name)
+        while (m_open.back().name != number)
             pop();
         pop();
         return;
     }
-    if (isVoidElement(name))
+    const int number = nameNumber(name);
+    const ElementName &element = m_names[size_t(number)];
+    if (element.isVoid)
         return;
     const bool ignoredHere = hasAttribute(m_page, attributes, u"data-sorvane-ignore");
-    if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
+    if (element.closesSibling && !m_open.empty() && m_open.back().name == number)
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
-    const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
-    m_open.push_back({name.toString(), ignored, picture});
-    ++m_openCount[m_open.back().name];
+    const int picture = element.picture ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
+    m_open.push_back({number, ignored, picture});
+    ++m_names[size_t(number)].open;
+}
+
+namespace {
+
+size_t nameBucket(QStringView name, size_t buckets)
+{
+    return (size_t(name.size()) * 7 + size_t(name.front().unicode()) * 31 + size_t(name.back().unicode())) % buckets;
+}
+
+} // namespace
+
+template <typename Text>
+int BasicImgTagScanner<Text>::findName(QStringView lowered) const
+{
+    for (int n = m_nameBuckets[nameBucket(lowered, NameBuckets)]; n >= 0; n = m_names[size_t(n)].next) {
+        if (m_names[size_t(n)].name == lowered)
+            return n;
+    }
+    return -1;
+}
+
+template <typename Text>
+int BasicImgTagScanner<Text>::nameNumber(QStringView lowered)
+{
+    if (const int found = findName(lowered); found >= 0)
+        return found;
+    const size_t bucket = nameBucket(lowered, NameBuckets);
+    const int number = int(m_names.size());
+    m_names.push_back({lowered.toString(), m_nameBuckets[bucket], 0, isVoidElement(lowered), closesItsSibling(lowered),
+                       lowered == u"picture"});
+    m_nameBuckets[bucket] = number;
+    return number;
 }
 
 namespace {
