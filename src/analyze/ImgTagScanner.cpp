@@ -219,7 +219,11 @@ public:
                 return -1;
             }
         }
+        const char16_t first = t[at + 1].unicode();
         for (const QLatin1StringView name : Names) {
+            // A name that begins with another ASCII letter is passed over without a comparison.
+            if (first < 0x80 && (first | 0x20) != name.front().unicode())
+                continue;
             const qsizetype after = at + 1 + name.size();
             if (after >= t.size() || t.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
                 continue;
@@ -328,11 +332,15 @@ qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
     // Every such markup begins "<!", "<?" or "</".
     if (at + 1 >= m_page.size() || (m_page[at + 1] != u'!' && m_page[at + 1] != u'?' && m_page[at + 1] != u'/'))
         return -1;
+    // An end tag, the commonest of the three, opens none: told by its letter, with no search.
+    const QChar second = m_page[at + 1];
+    if (second == u'/' && at + 2 < m_page.size() && isAsciiLetter(m_page[at + 2]))
+        return -1;
     const Text rest = m_page.sliced(at);
     const auto endOrPage = [&](qsizetype found, qsizetype length) {
         return found < 0 ? m_page.size() : found + length;
     };
-    if (rest.startsWith(u"<!--")) {
+    if (second == u'!' && at + 3 < m_page.size() && m_page[at + 2] == u'-' && m_page[at + 3] == u'-') {
         if (rest.sliced(4).startsWith(u'>'))
             return at + 5;
         if (rest.sliced(4).startsWith(u"->"))
@@ -345,10 +353,7 @@ qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
             return bang + 4;
         return endOrPage(dashes, 3);
     }
-    const bool bogus = rest.startsWith(u"<!") || rest.startsWith(u"<?")
-        || (rest.startsWith(u"</") && !(rest.size() > 2 && isAsciiLetter(rest[2])));
-    if (!bogus)
-        return -1;
+    // What is left is a bogus comment: "<!" or "<?", or "</" and no letter.
     if (rest.startsWith(u"</>"))
         return at + 3;
     return endOrPage(m_page.indexOf(u'>', at + 2), 1);
