@@ -18,6 +18,10 @@ namespace {
 // large pages must not take that times the number of threads.
 constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 
+// The pages started ahead of the one placed: enough for the threads to be in several folders of
+// a thousand pages at once, each page done ahead a few hundred bytes of log and names.
+constexpr qsizetype PagesAhead = 8192;
+
 qint64 sizeOf(const QString &path)
 {
     const PathStat found = statPath(path, true);
@@ -34,7 +38,7 @@ PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, 
 }
 
 PagePipeline::PagePipeline(WorkerPool &pool, int threads)
-    : m_ahead(qsizetype(threads) * 4)
+    : m_ahead(PagesAhead)
     , m_due(Clock::now() + WaitingEvery)
 {
     // The pool's threads outlive the run: a command of many small folders starts them once.
@@ -54,10 +58,13 @@ void PagePipeline::add(const QString &folder, const QStringList &names, MakeWork
     {
         const std::lock_guard lock(m_mutex);
         const qsizetype batch = qsizetype(m_batches.size());
-        m_batches.push_back({folder, std::move(makeWork)});
-        m_items.reserve(m_items.size() + names.size());
+        const qsizetype first = m_items.size();
+        m_items.reserve(first + names.size());
         for (const QString &name : names)
             m_items.append({batch, name});
+        m_batches.push_back({folder, std::move(makeWork), m_items.size(), first, 0});
+        if (!names.isEmpty())
+            m_open.insert(batch);
     }
     m_room.notify_all();
 }
@@ -108,6 +115,30 @@ void PagePipeline::finish(const std::function<void()> &waiting)
     m_done.clear();
 }
 
+qsizetype PagePipeline::pickBatch(qsizetype current) const
+{
+    // The first batch with the fewest threads in it, the thread's own when it has no more: a
+    // thread changes folders only for an emptier one. Few batches are looked at: all but at most
+    // one per thread have no thread in them.
+    const qsizetype limit = m_nextToTake + m_ahead;
+    qsizetype best = -1;
+    for (const qsizetype index : m_open) {
+        const Batch &batch = m_batches[size_t(index)];
+        if (batch.next >= limit)
+            break;
+        if (best < 0 || batch.inWork < m_batches[size_t(best)].inWork)
+            best = index;
+        if (batch.inWork == 0)
+            break;
+    }
+    if (best >= 0 && current >= 0 && current != best) {
+        const Batch &own = m_batches[size_t(current)];
+        if (own.next < own.end && own.next < limit && own.inWork <= m_batches[size_t(best)].inWork)
+            return current;
+    }
+    return best;
+}
+
 void PagePipeline::work()
 {
     PageLog log;
@@ -115,37 +146,53 @@ void PagePipeline::work()
     qsizetype workBatch = -1;
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_room.wait(lock, [this] {
-            const bool more = m_nextToStart < m_items.size();
-            return m_stopping || (!more && m_closed) || (more && m_nextToStart < m_nextToTake + m_ahead);
-        });
-        if (m_stopping || m_nextToStart >= m_items.size())
-            return;
-        const qsizetype index = m_nextToStart++;
-        const Item item = m_items.at(index);
-        const Batch &batch = m_batches[size_t(item.batch)];
-        lock.unlock();
-        const qint64 size = sizeOf(JoinPath(item.name, batch.folder));
-        lock.lock();
+        qsizetype picked = -1;
         m_room.wait(lock, [&] {
-            return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
+            if (m_stopping || (m_closed && m_open.empty()))
+                return true;
+            picked = pickBatch(workBatch);
+            return picked >= 0;
         });
-        if (m_stopping)
+        if (m_stopping || picked < 0)
             return;
+        Batch &batch = m_batches[size_t(picked)];
+        const qsizetype index = batch.next++;
+        if (batch.next == batch.end)
+            m_open.erase(picked);
+        ++batch.inWork;
+        const QString name = m_items.at(index).name;
+        lock.unlock();
+        const qint64 size = sizeOf(JoinPath(name, batch.folder));
+        lock.lock();
+        const auto roomForIt = [&] {
+            return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
+        };
+        if (!roomForIt()) {
+            ++m_waitingForBytes;
+            m_room.wait(lock, roomForIt);
+            --m_waitingForBytes;
+        }
+        if (m_stopping) {
+            --batch.inWork;
+            return;
+        }
         m_bytesInWork += size;
         lock.unlock();
-        if (item.batch != workBatch) {
+        if (picked != workBatch) {
             pageWork.reset();
             pageWork = batch.makeWork(log);
-            workBatch = item.batch;
+            workBatch = picked;
         }
         Done done;
-        done.outcome = (*pageWork)(item.name);
+        done.outcome = (*pageWork)(name);
         done.log = std::move(log);
         log.clear();
         lock.lock();
+        --batch.inWork;
         m_bytesInWork -= size;
-        if (size > 0)
+        // Waking the threads that wait for a page to start is for the host: it lets one start
+        // at each page it takes.
+        if (size > 0 && m_waitingForBytes > 0)
             m_room.notify_all();
         const bool next = index == m_nextToTake;
         m_done.emplace(index, std::move(done));
@@ -176,8 +223,13 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
     m_done.erase(first);
     ++m_nextToTake;
     callWaitingWhenDue();
+    // One more page may be started; a large one held back may be this page's next.
+    const bool all = m_waitingForBytes > 0;
     lock.unlock();
-    m_room.notify_one();
+    if (all)
+        m_room.notify_all();
+    else
+        m_room.notify_one();
     return done;
 }
 

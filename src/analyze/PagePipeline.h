@@ -11,17 +11,21 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace sorvane {
 
 class WorkerPool;
 
-// The pages of a run done on several threads, a few ahead of the one the run is placing, and
-// handed back in page order. The pages of several folders go through one pipeline, folder after
-// folder, so that the threads never wait for the last page of a folder before starting the next. A page done is written to disk already and waits as a few names,
-// no more than a few pages a thread are done ahead, and large pages are not worked on many at a
-// time: a site of any size takes bounded memory. The threads are the pool's; a run that stops
-// early drops the pages done ahead, and their files with them.
+// The pages of a run done on several threads, ahead of the one the run is placing, and handed
+// back in page order. The pages of several folders go through one pipeline, so that the threads
+// never wait for the last page of a folder before starting the next, and each thread keeps to a
+// folder no other thread is in while there is one: threads writing into one folder wait on each
+// other for its lock at every file they make. A page done is written to disk already and waits
+// as a few names, no more than a few thousand pages are started ahead of the one placed, and
+// large pages are not worked on many at a time: a site of any size takes bounded memory. The
+// threads are the pool's; a run that stops early drops the pages done ahead, and their files
+// with them.
 class PagePipeline
 {
 public:
@@ -58,25 +62,32 @@ private:
     static constexpr auto WaitingEvery = std::chrono::milliseconds(30);
 
     void work();
+    qsizetype pickBatch(qsizetype current) const;
 
+    // The pages of one folder, one after another among the items.
     struct Batch {
         QString folder;
         MakeWork makeWork;
+        qsizetype end = 0;  // one past its last item
+        qsizetype next = 0; // its next item to start
+        int inWork = 0;     // the threads on its pages now
     };
     struct Item {
         qsizetype batch;
         QString name;
     };
     const qsizetype m_ahead;
-    std::deque<Batch> m_batches; // never moved: a thread reads its batch without the lock
+    // Never moved: a thread reads its batch's folder and work without the lock.
+    std::deque<Batch> m_batches;
+    std::set<qsizetype> m_open; // the batches with items not started, in order
     QList<Item> m_items;
     bool m_closed = false;
     std::mutex m_mutex;
     std::condition_variable m_room;  // a page may be started
     std::condition_variable m_ready; // a page is done
-    qsizetype m_nextToStart = 0;
     qsizetype m_nextToTake = 0;
     qint64 m_bytesInWork = 0; // the sizes of the pages being worked on
+    int m_waitingForBytes = 0; // threads holding a page until the others' are done
     bool m_stopping = false;
     std::map<qsizetype, Done> m_done;
     int m_working = 0; // workers not yet returned

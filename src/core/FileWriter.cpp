@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 #include <cstdio>
@@ -433,9 +434,21 @@ QList<StagedWrites::Failure> StagedWrites::commit()
     };
     const size_t threads = std::min<size_t>(PlacingThreads, groups.size());
     std::vector<Placing> placings(std::max<size_t>(threads, 1));
+    // The largest folders first, each to the thread with the fewest files so far: the threads
+    // end close together whatever the folders' sizes.
+    std::vector<size_t> bySize(groups.size());
+    std::iota(bySize.begin(), bySize.end(), size_t(0));
+    std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return groups[a].size() > groups[b].size(); });
+    std::vector<std::vector<size_t>> shares(placings.size());
+    std::vector<size_t> load(placings.size(), 0);
+    for (const size_t g : bySize) {
+        const size_t least = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        shares[least].push_back(g);
+        load[least] += groups[g].size();
+    }
     const auto place = [&](size_t share) {
         Placing &placing = placings[share];
-        for (size_t g = share; g < groups.size(); g += placings.size()) {
+        for (const size_t g : shares[share]) {
             for (const qsizetype i : groups[g]) {
                 const Staged &staged = m_staged.at(i);
                 // The file a rename replaces is held open, so that freeing its blocks, which can
