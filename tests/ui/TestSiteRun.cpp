@@ -151,7 +151,7 @@ void TestSiteRun::openWindow(const QString &folder, bool subFolders)
 void TestSiteRun::runsToItsEndAndAnswersMeanwhile_data()
 {
     QTest::addColumn<bool>("generated");
-    QTest::newRow("3,000 pages in 30 folders, with sub-folders") << true;
+    QTest::newRow("9,000 pages in 30 folders, with sub-folders") << true;
     QTest::newRow("a copy of a real documentation site") << false;
 }
 
@@ -159,7 +159,7 @@ void TestSiteRun::runsToItsEndAndAnswersMeanwhile()
 {
     QFETCH(bool, generated);
     const QString site = m_dir->filePath(QStringLiteral("site"));
-    int pages = 3000;
+    int pages = 9000;
     if (generated) {
         writeSite(site, pages, 30);
     } else {
@@ -252,7 +252,7 @@ void TestSiteRun::stopHalfWayLeavesEveryPage()
     QFETCH(bool, replacing);
     QFETCH(QString, how);
     const QString site = m_dir->filePath(QStringLiteral("site"));
-    writeSite(site, 3000, 30);
+    writeSite(site, 9000, 30);
     if (QTest::currentTestFailed())
         return;
     const QMap<QString, QByteArray> before = fixtures::digests(site);
