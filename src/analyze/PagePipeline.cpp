@@ -38,7 +38,8 @@ PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, 
 }
 
 PagePipeline::PagePipeline(WorkerPool &pool, int threads)
-    : m_ahead(PagesAhead)
+    : m_threads(threads)
+    , m_ahead(PagesAhead)
     , m_due(Clock::now() + WaitingEvery)
 {
     // The pool's threads outlive the run: a command of many small folders starts them once.
@@ -150,6 +151,13 @@ void PagePipeline::work()
         m_room.wait(lock, [&] {
             if (m_stopping || (m_closed && m_open.empty()))
                 return true;
+            // The first pages wait for a folder a thread, unless no more are coming soon: a
+            // thread that starts in another's folder makes a second work when it moves.
+            if (!m_begun) {
+                if (!m_closed && qsizetype(m_open.size()) < m_threads && m_items.size() < m_nextToTake + m_ahead)
+                    return false;
+                m_begun = true;
+            }
             picked = pickBatch(workBatch);
             return picked >= 0;
         });
@@ -214,6 +222,11 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
         lock.lock();
         m_due = Clock::now() + WaitingEvery;
     };
+    if (!m_begun) {
+        // The host waits for a page: the threads start with what they have.
+        m_begun = true;
+        m_room.notify_all();
+    }
     while (m_done.empty() || m_done.begin()->first != m_nextToTake) {
         m_ready.wait_until(lock, m_due);
         callWaitingWhenDue();

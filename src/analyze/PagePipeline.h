@@ -76,12 +76,14 @@ private:
         qsizetype batch;
         QString name;
     };
+    const qsizetype m_threads;
     const qsizetype m_ahead;
     // Never moved: a thread reads its batch's folder and work without the lock.
     std::deque<Batch> m_batches;
     std::set<qsizetype> m_open; // the batches with items not started, in order
     QList<Item> m_items;
     bool m_closed = false;
+    bool m_begun = false; // the threads have started pages
     std::mutex m_mutex;
     std::condition_variable m_room;  // a page may be started
     std::condition_variable m_ready; // a page is done

@@ -18,7 +18,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
+#include <set>
 
 using namespace sorvane;
 
@@ -50,7 +53,7 @@ void writePages(const QString &folder, int pages)
 }
 
 // Tells each message in the log, so that the order of the two is seen.
-class TellingHost : public RecordingJobHost, private Prompter
+class TellingHost : public StoppingHost, private Prompter
 {
 public:
     Prompter &prompter() override { return *this; }
@@ -82,10 +85,13 @@ private slots:
     void qtGlobalPoolStaysFreeWhileThePipelineWaits();
     void stoppedRunChangesNothing_data();
     void stoppedRunChangesNothing();
+    void stoppedFolderRunsChangeNothing_data();
     void stoppedFolderRunsChangeNothing();
     void stoppedCheckEndsEarly();
     void folderRunsReadAsOneAfterAnother_data();
     void folderRunsReadAsOneAfterAnother();
+    void threadsStartInFoldersOfTheirOwn_data();
+    void threadsStartInFoldersOfTheirOwn();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -208,8 +214,20 @@ void TestWorkers::stoppedRunChangesNothing()
     QVERIFY(QFileInfo(folder + u"/SorvaneOut").isDir());
 }
 
+void TestWorkers::stoppedFolderRunsChangeNothing_data()
+{
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("four threads, replacing") << 4 << true;
+    QTest::newRow("eight threads, replacing") << 8 << true;
+    QTest::newRow("eight threads, into the output folders") << 8 << false;
+}
+
+// The later folders' pages are done ahead, on threads of their own: a stop drops them all.
 void TestWorkers::stoppedFolderRunsChangeNothing()
 {
+    QFETCH(int, jobs);
+    QFETCH(bool, replacing);
     const QString root = m_dir->filePath(QStringLiteral("site"));
     for (int i = 0; i < 5; ++i)
         writePages(root + QStringLiteral("/f%1").arg(i), 30);
@@ -220,11 +238,13 @@ void TestWorkers::stoppedFolderRunsChangeNothing()
     QString outDir = QStringLiteral("SorvaneOut");
     const QList<PageFolder> folders = collectPages({root}, outDir);
     QCOMPARE(folders.size(), 5);
-    const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir, QStringLiteral("True"), {}, 4);
+    const PageFolderOutcome outcome = analysePageFolders(options, host, folders, outDir,
+                                                         replacing ? QStringLiteral("True") : QStringLiteral("False"), {}, jobs);
     QVERIFY(outcome.result.cancelled());
     QCOMPARE(outcome.tally.written, 0);
     QVERIFY2(host.log().endsWith(AnalysisMessages::cancelled(75, 150)), qPrintable(host.log().right(300)));
     QVERIFY(!host.log().contains(QStringLiteral("フォルダ: ") + root + u"/f3"));
+    // No page, copy or temporary anywhere, the later folders' included.
     QCOMPARE(fixtures::digests(root), before);
 }
 
@@ -243,27 +263,39 @@ void TestWorkers::folderRunsReadAsOneAfterAnother_data()
 {
     QTest::addColumn<int>("jobs");
     QTest::addColumn<bool>("replacing");
-    QTest::newRow("two threads") << 2 << false;
-    QTest::newRow("eight threads") << 8 << false;
-    QTest::newRow("eight threads, replacing") << 8 << true;
+    QTest::addColumn<QList<int>>("pages"); // of each folder
+    QTest::addColumn<int>("stopAfter");    // pages, or -1 for none
+    const QList<int> small{1, 2, 3, 4, 1, 2, 3};
+    // Worked on at once by threads of their own, the large one still going when the others end.
+    const QList<int> oneLarge{3, 40, 5, 60, 400, 1, 200};
+    QTest::newRow("two threads") << 2 << false << small << -1;
+    QTest::newRow("eight threads") << 8 << false << small << -1;
+    QTest::newRow("eight threads, replacing") << 8 << true << small << -1;
+    QTest::newRow("eight threads, folders at once, one large") << 8 << false << oneLarge << -1;
+    QTest::newRow("eight threads, replacing, folders at once, one large") << 8 << true << oneLarge << -1;
+    QTest::newRow("eight threads, stopped half way through the large one") << 8 << false << oneLarge << 300;
+    QTest::newRow("eight threads, replacing, stopped half way through the large one") << 8 << true << oneLarge << 300;
 }
 
 // The folders' pages go through the threads together, the next folders' runs readied while
 // one's last pages are done: the log, its messages and the files are those of one run after
-// another, a run that a message ends before its pages included.
+// another, a run that a message ends before its pages included, and so is a stop.
 void TestWorkers::folderRunsReadAsOneAfterAnother()
 {
     QFETCH(int, jobs);
     QFETCH(bool, replacing);
+    QFETCH(QList<int>, pages);
+    QFETCH(int, stopAfter);
     const QString root = m_dir->filePath(QStringLiteral("site"));
     const auto run = [&](int threads) {
         QDir(root).removeRecursively();
-        for (int i = 0; i < 7; ++i)
-            writePages(root + QStringLiteral("/f%1").arg(i), 1 + i % 4);
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            writePages(root + QStringLiteral("/f%1").arg(i), pages.at(i));
         // Its record of originals cannot be read: the run of that folder ends with a message.
         [&] { QVERIFY(QDir().mkpath(root + u"/f2/SorvaneOut/.sorvane-originals")); }();
         OptionSet options;
         TellingHost host;
+        host.stopAfter = stopAfter;
         QString outDir = QStringLiteral("SorvaneOut");
         const QList<PageFolder> folders = collectPages({root}, outDir);
         const PageFolderOutcome outcome =
@@ -288,20 +320,93 @@ void TestWorkers::folderRunsReadAsOneAfterAnother()
             it.value() = timeless;
             ++it;
         }
-        return std::tuple{host.log(), files, outcome.tally.written, host.progressValue()};
+        return std::tuple{host.log(), files, outcome.tally.written, host.progressValue(), outcome.result.cancelled()};
     };
-    const auto [oneLog, oneFiles, oneWritten, oneProgress] = run(1);
+    const auto [oneLog, oneFiles, oneWritten, oneProgress, oneCancelled] = run(1);
     // The message stands in its folder's part of the log.
     const qsizetype message = oneLog.indexOf(u"\r\n[");
     QVERIFY2(message > oneLog.indexOf(QStringLiteral("フォルダ: ") + root + u"/f2")
                  && message < oneLog.indexOf(QStringLiteral("フォルダ: ") + root + u"/f3")
                  && oneLog.indexOf(u"\r\n[", message + 1) < 0,
              qPrintable(oneLog.left(2000)));
-    const auto [log, files, written, progress] = run(jobs);
+    QCOMPARE(oneCancelled, stopAfter >= 0);
+    if (stopAfter >= 0) {
+        int total = 0;
+        for (const int count : std::as_const(pages))
+            total += count;
+        // The folder that a message ends moves the bar over its pages as if they were done.
+        QVERIFY2(oneLog.endsWith(AnalysisMessages::cancelled(stopAfter - pages.at(2), total)), qPrintable(oneLog.right(300)));
+        QCOMPARE(oneWritten, 0);
+    }
+    const auto [log, files, written, progress, cancelled] = run(jobs);
     QCOMPARE(log, oneLog);
     QCOMPARE(files, oneFiles);
     QCOMPARE(written, oneWritten);
     QCOMPARE(progress, oneProgress);
+    QCOMPARE(cancelled, oneCancelled);
+}
+
+void TestWorkers::threadsStartInFoldersOfTheirOwn_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("folders");
+    QTest::newRow("four threads, six folders") << 4 << 6;
+    QTest::newRow("eight threads, ten folders") << 8 << 10;
+    QTest::newRow("eight threads, as many folders") << 8 << 8;
+}
+
+// Threads that write into one folder wait on each other for its lock at every file: each starts
+// in a folder no other thread is in. The first works made, one a thread at its first folder, are
+// held until all the threads have asked for theirs, so that all are in their folders at once.
+void TestWorkers::threadsStartInFoldersOfTheirOwn()
+{
+    QFETCH(int, threads);
+    QFETCH(int, folders);
+    constexpr int PagesEach = 12;
+    OptionSet options;
+    ImageSizes sizes;
+    std::mutex mutex;
+    std::condition_variable allAsked;
+    QList<int> firstFolders; // the folders of the first works made, one a thread
+    int worksMade = 0;
+    std::vector<PageJob> jobs;
+    for (int f = 0; f < folders; ++f) {
+        const QString folder = m_dir->filePath(QStringLiteral("f%1").arg(f));
+        writePages(folder, PagesEach);
+        jobs.push_back({folder, folder + u"/out", options.alignAttr(), false, false, nullptr});
+        QVERIFY(QDir().mkpath(jobs.back().outputFolder));
+    }
+    WorkerPool workers;
+    {
+        PagePipeline pipeline(workers, threads);
+        for (int f = 0; f < folders; ++f) {
+            pipeline.add(jobs[size_t(f)].folder, pageNames(jobs[size_t(f)].folder), [&, f](JobLog &log) {
+                std::unique_lock lock(mutex);
+                if (++worksMade <= threads) {
+                    firstFolders.append(f);
+                    if (worksMade == threads)
+                        allAsked.notify_all();
+                    // Bounded only so that a pipeline that never asks again fails instead of hanging.
+                    allAsked.wait_for(lock, std::chrono::seconds(20), [&] { return worksMade >= threads; });
+                }
+                return std::make_unique<PageWork>(options, log, jobs[size_t(f)], &sizes);
+            });
+        }
+        pipeline.close();
+        // Handed back in page order all the same: each page's file is in its folder's output.
+        for (int f = 0; f < folders; ++f) {
+            for (int p = 0; p < PagesEach; ++p) {
+                const PagePipeline::Done done = pipeline.takeNext([] {});
+                QCOMPARE(done.outcome.state, PageOutcome::State::Ready);
+                QCOMPARE(QFileInfo(done.outcome.pageTemporary).path(), jobs[size_t(f)].outputFolder);
+                QFile::remove(done.outcome.pageTemporary);
+            }
+        }
+        pipeline.finish([] {});
+    }
+    QCOMPARE(firstFolders.size(), threads);
+    const std::set<int> distinct(firstFolders.cbegin(), firstFolders.cend());
+    QCOMPARE(int(distinct.size()), threads);
 }
 
 QTEST_MAIN(TestWorkers)
