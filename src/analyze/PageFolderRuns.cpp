@@ -125,8 +125,9 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
             return outcome;
         }
     }
-    // The pages of every folder go through one pipeline, the next folders readied while the
-    // last pages of one are still being done; a run that may ask, or writes nothing, has its own.
+    // The pages of every folder go through one pipeline, the folders ahead readied as far as it
+    // starts pages, so that its threads work in several at once; a run that may ask, or writes
+    // nothing, has its own.
     const int threads = int(std::min<qsizetype>(jobs > 0 ? jobs : AnalysisRun::defaultJobs(), pages));
     std::unique_ptr<PagePipeline> pipeline;
     if (!dryRun && !options.isChecked(Option::ChkQuerySize) && threads > 1)

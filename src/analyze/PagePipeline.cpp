@@ -21,6 +21,7 @@ constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 // The pages started ahead of the one placed: enough for the threads to be in several folders of
 // a thousand pages at once, each page done ahead a few hundred bytes of log and names.
 constexpr qsizetype PagesAhead = 8192;
+constexpr qsizetype FoldersAheadPerThread = 4;
 
 qint64 sizeOf(const QString &path)
 {
@@ -82,7 +83,11 @@ void PagePipeline::close()
 bool PagePipeline::wantsMore()
 {
     const std::lock_guard lock(m_mutex);
-    return !m_closed && m_items.size() < m_nextToTake + m_ahead;
+    if (m_closed || m_items.size() >= m_nextToTake + m_ahead)
+        return false;
+    // A few folders a thread are enough to keep them apart, and each readied is a run kept.
+    const qsizetype taking = m_nextToTake < m_items.size() ? m_items.at(m_nextToTake).batch : qsizetype(m_batches.size());
+    return qsizetype(m_batches.size()) - taking < m_threads * FoldersAheadPerThread;
 }
 
 PagePipeline::~PagePipeline()

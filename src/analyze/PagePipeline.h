@@ -33,12 +33,14 @@ public:
         PageLog log;
         PageOutcome outcome;
     };
-    // `makeWork` is called once on each thread, for the work object that thread uses.
+    // `makeWork` is called on a thread each time it starts on that folder's pages, for the work
+    // object it uses there; a thread changes folders seldom.
     using MakeWork = std::function<std::unique_ptr<PageWork>(JobLog &log)>;
 
     // The pages of one folder, and no more.
     PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork);
-    // No pages yet: they come with add(), until close().
+    // No pages yet: they come with add(), until close(). The threads start once there is a folder
+    // for each of them, no more are wanted, or the first page is taken.
     PagePipeline(WorkerPool &pool, int threads);
     ~PagePipeline();
     PagePipeline(const PagePipeline &) = delete;
