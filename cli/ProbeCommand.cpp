@@ -4,6 +4,7 @@
 #include "CliTexts.h"
 #include "ProbeLines.h"
 #include "core/ImageProbe.h"
+#include "core/ImageReaders.h"
 
 #include <QTemporaryFile>
 

@@ -1,6 +1,6 @@
 #include "ProbeLines.h"
 
-#include "core/ReadOnlyFile.h"
+#include "core/ImageReaders.h"
 
 #include <charconv>
 #include <cstdio>

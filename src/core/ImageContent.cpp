@@ -1,5 +1,7 @@
 #include "ImageContent.h"
 
+#include "ImageReaders.h"
+
 namespace sorvane {
 
 namespace {

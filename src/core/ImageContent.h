@@ -3,11 +3,13 @@
 // The probe by content without Qt: what `sorvane-cli probe` needs before it knows whether it
 // must load the rest of the program.
 
-#include "ImageReaders.h"
-
 #include <optional>
 
 namespace sorvane {
+
+class ByteSource;
+class ReadOnlyFile;
+struct FoundSize;
 
 // What the probe found at a path. Gif, Jpg, Unknown and EmptyFile are all that ProbeImage ever
 // gives; the other kinds come only from ProbeImageContent.
@@ -30,7 +32,7 @@ struct ProbeResult {
     bool noIntrinsicSize = false;
 };
 
-using SvgSizeReader = MaybeSize (*)(ByteSource &);
+using SvgSizeReader = std::optional<FoundSize> (*)(ByteSource &);
 
 // ProbeImageContent on an opened file, with the SVG reader given (readSvg). Without one, nothing
 // when the file looks like an SVG: only the caller that has the reader can tell its size.
