@@ -9,9 +9,11 @@
 #include "core/LocaleLanguage.h"
 
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,24 +42,37 @@ bool plainProbeFiles(int argc, char *argv[], std::vector<char *> &files)
     return !files.empty();
 }
 
+// The program's own file, links resolved: without /proc (a bare chroot), the file the kernel
+// was asked to run.
+std::string programFile()
+{
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+        return std::string(self, size_t(length));
+    const auto *asked = reinterpret_cast<const char *>(::getauxval(AT_EXECFN));
+    if (asked && ::realpath(asked, self))
+        return self;
+    return {};
+}
+
 // The module from the program's own folder, never from one the environment or the working
 // folder could name.
 int handOver(int argc, char *argv[], int probeFrom)
 {
-    char self[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path;
-    if (length > 0) {
-        path.assign(self, size_t(length));
-        path.erase(path.rfind('/') + 1);
-        path += "libsorvane-cli.so";
+    const std::string program = programFile();
+    // Only a full path: a bare name would have dlopen search the library path.
+    if (program.empty() || program[0] != '/') {
+        std::fputs("sorvane-cli: プログラムの場所がわかりません\n", stderr);
+        return 2;
     }
-    void *module = path.empty() ? nullptr : ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = program.substr(0, program.rfind('/') + 1) + "libsorvane-cli.so";
+    void *module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     using Entry = int (*)(int, char *[], int);
     const auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "sorvane_cli_main")) : nullptr;
     if (!entry) {
-        const char *why = module ? "sorvane_cli_main がありません" : path.empty() ? "/proc/self/exe が読めません" : ::dlerror();
-        std::fprintf(stderr, "sorvane-cli: プログラムの本体 %s を読み込めません: %s\n", path.c_str(), why);
+        std::fprintf(stderr, "sorvane-cli: %s を読み込めません: %s\n", path.c_str(),
+                     module ? "sorvane_cli_main がありません" : ::dlerror());
         return 2;
     }
     return entry(argc, argv, probeFrom);

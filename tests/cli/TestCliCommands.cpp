@@ -83,6 +83,7 @@ private slots:
     void probeFromStandardInput();
     void probeHandsOverMidway_data();
     void probeHandsOverMidway();
+    void frontLoadsOnlyItsOwnModule();
     void dryRunWritesNothingAndPatchGivesTheRun();
     void dryRunWithNothingToChange();
     void dryRunCountsWhatTheReplacingRunDoes();
@@ -381,6 +382,33 @@ void TestCliCommands::probeHandsOverMidway()
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), status);
     QCOMPARE(cli.readAll(), merged);
+}
+
+// The front program alone still probes; for anything else it wants the module from its own
+// folder, not one the working folder offers.
+void TestCliCommands::frontLoadsOnlyItsOwnModule()
+{
+#ifdef Q_OS_LINUX
+    const QString alone = m_dir->filePath(u"alone/sorvane-cli"_qs);
+    QDir(m_dir->path()).mkpath(u"alone"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(SORVANE_CLI), alone));
+    fixtures::write(site(u"libsorvane-cli.so"_qs), QByteArray("not a module"));
+    QProcess cli;
+    cli.setWorkingDirectory(site());
+    cli.start(alone, {u"probe"_qs, u"a.gif"_qs});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray("GIF\t32\t16\ta.gif\n"));
+    cli.start(alone, {u"--version"_qs});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 2);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.startsWith(u"sorvane-cli: "_qs + QFileInfo(alone).canonicalPath() + u"/libsorvane-cli.so を読み込めません: "_qs),
+             qPrintable(err));
+#else
+    QSKIP("one executable on this system");
+#endif
 }
 
 // The diff is in UTF-8 whatever the page's encoding: applied to the pages read as UTF-8, it
