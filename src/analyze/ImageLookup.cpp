@@ -51,7 +51,11 @@ ImageLookup::ImageLookup(const QString &siteRoot)
 void ImageLookup::startPage(const QString &pageFolder)
 {
     m_baseSeen = false;
-    m_base = {Place::Outcome::File, absoluteClean(pageFolder), {}};
+    if (pageFolder != m_pageFolder || m_absolutePageFolder.isEmpty()) {
+        m_pageFolder = pageFolder;
+        m_absolutePageFolder = absoluteClean(pageFolder);
+    }
+    m_base = {Place::Outcome::File, m_absolutePageFolder, {}};
 }
 
 void ImageLookup::setBase(QStringView href)

@@ -52,6 +52,9 @@ private:
     QString m_resolvedRoot;  // links followed; empty when the root is no folder
     bool m_baseSeen = false;
     Place m_base; // File: `path` is the folder relative paths start from
+    // The last page folder and its absolute path: the pages of a folder come one after another.
+    QString m_pageFolder;
+    QString m_absolutePageFolder;
 };
 
 } // namespace sorvane

@@ -69,7 +69,9 @@ template <typename Text>
 bool hasAttribute(Text page, const QList<TagAttribute> &attributes, QStringView name)
 {
     for (const TagAttribute &a : attributes) {
-        if (page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
+        // Names of another length never match in any case: no comparison is made for them.
+        if (a.nameEnd - a.nameStart == name.size()
+            && page.sliced(a.nameStart, a.nameEnd - a.nameStart).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -217,7 +219,11 @@ public:
                 return -1;
             }
         }
+        const char16_t first = t[at + 1].unicode();
         for (const QLatin1StringView name : Names) {
+            // A name that begins with another ASCII letter is passed over without a comparison.
+            if (first < 0x80 && (first | 0x20) != name.front().unicode())
+                continue;
             const qsizetype after = at + 1 + name.size();
             if (after >= t.size() || t.sliced(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
                 continue;
@@ -280,6 +286,7 @@ BasicImgTagScanner<Text>::BasicImgTagScanner(Text page, Report report)
     , m_report(report)
     , m_lookahead(std::make_unique<Lookahead>(page))
 {
+    m_nameBuckets.fill(-1);
 }
 
 template <typename Text>
@@ -325,11 +332,15 @@ qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
     // Every such markup begins "<!", "<?" or "</".
     if (at + 1 >= m_page.size() || (m_page[at + 1] != u'!' && m_page[at + 1] != u'?' && m_page[at + 1] != u'/'))
         return -1;
+    // An end tag, the commonest of the three, opens none: told by its letter, with no search.
+    const QChar second = m_page[at + 1];
+    if (second == u'/' && at + 2 < m_page.size() && isAsciiLetter(m_page[at + 2]))
+        return -1;
     const Text rest = m_page.sliced(at);
     const auto endOrPage = [&](qsizetype found, qsizetype length) {
         return found < 0 ? m_page.size() : found + length;
     };
-    if (rest.startsWith(u"<!--")) {
+    if (second == u'!' && at + 3 < m_page.size() && m_page[at + 2] == u'-' && m_page[at + 3] == u'-') {
         if (rest.sliced(4).startsWith(u'>'))
             return at + 5;
         if (rest.sliced(4).startsWith(u"->"))
@@ -342,10 +353,7 @@ qsizetype BasicImgTagScanner<Text>::commentEnd(qsizetype at) const
             return bang + 4;
         return endOrPage(dashes, 3);
     }
-    const bool bogus = rest.startsWith(u"<!") || rest.startsWith(u"<?")
-        || (rest.startsWith(u"</") && !(rest.size() > 2 && isAsciiLetter(rest[2])));
-    if (!bogus)
-        return -1;
+    // What is left is a bogus comment: "<!" or "<?", or "</" and no letter.
     if (rest.startsWith(u"</>"))
         return at + 3;
     return endOrPage(m_page.indexOf(u'>', at + 2), 1);
@@ -464,28 +472,61 @@ void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, co
         name = longName;
     }
     const auto pop = [&] {
-        if (--m_openCount[m_open.back().name] == 0)
-            m_openCount.remove(m_open.back().name);
+        --m_names[size_t(m_open.back().name)].open;
         m_open.pop_back();
     };
     if (endTag) {
-        if (!m_openCount.contains(ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(lowered.data()), name.size())
-                                        : longName))
+        const int number = findName(name);
+        if (number < 0 || m_names[size_t(number)].open == 0)
             return;
-        while (m_open.back().name != name)
+        while (m_open.back().name != number)
             pop();
         pop();
         return;
     }
-    if (isVoidElement(name))
+    const int number = nameNumber(name);
+    const ElementName &element = m_names[size_t(number)];
+    if (element.isVoid)
         return;
     const bool ignoredHere = hasAttribute(m_page, attributes, u"data-sorvane-ignore");
-    if (closesItsSibling(name) && !m_open.empty() && m_open.back().name == name)
+    if (element.closesSibling && !m_open.empty() && m_open.back().name == number)
         pop();
     const bool ignored = ignoredHere || (!m_open.empty() && m_open.back().ignored);
-    const int picture = name == u"picture" ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
-    m_open.push_back({name.toString(), ignored, picture});
-    ++m_openCount[m_open.back().name];
+    const int picture = element.picture ? ++m_pictures : m_open.empty() ? 0 : m_open.back().picture;
+    m_open.push_back({number, ignored, picture});
+    ++m_names[size_t(number)].open;
+}
+
+namespace {
+
+size_t nameBucket(QStringView name, size_t buckets)
+{
+    return (size_t(name.size()) * 7 + size_t(name.front().unicode()) * 31 + size_t(name.back().unicode())) % buckets;
+}
+
+} // namespace
+
+template <typename Text>
+int BasicImgTagScanner<Text>::findName(QStringView lowered) const
+{
+    for (int n = m_nameBuckets[nameBucket(lowered, NameBuckets)]; n >= 0; n = m_names[size_t(n)].next) {
+        if (m_names[size_t(n)].name == lowered)
+            return n;
+    }
+    return -1;
+}
+
+template <typename Text>
+int BasicImgTagScanner<Text>::nameNumber(QStringView lowered)
+{
+    if (const int found = findName(lowered); found >= 0)
+        return found;
+    const size_t bucket = nameBucket(lowered, NameBuckets);
+    const int number = int(m_names.size());
+    m_names.push_back({lowered.toString(), m_nameBuckets[bucket], 0, isVoidElement(lowered), closesItsSibling(lowered),
+                       lowered == u"picture"});
+    m_nameBuckets[bucket] = number;
+    return number;
 }
 
 namespace {

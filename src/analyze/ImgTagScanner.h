@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 #include <QHash>
+
+#include <array>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -172,13 +174,26 @@ private:
     bool m_openQuoteSeen = false;
     // The open elements, innermost last, each with whether it or one around it is ignored; and
     // how many of each name are open, so that an end tag with no open element costs no search.
+    // Names are numbered as the page first uses them: a page has a few dozen, in thousands of tags.
     struct OpenElement {
-        QString name;
+        int name = 0;
         bool ignored = false;
         int picture = 0;
     };
+    struct ElementName {
+        QString name; // lowered
+        int next = -1; // the next name in its bucket
+        int open = 0;  // how many are open
+        bool isVoid = false;
+        bool closesSibling = false;
+        bool picture = false;
+    };
+    static constexpr size_t NameBuckets = 64;
+    int findName(QStringView lowered) const;
+    int nameNumber(QStringView lowered);
     std::vector<OpenElement> m_open;
-    QHash<QString, int> m_openCount;
+    std::vector<ElementName> m_names;
+    std::array<int, NameBuckets> m_nameBuckets;
     QList<TagAttribute> m_otherAttributes; // those of the tag passed over, kept for the next
     int m_pictures = 0;
 };

@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace sorvane {
@@ -126,14 +127,38 @@ QByteArray metaCharset(const QByteArray &bytes)
     return {};
 }
 
-bool isSevenBitWithJisEscapes(const QByteArray &bytes)
+// Eight bytes at a time: every page is asked this, read and to be written.
+bool isAscii(QByteArrayView bytes)
 {
-    for (char c : bytes) {
-        if (uchar(c) >= 0x80)
+    const char *at = bytes.data();
+    const char *const end = at + bytes.size();
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        if (word & 0x8080808080808080ULL)
             return false;
     }
-    return bytes.contains("\x1B$B") || bytes.contains("\x1B$@") || bytes.contains("\x1B(J")
-        || bytes.contains("\x1B(I") || bytes.contains("\x1B$(D");
+    for (; at != end; ++at) {
+        if (uchar(*at) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// An ISO-2022-JP escape from the first ESC on; a page without an ESC is ruled out by one memchr.
+bool hasJisEscape(QByteArrayView bytes)
+{
+    const void *escape = std::memchr(bytes.data(), 0x1B, size_t(bytes.size()));
+    if (!escape)
+        return false;
+    const QByteArrayView from = bytes.sliced(static_cast<const char *>(escape) - bytes.data());
+    return from.contains("\x1B$B") || from.contains("\x1B$@") || from.contains("\x1B(J")
+        || from.contains("\x1B(I") || from.contains("\x1B$(D");
+}
+
+bool isSevenBitWithJisEscapes(QByteArrayView bytes)
+{
+    return hasJisEscape(bytes) && isAscii(bytes);
 }
 
 bool decodesCleanly(const QByteArray &bytes, const char *encoding, QString *text)
@@ -318,7 +343,8 @@ QString readBackProblem(const QByteArray &written, const PageText &page)
 struct ReadBackCheck::State {
     QByteArray head;         // the first bytes, where a byte-order mark and a <meta> are read
     bool decided = false;    // a whole head with a mark or a <meta>: nothing after it counts
-    QByteArray tail;         // the last few bytes, where an escape may begin
+    char tail[4] = {};       // the last few bytes, where an escape may begin
+    int tailSize = 0;
     bool sevenBit = true;
     bool jisEscape = false;
     QByteArray utf8Carry;    // a sequence the next piece finishes
@@ -351,23 +377,33 @@ void ReadBackCheck::add(QByteArrayView bytes)
         }
     }
     const bool sevenBitBefore = s.sevenBit;
-    for (const char c : bytes) {
-        if (uchar(c) >= 0x80) {
-            s.sevenBit = false;
-            break;
+    const bool sevenBitPiece = s.sevenBit && isAscii(bytes);
+    s.sevenBit = sevenBitPiece;
+    if (sevenBitPiece && !s.jisEscape) {
+        // An escape cut between two pieces begins in the last three bytes of the one before.
+        if (std::memchr(s.tail, 0x1B, size_t(s.tailSize)) || std::memchr(bytes.data(), 0x1B, size_t(bytes.size())))
+            s.jisEscape = hasJisEscape(QByteArray(QByteArray(s.tail, s.tailSize) + bytes));
+        char joined[8];
+        std::memcpy(joined, s.tail, size_t(s.tailSize));
+        const qsizetype take = std::min<qsizetype>(bytes.size(), 4);
+        std::memcpy(joined + s.tailSize, bytes.data() + bytes.size() - take, size_t(take));
+        const int length = s.tailSize + int(take);
+        s.tailSize = std::min(length, 4);
+        std::memcpy(s.tail, joined + length - s.tailSize, size_t(s.tailSize));
+    }
+    // A seven-bit piece with nothing carried into it is valid UTF-8 as it stands.
+    if (s.validUtf8 && !(sevenBitPiece && s.utf8Carry.isEmpty())) {
+        if (s.utf8Carry.isEmpty()) {
+            const qsizetype carried = unfinishedUtf8(bytes);
+            s.validUtf8 = bytes.chopped(carried).isValidUtf8();
+            s.utf8Carry = bytes.last(carried).toByteArray();
+        } else {
+            QByteArray piece = s.utf8Carry + bytes.toByteArray();
+            const qsizetype carried = unfinishedUtf8(piece);
+            s.utf8Carry = piece.right(carried);
+            piece.chop(carried);
+            s.validUtf8 = QByteArrayView(piece).isValidUtf8();
         }
-    }
-    if (s.sevenBit && !s.jisEscape) {
-        const QByteArray joined = s.tail + bytes.toByteArray();
-        s.jisEscape = isSevenBitWithJisEscapes(joined);
-        s.tail = joined.right(4);
-    }
-    if (s.validUtf8) {
-        QByteArray piece = s.utf8Carry + bytes.toByteArray();
-        const qsizetype carried = unfinishedUtf8(piece);
-        s.utf8Carry = piece.right(carried);
-        piece.chop(carried);
-        s.validUtf8 = QByteArrayView(piece).isValidUtf8();
     }
     // ASCII reads as itself in both, scores nothing and leaves neither decoder in a sequence.
     if (sevenBitBefore && s.sevenBit)

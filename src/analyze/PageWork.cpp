@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <cstring>
 #ifdef _WIN32
 #include "core/WindowsFiles.h"
 
@@ -82,6 +83,16 @@ qsizetype utf8Length(QStringView text)
     const char16_t *at = text.utf16();
     const char16_t *const end = at + text.size();
     for (; at < end; ++at) {
+        // Four ASCII characters at a time: what lies between a page's tags mostly is.
+        while (end - at >= 4) {
+            quint64 four;
+            std::memcpy(&four, at, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ULL)
+                break;
+            at += 4;
+        }
+        if (at == end)
+            break;
         const char16_t c = *at;
         if (c < 0x80)
             continue;

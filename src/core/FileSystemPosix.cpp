@@ -53,15 +53,27 @@ Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity)
     }
     identity = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
                 qint64(st.st_mtim.tv_nsec)};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Unexpected(FileError{path, EIO});
+    // Read by hand: a file device would ask the size and the position again, three calls a page.
+    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    int readError = 0;
+    while (true) {
+        char probe;
+        char *const into = got < bytes.size() ? bytes.data() + got : &probe;
+        const ssize_t n = ::read(fd, into, got < bytes.size() ? size_t(bytes.size() - got) : 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            readError = EIO;
+        else if (n > 0 && got >= bytes.size())
+            readError = EIO; // grown since it was measured
+        if (n <= 0 || readError)
+            break;
+        got += n;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != st.st_size) {
+    ::close(fd);
+    if (readError || got != bytes.size())
         return Unexpected(FileError{path, EIO});
-    }
     return bytes;
 }
 

@@ -52,6 +52,17 @@ int closeChecked(int fd)
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
 }
 
+// A temporary is flushed with the others before it takes its name; handing its bytes to the disk
+// now lets that flush find most of them written while the run was still working.
+void startWriteback(int fd)
+{
+#ifdef __linux__
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
 // Gives the temporary file the permissions, owner and times the finished file should have.
 void stampTemporary(int fd, const FileWrite &write)
 {
@@ -85,6 +96,8 @@ Result<QString> writeTemporary(const FileWrite &write, bool flush)
         stampTemporary(fd, write);
         if (flush && ::fsync(fd) != 0)
             written = Unexpected(lastFileError(write.path));
+        else if (!flush)
+            startWriteback(fd);
     }
     const int closed = closeChecked(fd);
     if (written.ok() && closed)
@@ -298,8 +311,10 @@ void TemporaryWriter::flush()
 Status TemporaryWriter::finish(const std::optional<FileStamp> &stamp, QString &temporary)
 {
     flush();
-    if (m_failure.ok())
+    if (m_failure.ok()) {
         stampTemporary(m_fd, {m_target, {}, stamp, false});
+        startWriteback(m_fd);
+    }
     if (m_fd >= 0) {
         const int closed = closeChecked(m_fd);
         m_fd = -1;
