@@ -2,6 +2,7 @@
 
 #include "PageName.h"
 
+#include "core/FileSystem.h"
 #include "core/Paths.h"
 #include "core/ProgramWords.h"
 
@@ -72,8 +73,13 @@ std::optional<Listing> listFolder(const QString &folder)
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        struct stat st;
-        const bool isFolder = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        // The listing tells a plain file from a folder; only a link, or a file system that does
+        // not say, costs a look at the entry itself.
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG) {
+            struct stat st;
+            isFolder = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
         (isFolder ? listing.folders : listing.files).append(nameFromNative(name));
     }
     ::closedir(dir);
@@ -191,7 +197,7 @@ private:
     void noteOutputsOf(const QString &folder)
     {
         for (const QString &name : m_outputNames) {
-            const QString output = canonicalPath(JoinPath(name, folder));
+            const QString output = canonicalOf(JoinPath(name, folder));
             if (!output.isEmpty())
                 m_outputsSeen.insert(output);
         }
@@ -203,11 +209,11 @@ private:
     {
         const QFileInfo info(folder);
         const QString parent = QDir::cleanPath(QFileInfo(info.absoluteFilePath()).path());
-        const QString canonical = canonicalPath(folder);
+        const QString canonical = canonicalOf(folder);
         for (const QString &name : m_outputNames) {
             if (QDir::cleanPath(JoinPath(name, parent)) == QDir::cleanPath(info.absoluteFilePath()))
                 return true;
-            const QString output = canonicalPath(JoinPath(name, parent));
+            const QString output = canonicalOf(JoinPath(name, parent));
             if (!output.isEmpty() && output == canonical)
                 return true;
         }
@@ -324,6 +330,35 @@ private:
 
     static QString key(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
+    // A path resolved as canonicalPath() does, from its folder's resolved path where that is known
+    // and the name itself is no link: a walk over many folders resolves each once, not once per
+    // level of every path below it.
+    QString canonicalOf(const QString &path) const
+    {
+        if (const auto known = m_canonical.constFind(path); known != m_canonical.cend())
+            return *known;
+        QString resolved;
+        bool done = false;
+#ifndef Q_OS_WIN
+        const qsizetype slash = path.lastIndexOf(u'/');
+        const QStringView name = slash < 0 ? QStringView() : QStringView(path).sliced(slash + 1);
+        const auto parent = slash > 0 ? m_canonical.constFind(path.left(slash)) : m_canonical.cend();
+        if (parent != m_canonical.cend() && !parent->isEmpty() && !name.isEmpty() && name != u"." && name != u"..") {
+            const FileKind kind = statPath(path, false).kind;
+            if (kind == FileKind::Folder || kind == FileKind::Regular) {
+                resolved = (*parent == u"/" ? QString() : *parent) + u'/' + name;
+                done = true;
+            } else if (kind == FileKind::Missing) {
+                done = true;
+            }
+        }
+#endif
+        if (!done)
+            resolved = canonicalPath(path);
+        m_canonical.insert(path, resolved);
+        return resolved;
+    }
+
     QStringList m_outputNames;
     QString m_currentOutput;
     PageTreeNotes *m_notes;
@@ -331,6 +366,7 @@ private:
     QHash<QString, qsizetype> m_index;
     QHash<QString, QSet<QString>> m_pagesSeen;
     QSet<QString> m_outputsSeen;
+    mutable QHash<QString, QString> m_canonical;
 };
 
 } // namespace

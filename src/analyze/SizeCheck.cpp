@@ -15,8 +15,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -60,7 +62,14 @@ public:
             }
             return {m_line, m_column};
         }
-        for (; m_at < position; ++m_at) {
+        while (m_at < position) {
+            // Four characters at a time while none of them is a line break or a surrogate.
+            while (position - m_at >= 4 && isPlain(m_text.sliced(m_at, 4))) {
+                m_at += 4;
+                m_column += 4;
+            }
+            if (m_at >= position)
+                break;
             const QChar c = m_text[m_at];
             if (c == u'\n' || (c == u'\r' && (m_at + 1 >= m_text.size() || m_text[m_at + 1] != u'\n'))) {
                 ++m_line;
@@ -68,11 +77,22 @@ public:
             } else if (c != u'\r' && !c.isLowSurrogate()) {
                 ++m_column;
             }
+            ++m_at;
         }
         return {m_line, m_column};
     }
 
 private:
+    static bool isPlain(QStringView four)
+    {
+        quint64 x;
+        std::memcpy(&x, four.utf16(), sizeof x);
+        constexpr quint64 Ones = 0x0001000100010001ULL;
+        constexpr quint64 Highs = 0x8000800080008000ULL;
+        const auto hasZero = [](quint64 v) { return (v - Ones) & ~v & Highs; };
+        return ((x & Highs) | hasZero(x ^ (Ones * u'\n')) | hasZero(x ^ (Ones * u'\r'))) == 0;
+    }
+
     QStringView m_text;
     QByteArrayView m_bytes;
     Utf8Bytes m_view;

@@ -21,7 +21,9 @@ namespace sorvane {
 
 namespace {
 
-constexpr qsizetype MaxStagedFiles = 8192;
+// A commit stops the workers for two flushes: a site of ten thousand pages, replaced with its
+// copies, is placed in one; past that the temporaries waiting for their names stay bounded.
+constexpr qsizetype MaxStagedFiles = 32768;
 
 // Shows a message that stops the run; the failure carries it.
 Unexpected stopWith(JobHost &host, const QString &message)
