@@ -341,7 +341,7 @@ SizeCheck::SizeCheck(const OptionSet &options)
     , m_allFormats(options.isChecked(Option::ChkAllFormats))
     , m_rules(checkRules(options))
     , m_walker(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes))
-    , m_shownFolder(QDir::currentPath())
+    , m_shownFolder(QDir::cleanPath(QDir::currentPath()))
 {
 }
 
@@ -352,12 +352,17 @@ int SizeCheck::imagesProbed() const
 
 void SizeCheck::setShownFolder(const QString &folder)
 {
-    m_shownFolder = QFileInfo(folder).absoluteFilePath();
+    m_shownFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 QString SizeCheck::shown(const QString &image) const
 {
-    const QString path = QDir::cleanPath(QFileInfo(image).absoluteFilePath());
+    const QString path = QDir::cleanPath(QDir::isAbsolutePath(image) ? image : QFileInfo(image).absoluteFilePath());
+    // Most images lie below the folder: what follows it is the relative path, found without
+    // making a folder object for each finding.
+    const QString &folder = m_shownFolder;
+    if (folder != u"/" && path.size() > folder.size() + 1 && path.startsWith(folder) && path[folder.size()] == u'/')
+        return path.sliced(folder.size() + 1);
     const QString relative = QDir(m_shownFolder).relativeFilePath(path);
     return relative.startsWith(u"../") || relative == u".." || QDir::isAbsolutePath(relative) ? path : relative;
 }
