@@ -131,6 +131,7 @@ PageFolderOutcome analysePageFolders(OptionSet &options, JobHost &host, const QL
     std::unique_ptr<PagePipeline> pipeline;
     if (!dryRun && !options.isChecked(Option::ChkQuerySize) && threads > 1)
         pipeline = std::make_unique<PagePipeline>(workers, threads);
+    setWritebackWhileWriting(pipeline != nullptr);
     struct FolderRun {
         std::unique_ptr<FolderHost> host;
         std::unique_ptr<AnalysisRun> run;

@@ -54,10 +54,13 @@ int closeChecked(int fd)
 
 // A temporary is flushed with the others before it takes its name; handing its bytes to the disk
 // now lets that flush find most of them written while the run was still working.
+std::atomic<bool> writebackWhileWriting{false};
+
 void startWriteback(int fd)
 {
 #ifdef __linux__
-    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (writebackWhileWriting.load(std::memory_order_relaxed))
+        (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #else
     (void)fd;
 #endif
@@ -263,6 +266,11 @@ Status writeTemporaryFile(const FileWrite &write, QString &temporary)
         return written.failure();
     temporary = *written;
     return {};
+}
+
+void setWritebackWhileWriting(bool on)
+{
+    writebackWhileWriting.store(on, std::memory_order_relaxed);
 }
 
 void removeTemporaryFile(const QString &temporary)

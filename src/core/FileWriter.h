@@ -47,6 +47,11 @@ Status writeTemporaryFile(const FileWrite &write, QString &temporary);
 // Removes a temporary file that is not to be placed.
 void removeTemporaryFile(const QString &temporary);
 
+// Whether a temporary's bytes go to the disk as soon as it is written (off at first). With several
+// threads writing, the flush before the renames then finds them written already; one thread does
+// better to leave them to that flush, which the system's own threads carry out beside it.
+void setWritebackWhileWriting(bool on);
+
 // What writeTemporaryFile() writes, written piece by piece: a file too large to be held whole in
 // memory before it is written. Unless finished, the temporary is removed when this goes.
 class TemporaryWriter

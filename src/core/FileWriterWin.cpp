@@ -198,6 +198,11 @@ Status writeTemporaryFile(const FileWrite &write, QString &temporary)
     return {};
 }
 
+// The flush before the renames writes the bytes; nothing is started early here.
+void setWritebackWhileWriting(bool)
+{
+}
+
 void removeTemporaryFile(const QString &temporary)
 {
     DeleteFileW(extendedPath(temporary).c_str());
