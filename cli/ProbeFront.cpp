@@ -1,7 +1,7 @@
 // sorvane-cli on Linux: a small program without Qt in front of the whole command line, which is
-// a module beside it. Loading Qt and the libraries under it costs a probe several times what
-// reading a few thousand image headers does, so a plain probe (files only, no flag, no English
-// to be shown) runs here; anything else, and a probe from the first file that needs more (the
+// a module beside it. Loading Qt and the libraries under it costs each start about as long as
+// probing several hundred images takes, so a plain probe (files only, no flag, no English to be
+// shown) runs here; anything else, and a probe from the first file that needs more (the
 // standard input, a missing file, an SVG), is handed to the module within the same process, so
 // argv, /proc/self/exe and the program's folder stay as they are.
 
@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
