@@ -2,44 +2,18 @@
 
 #include "CliOptions.h"
 #include "CliTexts.h"
+#include "ProbeLines.h"
 #include "core/ImageProbe.h"
+#include "core/ImageReaders.h"
 
 #include <QTemporaryFile>
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace sorvane::cli {
 
 namespace {
-
-void appendNumber(std::string &out, int value)
-{
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, size_t(end - digits));
-}
-
-// kind TAB width TAB height TAB file, the file exactly as it was given; "-" for both sides of an
-// image without an intrinsic size, which a real 0 x 0 SVG is not
-void appendLine(std::string &out, const ProbeResult &result, const char *file)
-{
-    for (QChar c : kindWord(result.kind))
-        out.push_back(char(c.unicode()));
-    out.push_back('\t');
-    if (result.noIntrinsicSize) {
-        out.append("-\t-");
-    } else {
-        appendNumber(out, result.width);
-        out.push_back('\t');
-        appendNumber(out, result.height);
-    }
-    out.push_back('\t');
-    out.append(file);
-    out.push_back('\n');
-}
 
 // The image on standard input, through a file of its own: the readers read at positions.
 ProbeResult probeStandardInput()
@@ -56,16 +30,15 @@ ProbeResult probeStandardInput()
 
 } // namespace
 
-int probeCommand(int count, char **files)
+int probeCommand(int count, char **files, int from)
 {
     if (count == 0)
         return usageError(u"probe"_qs, CliTexts::noFiles());
     // Probing thousands of files is a tight loop: the names stay in the bytes they came in.
-    std::string out;
-    out.reserve(1 << 17);
+    ProbeLines lines;
     bool missing = false;
     bool stdinRead = false;
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; (i = probePlainFiles(lines, i, count, files, readSvg)) < count; ++i) {
         ProbeResult result;
         if (std::strcmp(files[i], "-") == 0 && !stdinRead) {
             result = probeStandardInput();
@@ -73,22 +46,15 @@ int probeCommand(int count, char **files)
         } else {
             result = ProbeImageContent(QByteArray::fromRawData(files[i], qsizetype(std::strlen(files[i]))));
         }
-        // Missing, as against empty: nothing is there to report a kind of.
-        if (result.kind == ImageKind::EmptyFile && !result.fileExists) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-            std::fflush(stdout);
+        if (isMissing(result)) {
+            lines.flush();
             printError(CliTexts::noSuchFile(QString::fromUtf8(files[i])));
             missing = true;
             continue;
         }
-        appendLine(out, result, files[i]);
-        if (out.size() > (1 << 16)) {
-            std::fwrite(out.data(), 1, out.size(), stdout);
-            out.clear();
-        }
+        lines.add(result, files[i]);
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    lines.write();
     return missing ? 1 : 0;
 }
 

@@ -64,7 +64,7 @@ int printVersion(int &argc, char **argv)
 
 // The probe's files stay in the bytes they came in; only the flags are read through the table.
 // The words are the command line in UTF-8 on every system; Qt, for --version, gets argv as it came.
-int probe(int &argc, char **argv, char **words)
+int probe(int &argc, char **argv, char **words, int probeFrom)
 {
     QStringList args;
     for (int i = 2; i < argc; ++i)
@@ -77,7 +77,7 @@ int probe(int &argc, char **argv, char **words)
     std::vector<char *> files;
     for (const int index : parsed->fileIndexes)
         files.push_back(words[index + 2]);
-    return probeCommand(int(files.size()), files.data());
+    return probeCommand(int(files.size()), files.data(), probeFrom);
 }
 
 int run(CliCommand command, const QStringList &args)
@@ -97,9 +97,8 @@ int run(CliCommand command, const QStringList &args)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The whole command line; probeFrom files of a probe were probed already.
+int runCommandLine(int argc, char *argv[], int probeFrom)
 {
     // The application object ends with main, not among the static objects, after Qt's own.
     const struct EndApplication {
@@ -117,7 +116,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (known && known->command == CliCommand::Probe)
-        return probe(argc, argv, words);
+        return probe(argc, argv, words, probeFrom);
     if (isHelp(command)) {
         printOut(usage(usageLanguage()));
         return 0;
@@ -148,3 +147,18 @@ int main(int argc, char *argv[])
     printError(usage(usageLanguage()).trimmed());
     return 2;
 }
+
+} // namespace
+
+#ifdef SORVANE_CLI_MODULE
+// The one entry point of the module the front program loads (see ProbeFront.cpp).
+extern "C" __attribute__((visibility("default"))) int sorvane_cli_main(int argc, char *argv[], int probeFrom)
+{
+    return runCommandLine(argc, argv, probeFrom);
+}
+#else
+int main(int argc, char *argv[])
+{
+    return runCommandLine(argc, argv, 0);
+}
+#endif

@@ -42,3 +42,13 @@ function(sorvane_add_fuzzer name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
+
+# A static library linked into a shared module: position-independent, and its symbols hidden and
+# bound inside the module, so that its calls stay as direct as in an executable.
+function(sorvane_module_ready target)
+    set_target_properties(${target} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()

@@ -25,7 +25,7 @@ version=$(sed -n 's/^project(Sorvane VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 printf 'GIF89a\x20\x00\x10\x00\x00\x00\x00\x3b' >"$unpacked/tiny.gif"
 [ "$("$unpacked/usr/bin/sorvane-cli" probe "$unpacked/tiny.gif")" = "$(printf 'GIF\t32\t16\t%s' "$unpacked/tiny.gif")" ] \
     || { echo "the unpacked sorvane-cli does not probe a GIF" >&2; exit 1; }
-for binary in "$unpacked"/usr/lib/sorvane/sorvane "$unpacked"/usr/lib/sorvane/sorvane-cli; do
+for binary in "$unpacked"/usr/lib/sorvane/sorvane "$unpacked"/usr/lib/sorvane/sorvane-cli "$unpacked"/usr/lib/sorvane/libsorvane-cli.so; do
     if readelf -d "$binary" | grep -Eq 'RPATH|RUNPATH'; then
         echo "$binary carries a run path" >&2
         exit 1

@@ -287,6 +287,7 @@ BasicImgTagScanner<Text>::BasicImgTagScanner(Text page, Report report)
     , m_lookahead(std::make_unique<Lookahead>(page))
 {
     m_nameBuckets.fill(-1);
+    m_names.reserve(32);
 }
 
 template <typename Text>
@@ -499,8 +500,26 @@ void BasicImgTagScanner<Text>::followElement(qsizetype at, qsizetype nameEnd, co
 
 namespace {
 
-size_t nameBucket(QStringView name, size_t buckets)
+// A name of up to eight ASCII characters as one number (seven bits a character, the length on
+// top), so that finding it is a comparison of two numbers; 0 for any other name.
+quint64 packedName(QStringView name)
 {
+    if (name.size() > 8)
+        return 0;
+    quint64 key = quint64(name.size()) << 56;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return 0;
+        key |= quint64(c) << (7 * i);
+    }
+    return key;
+}
+
+size_t nameBucket(QStringView name, quint64 key, size_t buckets)
+{
+    if (key)
+        return size_t((key * 0x9E3779B97F4A7C15ULL) >> 58) % buckets;
     return (size_t(name.size()) * 7 + size_t(name.front().unicode()) * 31 + size_t(name.back().unicode())) % buckets;
 }
 
@@ -509,8 +528,10 @@ size_t nameBucket(QStringView name, size_t buckets)
 template <typename Text>
 int BasicImgTagScanner<Text>::findName(QStringView lowered) const
 {
-    for (int n = m_nameBuckets[nameBucket(lowered, NameBuckets)]; n >= 0; n = m_names[size_t(n)].next) {
-        if (m_names[size_t(n)].name == lowered)
+    const quint64 key = packedName(lowered);
+    for (int n = m_nameBuckets[nameBucket(lowered, key, NameBuckets)]; n >= 0; n = m_names[size_t(n)].next) {
+        const ElementName &known = m_names[size_t(n)];
+        if (key ? known.key == key : (!known.key && known.name == lowered))
             return n;
     }
     return -1;
@@ -521,10 +542,11 @@ int BasicImgTagScanner<Text>::nameNumber(QStringView lowered)
 {
     if (const int found = findName(lowered); found >= 0)
         return found;
-    const size_t bucket = nameBucket(lowered, NameBuckets);
+    const quint64 key = packedName(lowered);
+    const size_t bucket = nameBucket(lowered, key, NameBuckets);
     const int number = int(m_names.size());
-    m_names.push_back({lowered.toString(), m_nameBuckets[bucket], 0, isVoidElement(lowered), closesItsSibling(lowered),
-                       lowered == u"picture"});
+    m_names.push_back({key, key ? QString() : lowered.toString(), m_nameBuckets[bucket], 0, isVoidElement(lowered),
+                       closesItsSibling(lowered), lowered == u"picture"});
     m_nameBuckets[bucket] = number;
     return number;
 }

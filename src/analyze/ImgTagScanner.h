@@ -181,8 +181,9 @@ private:
         int picture = 0;
     };
     struct ElementName {
-        QString name; // lowered
-        int next = -1; // the next name in its bucket
+        quint64 key = 0; // a short ASCII name packed, 0 for any other
+        QString name;    // lowered, for the others
+        int next = -1;   // the next name in its bucket
         int open = 0;  // how many are open
         bool isVoid = false;
         bool closesSibling = false;

@@ -63,7 +63,16 @@ public:
             return {m_line, m_column};
         }
         while (m_at < position) {
-            // Four characters at a time while none of them is a line break or a surrogate.
+            // Eight, then four characters at a time while none of them is a line break or a
+            // surrogate.
+            while (position - m_at >= 8) {
+                quint64 x[2];
+                std::memcpy(x, m_text.utf16() + m_at, sizeof x);
+                if (!isPlain(x[0]) || !isPlain(x[1]))
+                    break;
+                m_at += 8;
+                m_column += 8;
+            }
             while (position - m_at >= 4 && isPlain(m_text.sliced(m_at, 4))) {
                 m_at += 4;
                 m_column += 4;
@@ -87,6 +96,10 @@ private:
     {
         quint64 x;
         std::memcpy(&x, four.utf16(), sizeof x);
+        return isPlain(x);
+    }
+    static bool isPlain(quint64 x)
+    {
         constexpr quint64 Ones = 0x0001000100010001ULL;
         constexpr quint64 Highs = 0x8000800080008000ULL;
         const auto hasZero = [](quint64 v) { return (v - Ones) & ~v & Highs; };
@@ -328,7 +341,7 @@ SizeCheck::SizeCheck(const OptionSet &options)
     , m_allFormats(options.isChecked(Option::ChkAllFormats))
     , m_rules(checkRules(options))
     , m_walker(std::make_unique<TagWalker>(m_siteRoot, m_allFormats, m_rules, *m_sizes))
-    , m_shownFolder(QDir::currentPath())
+    , m_shownFolder(QDir::cleanPath(QDir::currentPath()))
 {
 }
 
@@ -339,12 +352,17 @@ int SizeCheck::imagesProbed() const
 
 void SizeCheck::setShownFolder(const QString &folder)
 {
-    m_shownFolder = QFileInfo(folder).absoluteFilePath();
+    m_shownFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 QString SizeCheck::shown(const QString &image) const
 {
-    const QString path = QDir::cleanPath(QFileInfo(image).absoluteFilePath());
+    const QString path = QDir::cleanPath(QDir::isAbsolutePath(image) ? image : QFileInfo(image).absoluteFilePath());
+    // Most images lie below the folder: what follows it is the relative path, found without
+    // making a folder object for each finding.
+    const QString &folder = m_shownFolder;
+    if (folder != u"/" && path.size() > folder.size() + 1 && path.startsWith(folder) && path[folder.size()] == u'/')
+        return path.sliced(folder.size() + 1);
     const QString relative = QDir(m_shownFolder).relativeFilePath(path);
     return relative.startsWith(u"../") || relative == u".." || QDir::isAbsolutePath(relative) ? path : relative;
 }
@@ -416,7 +434,9 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
             QList<SizeFinding> findings = checkPage(walker, paths.at(page));
             std::lock_guard lock(mutex);
             done.emplace(page, std::move(findings));
-            ready.notify_all();
+            // Only the caller waits for pages, and only for the next one.
+            if (page == nextToTake)
+                ready.notify_one();
         }
     };
     WorkerPool workers;
@@ -438,7 +458,8 @@ qsizetype SizeCheck::checkPages(const QStringList &paths, int threads,
             findings = std::move(done.at(page));
             done.erase(page);
             nextToTake = page + 1;
-            room.notify_all();
+            // One page more may be started: one thread is enough to wake.
+            room.notify_one();
         }
         take(std::move(findings));
         if (pageDone)

@@ -4,13 +4,13 @@
 
 namespace sorvane {
 
-ByteSource::ByteSource(ReadOnlyFile &file, qint64 firstWindow)
+ByteSource::ByteSource(ReadOnlyFile &file, std::int64_t firstWindow)
     : m_file(file)
 {
     fill(0, std::min(firstWindow, WindowSize));
 }
 
-const uint8_t *ByteSource::at(qint64 offset, qint64 count)
+const uint8_t *ByteSource::at(std::int64_t offset, std::int64_t count)
 {
     if (offset < 0 || count < 0 || count > WindowSize || offset > m_end - count)
         return nullptr;
@@ -22,34 +22,34 @@ const uint8_t *ByteSource::at(qint64 offset, qint64 count)
     return m_window.data() + (offset - m_start);
 }
 
-bool ByteSource::endsAt(qint64 offset)
+bool ByteSource::endsAt(std::int64_t offset)
 {
     if (offset < m_end)
         at(offset, 1);
     return offset == m_end;
 }
 
-QByteArray ByteSource::read(qint64 offset, qint64 count)
+std::string ByteSource::read(std::int64_t offset, std::int64_t count)
 {
     if (offset < 0 || count <= 0 || offset >= m_end)
         return {};
     count = std::min(count, m_end - offset);
     if (offset >= m_start && offset + count <= m_start + m_filled)
-        return QByteArray(reinterpret_cast<const char *>(m_window.data() + (offset - m_start)), count);
-    QByteArray bytes(count, Qt::Uninitialized);
-    const qint64 got = m_file.readAt(offset, bytes.data(), count);
-    bytes.truncate(std::max<qint64>(got, 0));
+        return std::string(reinterpret_cast<const char *>(m_window.data() + (offset - m_start)), size_t(count));
+    std::string bytes(size_t(count), '\0');
+    const std::int64_t got = m_file.readAt(offset, bytes.data(), count);
+    bytes.resize(size_t(std::max<std::int64_t>(got, 0)));
     if (got < count)
-        m_end = std::min(m_end, offset + bytes.size());
+        m_end = std::min(m_end, offset + std::int64_t(bytes.size()));
     return bytes;
 }
 
-void ByteSource::fill(qint64 offset, qint64 count)
+void ByteSource::fill(std::int64_t offset, std::int64_t count)
 {
-    const qint64 got = m_file.readAt(offset, reinterpret_cast<char *>(m_window.data()), count);
+    const std::int64_t got = m_file.readAt(offset, reinterpret_cast<char *>(m_window.data()), count);
     m_failed = m_failed || (got < 0 && offset == 0);
     m_start = offset;
-    m_filled = std::max<qint64>(got, 0);
+    m_filled = std::max<std::int64_t>(got, 0);
     if (got < count)
         m_end = std::min(m_end, offset + m_filled);
 }

@@ -2,11 +2,10 @@
 
 #include "ReadOnlyFile.h"
 
-#include <QByteArray>
-
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace sorvane {
 
@@ -15,9 +14,9 @@ namespace sorvane {
 class ByteSource
 {
 public:
-    static constexpr qint64 WindowSize = 4096;
+    static constexpr std::int64_t WindowSize = 4096;
 
-    ByteSource(ReadOnlyFile &file, qint64 firstWindow);
+    ByteSource(ReadOnlyFile &file, std::int64_t firstWindow);
 
     // Nothing could be read at the start: an empty file, or a folder.
     bool isEmpty() const { return m_start == 0 && m_filled <= 0; }
@@ -26,22 +25,22 @@ public:
 
     // The bytes [offset, offset + count), count at most WindowSize, or nothing when the file
     // ends before them.
-    const uint8_t *at(qint64 offset, qint64 count);
+    const uint8_t *at(std::int64_t offset, std::int64_t count);
 
     // The file is known to end exactly at offset.
-    bool endsAt(qint64 offset);
+    bool endsAt(std::int64_t offset);
 
     // Up to count bytes from offset for readers that need more than a window at once; fewer at
     // the end of the file.
-    QByteArray read(qint64 offset, qint64 count);
+    std::string read(std::int64_t offset, std::int64_t count);
 
 private:
-    void fill(qint64 offset, qint64 count);
+    void fill(std::int64_t offset, std::int64_t count);
 
     ReadOnlyFile &m_file;
-    qint64 m_start = 0;
-    qint64 m_filled = 0;
-    qint64 m_end = std::numeric_limits<qint64>::max();
+    std::int64_t m_start = 0;
+    std::int64_t m_filled = 0;
+    std::int64_t m_end = std::numeric_limits<std::int64_t>::max();
     bool m_failed = false;
     std::array<uint8_t, WindowSize> m_window;
 };

@@ -9,7 +9,7 @@ MaybeSize readGif(ByteSource &src)
     const uint8_t *b = src.at(0, 10);
     if (!b || !bytes::equal(b, "GIF", 3))
         return std::nullopt;
-    return PixelSize{b[6] + 256 * b[7], b[8] + 256 * b[9]};
+    return FoundSize{b[6] + 256 * b[7], b[8] + 256 * b[9]};
 }
 
 } // namespace sorvane

@@ -6,10 +6,9 @@
 // image is shown (tried with files made by avifenc --crop, at and away from the corner).
 #include "ImageReaders.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include <tuple>
 #include <vector>
@@ -20,7 +19,7 @@ namespace {
 
 // The meta box of a still image is a few hundred bytes; a HEIC of many grid tiles carries item
 // tables of some KB. 256 KB holds thousands of items; a larger meta box is taken as malformed.
-constexpr qint64 MaxMetaBytes = 256 << 10;
+constexpr std::int64_t MaxMetaBytes = 256 << 10;
 // The meta box follows ftyp in every file written for the web; a few boxes (free, an early
 // mdat) may stand between them. Each costs one header read.
 constexpr int MaxTopBoxes = 16;
@@ -34,7 +33,7 @@ constexpr uint32_t fourcc(const char (&t)[5])
 struct Box {
     uint32_t type = 0;
     const uint8_t *body = nullptr;
-    qint64 size = 0; // of the body
+    std::int64_t size = 0; // of the body
 };
 
 // The boxes inside [begin, end), each checked to lie within it.
@@ -44,7 +43,7 @@ std::vector<Box> children(const uint8_t *begin, const uint8_t *end)
     const uint8_t *p = begin;
     while (end - p >= 8 && int(boxes.size()) < MaxChildBoxes) {
         uint64_t size = bytes::be32(p);
-        qint64 header = 8;
+        std::int64_t header = 8;
         if (size == 1) {
             if (end - p < 16)
                 return {};
@@ -55,7 +54,7 @@ std::vector<Box> children(const uint8_t *begin, const uint8_t *end)
         }
         if (size < uint64_t(header) || size > uint64_t(end - p))
             return {}; // a box running past its parent: malformed
-        boxes.push_back({bytes::be32(p + 4), p + header, qint64(size) - header});
+        boxes.push_back({bytes::be32(p + 4), p + header, std::int64_t(size) - header});
         p += size;
     }
     return boxes;
@@ -99,7 +98,7 @@ std::vector<int> associations(const Box &ipma, uint32_t item)
         const int n = p[idBytes];
         p += idBytes + 1;
         const int indexBytes = wideIndex ? 2 : 1;
-        if (end - p < qint64(n) * indexBytes)
+        if (end - p < std::int64_t(n) * indexBytes)
             return {};
         if (id != item) {
             p += n * indexBytes;
@@ -114,7 +113,7 @@ std::vector<int> associations(const Box &ipma, uint32_t item)
 }
 
 // The clean aperture's size when Chromium would crop to it.
-std::optional<PixelSize> topLeftAperture(PixelSize coded, const Box &clap)
+std::optional<FoundSize> topLeftAperture(FoundSize coded, const Box &clap)
 {
     if (clap.size < 32)
         return std::nullopt;
@@ -134,10 +133,10 @@ std::optional<PixelSize> topLeftAperture(PixelSize coded, const Box &clap)
     const bool top = 2 * yN + (coded.height - height) * yD == 0;
     if (!left || !top)
         return std::nullopt;
-    return PixelSize{int(width), int(height)};
+    return FoundSize{int(width), int(height)};
 }
 
-MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
+MaybeSize primarySize(const uint8_t *meta, std::int64_t metaSize)
 {
     if (metaSize < 4)
         return std::nullopt;
@@ -173,7 +172,7 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
     }
     if (!size)
         return std::nullopt;
-    PixelSize shown = *size;
+    FoundSize shown = *size;
     if (clap)
         shown = topLeftAperture(shown, *clap).value_or(shown);
     if (quarterTurn)
@@ -181,13 +180,13 @@ MaybeSize primarySize(const uint8_t *meta, qint64 metaSize)
     return shown;
 }
 
-bool hasBrand(const uint8_t *ftyp, qint64 size, uint32_t brand)
+bool hasBrand(const uint8_t *ftyp, std::int64_t size, uint32_t brand)
 {
     if (size < 8)
         return false;
     if (bytes::be32(ftyp) == brand)
         return true;
-    for (qint64 i = 8; i + 4 <= size; i += 4) {
+    for (std::int64_t i = 8; i + 4 <= size; i += 4) {
         if (bytes::be32(ftyp + i) == brand)
             return true;
     }
@@ -201,7 +200,7 @@ std::optional<bool> isoBmffImageIsAvif(ByteSource &src)
     const uint8_t *head = src.at(0, 8);
     if (!head || !bytes::equal(head + 4, "ftyp", 4))
         return std::nullopt;
-    const qint64 size = bytes::be32(head) - 8;
+    const std::int64_t size = bytes::be32(head) - 8;
     const uint8_t *ftyp = size >= 8 && size <= 1024 ? src.at(8, size) : nullptr;
     if (!ftyp)
         return std::nullopt;
@@ -214,7 +213,7 @@ std::optional<bool> isoBmffImageIsAvif(ByteSource &src)
     return std::nullopt;
 }
 
-std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos)
+std::optional<BoxHeader> readBoxHeader(ByteSource &src, std::int64_t pos)
 {
     const uint8_t *h = src.at(pos, 16);
     if (!h)
@@ -232,7 +231,7 @@ std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos)
 
 MaybeSize readHeif(ByteSource &src)
 {
-    qint64 pos = 0;
+    std::int64_t pos = 0;
     for (int i = 0; i < MaxTopBoxes; ++i) {
         const std::optional<BoxHeader> box = readBoxHeader(src, pos);
         if (!box)
@@ -241,16 +240,16 @@ MaybeSize readHeif(ByteSource &src)
             return std::nullopt; // size 0 (to the end) can only be the last box, never meta here
         const uint8_t *h = box->bytes;
         const uint64_t size = box->size;
-        const qint64 header = box->length;
+        const std::int64_t header = box->length;
         if (bytes::equal(h + 4, "meta", 4)) {
             if (size > uint64_t(MaxMetaBytes))
                 return std::nullopt;
-            const QByteArray meta = src.read(pos + header, qint64(size) - header);
-            if (meta.size() != qint64(size) - header)
+            const std::string meta = src.read(pos + header, std::int64_t(size) - header);
+            if (std::int64_t(meta.size()) != std::int64_t(size) - header)
                 return std::nullopt;
-            return primarySize(reinterpret_cast<const uint8_t *>(meta.constData()), meta.size());
+            return primarySize(reinterpret_cast<const uint8_t *>(meta.data()), std::int64_t(meta.size()));
         }
-        pos += qint64(size);
+        pos += std::int64_t(size);
     }
     return std::nullopt;
 }

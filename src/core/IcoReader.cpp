@@ -24,19 +24,19 @@ MaybeSize readIco(ByteSource &src)
     const int count = bytes::le16(head + 4);
     if (count == 0 || count > MaxEntries)
         return std::nullopt;
-    const uint8_t *entries = src.at(6, qint64(count) * 16);
+    const uint8_t *entries = src.at(6, std::int64_t(count) * 16);
     if (!entries)
         return std::nullopt;
     const uint32_t directoryEnd = 6 + uint32_t(count) * 16;
-    PixelSize best;
+    FoundSize best;
     for (int i = 0; i < count; ++i) {
         const uint8_t *e = entries + i * 16;
         // Reserved byte 0, some image data, and that data after the directory: a random file
         // that starts 00 00 01 00 fails here.
         if (e[3] != 0 || bytes::le32(e + 8) == 0 || bytes::le32(e + 12) < directoryEnd)
             return std::nullopt;
-        const PixelSize entry{side(e[0]), side(e[1])};
-        if (qint64(entry.width) * entry.height > qint64(best.width) * best.height)
+        const FoundSize entry{side(e[0]), side(e[1])};
+        if (std::int64_t(entry.width) * entry.height > std::int64_t(best.width) * best.height)
             best = entry;
     }
     return best;

@@ -10,115 +10,23 @@ namespace sorvane {
 
 namespace {
 
-// A GIF needs its first 10 bytes; a JPEG's frame header is often within the first 4 KB. By
-// content, most headers are within the first KB (copying more out of the page cache is a
-// measurable part of a probe); a reader that needs more reads on.
+// A GIF needs its first 10 bytes; a JPEG's frame header is often within the first 4 KB.
 constexpr qint64 GifHead = 10;
 constexpr qint64 FullWindow = ByteSource::WindowSize;
-constexpr qint64 ContentHead = 1024;
 
-bool startsWith(ByteSource &src, const char *signature, int count)
-{
-    const uint8_t *b = src.at(0, count);
-    return b && bytes::equal(b, signature, count);
-}
+using bytes::startsWith;
 
-bool isWebp(ByteSource &src)
-{
-    const uint8_t *b = src.at(0, 12);
-    return b && bytes::equal(b, "RIFF", 4) && bytes::equal(b + 8, "WEBP", 4);
-}
-
-bool isJxl(ByteSource &src)
-{
-    return startsWith(src, "\xFF\x0A", 2) || startsWith(src, "\0\0\0\x0CJXL \r\n\x87\n", 12);
-}
-
-bool isIco(ByteSource &src)
-{
-    return startsWith(src, "\0\0\1\0", 4) || startsWith(src, "\0\0\2\0", 4);
-}
-
-// The format told by the first bytes, and its reader's answer.
-std::pair<ImageKind, MaybeSize> readByContent(ByteSource &src)
-{
-    if (startsWith(src, "GIF87a", 6) || startsWith(src, "GIF89a", 6))
-        return {ImageKind::Gif, readGif(src)};
-    if (startsWith(src, "\xFF\xD8\xFF", 3))
-        return {ImageKind::Jpg, readJpeg(src)};
-    if (startsWith(src, "\x89PNG", 4))
-        return {ImageKind::Png, readPng(src)};
-    if (isWebp(src))
-        return {ImageKind::Webp, readWebp(src)};
-    if (const std::optional<bool> avif = isoBmffImageIsAvif(src))
-        return {*avif ? ImageKind::Avif : ImageKind::Heic, readHeif(src)};
-    if (isJxl(src))
-        return {ImageKind::Jxl, readJxl(src)};
-    if (startsWith(src, "BM", 2))
-        return {ImageKind::Bmp, readBmp(src)};
-    if (isIco(src))
-        return {ImageKind::Ico, readIco(src)};
-    if (looksLikeSvg(src))
-        return {ImageKind::Svg, readSvg(src)};
-    return {ImageKind::Unknown, std::nullopt};
-}
-
+// The SVG reader is there, so the answer always is.
 ProbeResult probeContent(ReadOnlyFile &&file)
 {
-    if (file.state() == ReadOnlyFile::State::Missing)
-        return {ImageKind::EmptyFile, 0, 0};
-    if (file.state() == ReadOnlyFile::State::Unreadable)
-        return {ImageKind::Unknown, 0, 0, false, true};
-
-    ByteSource src(file, ContentHead);
-    ProbeResult result;
-    result.fileExists = !src.unreadable();
-    if (src.isEmpty()) {
-        result.kind = ImageKind::EmptyFile;
-        return result;
-    }
-    result.jpegSignature = startsWith(src, "\xFF\xD8", 2);
-    const auto [kind, size] = readByContent(src);
-    if (!size)
-        return result;
-    result.kind = kind;
-    result.width = size->width;
-    result.height = size->height;
-    result.noIntrinsicSize = !size->intrinsic;
-    return result;
+    return *probeFileContent(file, readSvg);
 }
 
 } // namespace
 
 QString kindWord(ImageKind kind)
 {
-    switch (kind) {
-    case ImageKind::Gif:
-        return QStringLiteral("GIF");
-    case ImageKind::Jpg:
-        return QStringLiteral("JPG");
-    case ImageKind::Unknown:
-        return QStringLiteral("Unknown");
-    case ImageKind::EmptyFile:
-        return QStringLiteral("EnptyFile"); // the word the logs have always used
-    case ImageKind::Png:
-        return QStringLiteral("PNG");
-    case ImageKind::Webp:
-        return QStringLiteral("WEBP");
-    case ImageKind::Avif:
-        return QStringLiteral("AVIF");
-    case ImageKind::Heic:
-        return QStringLiteral("HEIC");
-    case ImageKind::Jxl:
-        return QStringLiteral("JXL");
-    case ImageKind::Svg:
-        return QStringLiteral("SVG");
-    case ImageKind::Bmp:
-        return QStringLiteral("BMP");
-    case ImageKind::Ico:
-        return QStringLiteral("ICO");
-    }
-    return QStringLiteral("Unknown");
+    return QLatin1String(kindName(kind));
 }
 
 bool ReadGifSize(const QString &path, int &width, int &height)
@@ -184,7 +92,15 @@ ProbeResult ProbeImageContent(const QString &path)
 
 ProbeResult ProbeImageContent(const QByteArray &encodedPath)
 {
-    return probeContent(ReadOnlyFile(encodedPath));
+    return probeContent(ReadOnlyFile(encodedPath.constData()));
 }
+
+#ifndef _WIN32
+// The QString face of the file lives with its only callers: the file itself needs no Qt.
+ReadOnlyFile::ReadOnlyFile(const QString &path)
+    : ReadOnlyFile(nativeName(path).constData())
+{
+}
+#endif
 
 } // namespace sorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageContent.h"
 #include "Paths.h"
 
 #include <QByteArray>
@@ -7,28 +8,10 @@
 
 namespace sorvane {
 
-// What the probe found at a path. Gif, Jpg, Unknown and EmptyFile are all that ProbeImage ever
-// gives; the other kinds come only from ProbeImageContent.
-enum class ImageKind { Gif, Jpg, Unknown, EmptyFile, Png, Webp, Avif, Heic, Jxl, Svg, Bmp, Ico };
-
 // The word the logs, the link rule and `sorvane-cli probe` use for a kind: "GIF", "JPG",
 // "Unknown", "EnptyFile" (the spelling the logs have always had), "PNG", "WEBP", "AVIF", "HEIC",
 // "JXL", "SVG", "BMP", "ICO".
 QString kindWord(ImageKind kind);
-
-struct ProbeResult {
-    ImageKind kind = ImageKind::Unknown;
-    int width = 0;
-    int height = 0;
-    bool jpegSignature = false; // the file starts FF D8, as a JPEG does
-    // A file (not a folder) is at the path, even when it is empty, unreadable or no image: lets a
-    // job tell "exists but is no image" (kind Unknown or EmptyFile) from "not found".
-    bool fileExists = false;
-    // An image without a size of its own (an SVG with a viewBox but no width or height): a
-    // browser draws it as wide as its container, so no size is to be written for it. Its kind
-    // is Svg, its size 0 x 0.
-    bool noIntrinsicSize = false;
-};
 
 // Kind and pixel size of the image at JoinPath(fileName, folder), GIF and JPEG only. The reader
 // is chosen by the name: ".gif" or ".GIF" anywhere in it picks the GIF reader, anything else the

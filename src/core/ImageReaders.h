@@ -12,14 +12,14 @@
 
 namespace sorvane {
 
-struct PixelSize {
+struct FoundSize {
     int width = 0;
     int height = 0;
     // False for an image a browser sizes by its container (an SVG with only a viewBox): 0 x 0.
     bool intrinsic = true;
 };
 
-using MaybeSize = std::optional<PixelSize>;
+using MaybeSize = std::optional<FoundSize>;
 
 MaybeSize readGif(ByteSource &src);
 // Follows the segment chain from FF D8; a file without it, or with a broken chain, gets the
@@ -36,17 +36,18 @@ std::optional<bool> isoBmffImageIsAvif(ByteSource &src);
 struct BoxHeader {
     const uint8_t *bytes = nullptr;
     uint64_t size = 0;
-    qint64 length = 8;
+    std::int64_t length = 8;
 
     // A size that holds the header and, from pos, stays within what a file offset can say.
-    bool sizeFits(qint64 pos) const
+    bool sizeFits(std::int64_t pos) const
     {
-        return size >= uint64_t(length) && size <= uint64_t(std::numeric_limits<qint64>::max() - pos);
+        return size >= uint64_t(length) && size <= uint64_t(std::numeric_limits<std::int64_t>::max() - pos);
     }
 };
-std::optional<BoxHeader> readBoxHeader(ByteSource &src, qint64 pos);
+std::optional<BoxHeader> readBoxHeader(ByteSource &src, std::int64_t pos);
 MaybeSize readHeif(ByteSource &src);
 MaybeSize readJxl(ByteSource &src);
+// SVG text, or a gzip file (SVGZ). Unlike the other readers, readSvg needs Qt.
 bool looksLikeSvg(ByteSource &src);
 MaybeSize readSvg(ByteSource &src);
 MaybeSize readBmp(ByteSource &src);
@@ -88,13 +89,25 @@ inline bool equal(const uint8_t *p, const char *text, int count)
     return true;
 }
 
+// White space as XML has it.
+inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+inline bool startsWith(ByteSource &src, const char *signature, int count)
+{
+    const uint8_t *b = src.at(0, count);
+    return b && equal(b, signature, count);
+}
+
 // A size from 32-bit fields, nothing when a side is 0 or does not fit the probe's int.
 inline MaybeSize size(uint64_t width, uint64_t height)
 {
     constexpr uint64_t Max = 0x7FFFFFFF;
     if (width == 0 || height == 0 || width > Max || height > Max)
         return std::nullopt;
-    return PixelSize{int(width), int(height)};
+    return FoundSize{int(width), int(height)};
 }
 
 } // namespace bytes

@@ -2,9 +2,8 @@
 // it; when the chain is broken, a plain byte scan.
 #include "ImageReaders.h"
 
-#include <QByteArray>
-
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,24 +33,24 @@ bool isStandalone(uint8_t marker)
 }
 
 // EXIF orientation from the IFD0 of an APP1 segment whose body starts at `body`.
-int exifOrientation(ByteSource &src, qint64 body, qint64 length)
+int exifOrientation(ByteSource &src, std::int64_t body, std::int64_t length)
 {
     static constexpr char ExifId[] = {'E', 'x', 'i', 'f', 0, 0};
     const uint8_t *id = src.at(body, 14);
     if (length < 14 || !id || !std::equal(ExifId, ExifId + 6, id))
         return 0;
-    const qint64 tiff = body + 6;
+    const std::int64_t tiff = body + 6;
     const bool little = id[6] == 'I' && id[7] == 'I';
     if (!little && !(id[6] == 'M' && id[7] == 'M'))
         return 0;
-    const qint64 ifd = tiff + read32(id + 10, little);
-    const qint64 end = body + length;
+    const std::int64_t ifd = tiff + read32(id + 10, little);
+    const std::int64_t end = body + length;
     const uint8_t *countBytes = ifd + 2 <= end ? src.at(ifd, 2) : nullptr;
     if (!countBytes)
         return 0;
     const int count = read16(countBytes, little);
     for (int i = 0; i < count; ++i) {
-        const qint64 entry = ifd + 2 + qint64(i) * 12;
+        const std::int64_t entry = ifd + 2 + std::int64_t(i) * 12;
         const uint8_t *e = entry + 12 <= end ? src.at(entry, 12) : nullptr;
         if (!e)
             return 0;
@@ -67,7 +66,7 @@ struct SegmentWalk {
     std::pair<int, int> size;
     // The application segments passed, as [start, end) offsets: metadata (an EXIF thumbnail
     // above all) carries frame headers of its own that are never the image's.
-    std::vector<std::pair<qint64, qint64>> appSpans;
+    std::vector<std::pair<std::int64_t, std::int64_t>> appSpans;
 };
 
 bool isAppSegment(uint8_t marker)
@@ -89,12 +88,12 @@ SegmentWalk walkSegments(ByteSource &src)
     // segment over the whole file, so past either bound (at most 256 reads) the walk gives up as
     // for a broken chain.
     constexpr int MaxSegments = 256;
-    constexpr qint64 MaxWalkBytes = 16 << 20;
+    constexpr std::int64_t MaxWalkBytes = 16 << 20;
     SegmentWalk walk;
     int orientation = 0;
     int fill = 0;
     int segments = 0;
-    qint64 pos = 2;
+    std::int64_t pos = 2;
     while (true) {
         if (src.endsAt(pos)) {
             walk.end = SegmentWalk::End::NoFrame;
@@ -124,8 +123,8 @@ SegmentWalk walkSegments(ByteSource &src)
         const uint8_t *len = src.at(pos + 2, 2);
         if (!len || bytes::be16(len) < 2)
             return walk;
-        const qint64 length = bytes::be16(len) - 2;
-        const qint64 body = pos + 4;
+        const std::int64_t length = bytes::be16(len) - 2;
+        const std::int64_t body = pos + 4;
         if (isFrameMarker(marker)) {
             const uint8_t *frame = length >= 5 ? src.at(body, 5) : nullptr;
             if (!frame)
@@ -145,7 +144,7 @@ SegmentWalk walkSegments(ByteSource &src)
     }
 }
 
-bool insideAny(const std::vector<std::pair<qint64, qint64>> &spans, qint64 offset)
+bool insideAny(const std::vector<std::pair<std::int64_t, std::int64_t>> &spans, std::int64_t offset)
 {
     return std::any_of(spans.begin(), spans.end(), [offset](const auto &s) { return offset >= s.first && offset < s.second; });
 }
@@ -154,16 +153,16 @@ bool insideAny(const std::vector<std::pair<qint64, qint64>> &spans, qint64 offse
 // 13000 steps (or the file's length, when shorter), a step being one byte, or two when it was FF.
 // A candidate inside an application segment is metadata, not the image: the segments the walk
 // passed, and in a file that starts as a JPEG those the scan meets beyond where the walk stopped.
-std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, std::vector<std::pair<qint64, qint64>> appSpans,
+std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, std::vector<std::pair<std::int64_t, std::int64_t>> appSpans,
                                                 bool startsAsJpeg)
 {
-    constexpr qint64 MaxSteps = 13000;
-    const QByteArray bytes = src.read(0, 2 * MaxSteps + 9);
-    const qint64 n = bytes.size();
-    const qint64 steps = std::min(n, MaxSteps); // a short read is the whole file
-    const auto *b = reinterpret_cast<const uint8_t *>(bytes.constData());
-    qint64 pos = 0;
-    for (qint64 step = 0; step < steps && pos < n; ++step) {
+    constexpr std::int64_t MaxSteps = 13000;
+    const std::string bytes = src.read(0, 2 * MaxSteps + 9);
+    const auto n = std::int64_t(bytes.size());
+    const std::int64_t steps = std::min(n, MaxSteps); // a short read is the whole file
+    const auto *b = reinterpret_cast<const uint8_t *>(bytes.data());
+    std::int64_t pos = 0;
+    for (std::int64_t step = 0; step < steps && pos < n; ++step) {
         if (b[pos++] != 0xFF)
             continue;
         if (pos >= n)
@@ -173,7 +172,7 @@ std::optional<std::pair<int, int>> scanForFrame(ByteSource &src, std::vector<std
             appSpans.emplace_back(pos - 2, pos + bytes::be16(b + pos));
         if (code < 0xC0 || code > 0xC3)
             continue;
-        const qint64 k = pos - 2;
+        const std::int64_t k = pos - 2;
         if (insideAny(appSpans, k))
             continue;
         if (k + 9 > n)
@@ -197,7 +196,7 @@ MaybeSize readJpeg(ByteSource &src)
     const std::optional<std::pair<int, int>> size = walk.end == SegmentWalk::End::Frame ? walk.size : scanForFrame(src, walk.appSpans, startsAsJpeg);
     if (!size)
         return std::nullopt;
-    return PixelSize{size->first, size->second};
+    return FoundSize{size->first, size->second};
 }
 
 } // namespace sorvane

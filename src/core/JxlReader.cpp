@@ -4,23 +4,22 @@
 // Orientations 5 to 8 are shown turned by a quarter.
 #include "ImageReaders.h"
 
-#include <QByteArray>
-
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace sorvane {
 
 namespace {
 
 // The headers take at most 2 + 17 bytes; this leaves room for whatever the container says.
-constexpr qint64 HeaderBytes = 64;
+constexpr std::int64_t HeaderBytes = 64;
 constexpr int MaxBoxes = 16;
 
 class BitReader
 {
 public:
-    BitReader(const uint8_t *data, qint64 size)
+    BitReader(const uint8_t *data, std::int64_t size)
         : m_data(data), m_bits(size * 8)
     {
     }
@@ -49,8 +48,8 @@ public:
 
 private:
     const uint8_t *m_data;
-    qint64 m_bits;
-    qint64 m_pos = 0;
+    std::int64_t m_bits;
+    std::int64_t m_pos = 0;
 };
 
 std::optional<uint32_t> sideOf(BitReader &in, bool small)
@@ -63,7 +62,7 @@ std::optional<uint32_t> sideOf(BitReader &in, bool small)
     return (*eighths + 1) * 8;
 }
 
-MaybeSize fromCodestream(const uint8_t *p, qint64 size)
+MaybeSize fromCodestream(const uint8_t *p, std::int64_t size)
 {
     if (size < 2 || p[0] != 0xFF || p[1] != 0x0A)
         return std::nullopt;
@@ -93,7 +92,7 @@ MaybeSize fromCodestream(const uint8_t *p, qint64 size)
 
 MaybeSize fromContainer(ByteSource &src)
 {
-    qint64 pos = 12; // after the signature box
+    std::int64_t pos = 12; // after the signature box
     for (int i = 0; i < MaxBoxes; ++i) {
         const std::optional<BoxHeader> box = readBoxHeader(src, pos);
         if (!box)
@@ -103,17 +102,17 @@ MaybeSize fromContainer(ByteSource &src)
             return std::nullopt;
         const uint8_t *h = box->bytes;
         const uint64_t size = box->size;
-        const qint64 header = box->length;
-        const qint64 body = pos + header;
-        const qint64 bodySize = toEnd ? HeaderBytes : qint64(size) - header;
+        const std::int64_t header = box->length;
+        const std::int64_t body = pos + header;
+        const std::int64_t bodySize = toEnd ? HeaderBytes : std::int64_t(size) - header;
         if (bytes::equal(h + 4, "jxlc", 4) || bytes::equal(h + 4, "jxlp", 4)) {
-            const qint64 skip = bytes::equal(h + 4, "jxlp", 4) ? 4 : 0; // the part's index
-            const QByteArray stream = src.read(body + skip, std::min(HeaderBytes, bodySize - skip));
-            return fromCodestream(reinterpret_cast<const uint8_t *>(stream.constData()), stream.size());
+            const std::int64_t skip = bytes::equal(h + 4, "jxlp", 4) ? 4 : 0; // the part's index
+            const std::string stream = src.read(body + skip, std::min(HeaderBytes, bodySize - skip));
+            return fromCodestream(reinterpret_cast<const uint8_t *>(stream.data()), std::int64_t(stream.size()));
         }
         if (toEnd)
             return std::nullopt;
-        pos += qint64(size);
+        pos += std::int64_t(size);
     }
     return std::nullopt;
 }
@@ -126,8 +125,8 @@ MaybeSize readJxl(ByteSource &src)
     const uint8_t *head = src.at(0, 12);
     if (head && bytes::equal(head, Signature, 12))
         return fromContainer(src);
-    const QByteArray stream = src.read(0, HeaderBytes);
-    return fromCodestream(reinterpret_cast<const uint8_t *>(stream.constData()), stream.size());
+    const std::string stream = src.read(0, HeaderBytes);
+    return fromCodestream(reinterpret_cast<const uint8_t *>(stream.data()), std::int64_t(stream.size()));
 }
 
 } // namespace sorvane

@@ -1,5 +1,7 @@
 #include "QtJapanese.h"
 
+#include "LocaleLanguage.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -19,19 +21,6 @@ namespace {
 
 std::atomic<bool> englishInstalled{false};
 
-bool namesCLocale(const QByteArray &name)
-{
-    return name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.");
-}
-
-// "en", "en_US", "en_GB.UTF-8", "en@boldquot"; not "eo" nor "english-ish" words like "enx".
-bool namesEnglish(const QByteArray &name)
-{
-    if (!name.startsWith("en"))
-        return false;
-    return name.size() == 2 || name[2] == '_' || name[2] == '.' || name[2] == '@' || name[2] == '-';
-}
-
 } // namespace
 
 LocaleVariables LocaleVariables::fromEnvironment()
@@ -41,17 +30,9 @@ LocaleVariables LocaleVariables::fromEnvironment()
 
 bool localeWantsEnglish(const LocaleVariables &variables)
 {
-    QByteArray locale = variables.lcAll;
-    if (locale.isEmpty())
-        locale = variables.lcMessages;
-    if (locale.isEmpty())
-        locale = variables.lang;
-    if (!namesCLocale(locale)) {
-        const QByteArray first = variables.language.split(':').value(0);
-        if (!first.isEmpty())
-            return namesEnglish(first);
-    }
-    return namesEnglish(locale);
+    const auto view = [](const QByteArray &value) { return std::string_view(value.constData(), size_t(value.size())); };
+    return localeNamesEnglish(view(variables.lcAll), view(variables.lcMessages), view(variables.lang),
+                              view(variables.language));
 }
 
 bool installQtJapanese(QCoreApplication &app)

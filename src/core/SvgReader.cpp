@@ -21,6 +21,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 
 #include <zlib.h>
 
@@ -28,6 +30,7 @@
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <string>
 
 namespace sorvane {
 
@@ -35,12 +38,12 @@ namespace {
 
 // The root tag follows the XML declaration, comments and a doctype; editors put a few KB of
 // those at most. A root tag that has not ended within 64 KB is not looked for further.
-constexpr qint64 MaxTextBytes = 64 << 10;
+constexpr std::int64_t MaxTextBytes = 64 << 10;
 // Compressed text inflates three or more times over, so 64 KB in gives the 64 KB out; a gzip
 // header may hold a file name, a comment or extra fields of any length before it, for which
 // another 64 KB is read at most.
-constexpr qint64 MaxGzipBytes = 128 << 10;
-constexpr qint64 GzipChunk = 4096;
+constexpr std::int64_t MaxGzipBytes = 128 << 10;
+constexpr std::int64_t GzipChunk = 4096;
 // Entities may refer to entities; a value that grows past this, or nests deeper, is no length.
 constexpr qsizetype MaxExpandedBytes = 1024;
 constexpr int MaxEntityDepth = 8;
@@ -56,10 +59,7 @@ struct RootTag {
     Entities entities; // the internal subset's general entities, the first declaration of each
 };
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using bytes::isSpace;
 
 class TextCursor
 {
@@ -361,11 +361,11 @@ MaybeSize naturalSize(const RootTag &tag)
     } else if (hasHeight) {
         h = high.px, w = ratio ? high.px * *ratio : DefaultWidth;
     } else if (ratio) {
-        return PixelSize{0, 0, false};
+        return FoundSize{0, 0, false};
     }
     if (w >= 0x7FFFFFFF || h >= 0x7FFFFFFF)
         return std::nullopt;
-    return PixelSize{int(std::lround(w)), int(std::lround(h))};
+    return FoundSize{int(std::lround(w)), int(std::lround(h))};
 }
 
 // UTF-16 with its byte-order mark as UTF-8, a last odd byte left out; other text as it is.
@@ -394,7 +394,7 @@ MaybeSize fromText(QByteArrayView text)
 // The first `count` bytes of a gzip stream inflated, fewer when it ends first or when its first
 // MaxGzipBytes give no more. Input is read a chunk at a time, so that a long header (a comment,
 // a file name) is read past rather than taken for the end.
-QByteArray inflateStart(ByteSource &src, qint64 count)
+QByteArray inflateStart(ByteSource &src, std::int64_t count)
 {
     QByteArray text(count, Qt::Uninitialized);
     z_stream z{};
@@ -403,10 +403,10 @@ QByteArray inflateStart(ByteSource &src, qint64 count)
     z.next_out = reinterpret_cast<Bytef *>(text.data());
     z.avail_out = uInt(text.size());
     int status = Z_OK;
-    QByteArray packed;
-    for (qint64 at = 0; at < MaxGzipBytes && z.avail_out > 0 && status == Z_OK; at += packed.size()) {
+    std::string packed;
+    for (std::int64_t at = 0; at < MaxGzipBytes && z.avail_out > 0 && status == Z_OK; at += std::int64_t(packed.size())) {
         packed = src.read(at, GzipChunk);
-        if (packed.isEmpty())
+        if (packed.empty())
             break;
         z.next_in = reinterpret_cast<Bytef *>(packed.data());
         z.avail_in = uInt(packed.size());
@@ -427,7 +427,7 @@ QByteArray inflateStart(ByteSource &src, qint64 count)
 template <typename Read>
 MaybeSize fromStart(Read &&read)
 {
-    for (const qint64 count : {qint64(1024), ByteSource::WindowSize}) {
+    for (const std::int64_t count : {std::int64_t(1024), ByteSource::WindowSize}) {
         const QByteArray start = read(count);
         const QByteArray text = asUtf8(start);
         if (start.size() < count || rootTag(text).state != RootTag::State::Incomplete)
@@ -438,35 +438,12 @@ MaybeSize fromStart(Read &&read)
 
 } // namespace
 
-bool looksLikeSvg(ByteSource &src)
-{
-    const uint8_t *b = src.at(0, 2);
-    if (b && b[0] == 0x1F && b[1] == 0x8B)
-        return true;
-    // UTF-16: the byte-order mark, then '<' or a space as a 16-bit unit.
-    if (b && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
-        const uint8_t *u = src.at(2, 2);
-        const int c = !u ? -1 : b[0] == 0xFF ? u[1] << 8 | u[0] : u[0] << 8 | u[1];
-        return c == '<' || (c >= 0 && c < 0x80 && isSpace(char(c)));
-    }
-    for (qint64 i = 0; i < 64; ++i) {
-        const uint8_t *c = src.at(i, 1);
-        if (!c)
-            return false;
-        if (*c == '<')
-            return true;
-        if (!isSpace(char(*c)) && !(i < 3 && (*c == 0xEF || *c == 0xBB || *c == 0xBF)))
-            return false;
-    }
-    return false;
-}
-
 MaybeSize readSvg(ByteSource &src)
 {
     const uint8_t *b = src.at(0, 2);
     if (b && b[0] == 0x1F && b[1] == 0x8B)
-        return fromStart([&](qint64 count) { return inflateStart(src, count); });
-    return fromStart([&](qint64 count) { return src.read(0, count); });
+        return fromStart([&](std::int64_t count) { return inflateStart(src, count); });
+    return fromStart([&](std::int64_t count) { return QByteArray::fromStdString(src.read(0, count)); });
 }
 
 } // namespace sorvane

@@ -81,6 +81,9 @@ private slots:
     void quietLeavesTheFindings();
     void githubAnnotations();
     void probeFromStandardInput();
+    void probeHandsOverMidway_data();
+    void probeHandsOverMidway();
+    void frontLoadsOnlyItsOwnModule();
     void dryRunWritesNothingAndPatchGivesTheRun();
     void dryRunWithNothingToChange();
     void dryRunCountsWhatTheReplacingRunDoes();
@@ -327,6 +330,85 @@ void TestCliCommands::probeFromStandardInput()
     const Run run = runCli({u"probe"_qs, u"-"_qs}, site(), fixtures::gif(7, 5));
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QByteArray("GIF\t7\t5\t-\n"));
+}
+
+// A plain probe runs in the front program without Qt, which hands the rest of the files to the
+// whole program at the first one it cannot tell: stdout and stderr in one stream show that
+// nothing is lost, repeated or reordered at the hand-over.
+void TestCliCommands::probeHandsOverMidway_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("merged");
+
+    const QByteArray a = "GIF\t32\t16\ta.gif\n";
+    const QByteArray b = "GIF\t7\t5\tb.gif\n";
+    QTest::newRow("an SVG among GIFs") << QStringList{u"a.gif"_qs, u"wide.svg"_qs, u"b.gif"_qs} << QByteArray() << 0
+                                       << a + "SVG\t-\t-\twide.svg\n" + b;
+    QTest::newRow("a missing file in the middle") << QStringList{u"a.gif"_qs, u"none.gif"_qs, u"b.gif"_qs, u"none.gif"_qs}
+                                                  << QByteArray() << 1
+                                                  << a + "ファイルがありません: none.gif\n" + b + "ファイルがありません: none.gif\n";
+    QTest::newRow("a folder is no file") << QStringList{u"a.gif"_qs, u"sub"_qs} << QByteArray() << 1
+                                         << a + "ファイルがありません: sub\n";
+    QTest::newRow("standard input in the middle") << QStringList{u"a.gif"_qs, u"-"_qs, u"b.gif"_qs} << fixtures::gif(3, 4)
+                                                  << 0 << a + "GIF\t3\t4\t-\n" + b;
+    QTest::newRow("a second - is a file") << QStringList{u"-"_qs, u"-"_qs} << fixtures::gif(3, 4) << 1
+                                          << QByteArray("GIF\t3\t4\t-\nファイルがありません: -\n");
+    QTest::newRow("a flag after the files") << QStringList{u"a.gif"_qs, u"--bogus"_qs} << QByteArray() << 2
+                                            << QByteArray("不明な引数です: --bogus\n使い方は sorvane-cli probe --help で表示します。\n");
+    // More lines than the front holds before writing, then the SVG.
+    const QStringList many(3000, u"a.gif"_qs);
+    QTest::newRow("thousands of lines, then an SVG") << many + QStringList{u"wide.svg"_qs, u"b.gif"_qs} << QByteArray() << 0
+                                                     << a.repeated(3000) + "SVG\t-\t-\twide.svg\n" + b;
+}
+
+void TestCliCommands::probeHandsOverMidway()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, merged);
+    fixtures::write(site(u"b.gif"_qs), fixtures::gif(7, 5));
+    QDir(site()).mkpath(u"sub"_qs);
+    QProcess cli;
+    cli.setWorkingDirectory(site());
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start(QStringLiteral(SORVANE_CLI), QStringList{u"probe"_qs} + files);
+    QVERIFY(cli.waitForStarted());
+    cli.write(input);
+    cli.closeWriteChannel();
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), status);
+    QCOMPARE(cli.readAll(), merged);
+}
+
+// The front program alone still probes; for anything else it wants the module from its own
+// folder, not one the working folder offers.
+void TestCliCommands::frontLoadsOnlyItsOwnModule()
+{
+#ifdef Q_OS_LINUX
+    const QString alone = m_dir->filePath(u"alone/sorvane-cli"_qs);
+    QDir(m_dir->path()).mkpath(u"alone"_qs);
+    QVERIFY(QFile::copy(QStringLiteral(SORVANE_CLI), alone));
+    fixtures::write(site(u"libsorvane-cli.so"_qs), QByteArray("not a module"));
+    QProcess cli;
+    cli.setWorkingDirectory(site());
+    cli.start(alone, {u"probe"_qs, u"a.gif"_qs});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray("GIF\t32\t16\ta.gif\n"));
+    cli.start(alone, {u"--version"_qs});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 2);
+    QCOMPARE(cli.readAllStandardOutput(), QByteArray());
+    const QString err = QString::fromUtf8(cli.readAllStandardError());
+    QVERIFY2(err.startsWith(u"sorvane-cli: "_qs + QFileInfo(alone).canonicalPath() + u"/libsorvane-cli.so を読み込めません: "_qs),
+             qPrintable(err));
+#else
+    QSKIP("one executable on this system");
+#endif
 }
 
 // The diff is in UTF-8 whatever the page's encoding: applied to the pages read as UTF-8, it
