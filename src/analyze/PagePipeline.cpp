@@ -19,8 +19,10 @@ namespace {
 constexpr qint64 MaxBytesInWork = 256 * 1024 * 1024;
 
 // The pages started ahead of the one placed: enough for the threads to be in several folders of
-// a thousand pages at once, each page done ahead a few hundred bytes of log and names.
+// a thousand pages at once. A page done ahead keeps its log, a few times the size of its tags:
+// past MaxBytesAhead of pages started and not yet placed, only the next few pages are started.
 constexpr qsizetype PagesAhead = 8192;
+constexpr qint64 MaxBytesAhead = 64 * 1024 * 1024;
 constexpr qsizetype FoldersAheadPerThread = 4;
 
 qint64 sizeOf(const QString &path)
@@ -126,7 +128,7 @@ qsizetype PagePipeline::pickBatch(qsizetype current) const
     // The first batch with the fewest threads in it, the thread's own when it has no more: a
     // thread changes folders only for an emptier one. Few batches are looked at: all but at most
     // one per thread have no thread in them.
-    const qsizetype limit = m_nextToTake + m_ahead;
+    const qsizetype limit = m_nextToTake + (m_bytesAhead < MaxBytesAhead ? m_ahead : m_threads * 4);
     qsizetype best = -1;
     for (const qsizetype index : m_open) {
         const Batch &batch = m_batches[size_t(index)];
@@ -190,6 +192,7 @@ void PagePipeline::work()
             return;
         }
         m_bytesInWork += size;
+        m_bytesAhead += size;
         lock.unlock();
         if (picked != workBatch) {
             pageWork.reset();
@@ -197,6 +200,7 @@ void PagePipeline::work()
             workBatch = picked;
         }
         Done done;
+        done.size = size;
         done.outcome = (*pageWork)(name);
         done.log = std::move(log);
         log.clear();
@@ -239,6 +243,7 @@ PagePipeline::Done PagePipeline::takeNext(const std::function<void()> &waiting)
     auto first = m_done.begin();
     Done done = std::move(first->second);
     m_done.erase(first);
+    m_bytesAhead -= done.size;
     ++m_nextToTake;
     callWaitingWhenDue();
     // One more page may be started; a large one held back may be this page's next.

@@ -22,16 +22,17 @@ class WorkerPool;
 // never wait for the last page of a folder before starting the next, and each thread keeps to a
 // folder no other thread is in while there is one: threads writing into one folder wait on each
 // other for its lock at every file they make. A page done is written to disk already and waits
-// as a few names, no more than a few thousand pages are started ahead of the one placed, and
-// large pages are not worked on many at a time: a site of any size takes bounded memory. The
-// threads are the pool's; a run that stops early drops the pages done ahead, and their files
-// with them.
+// as a few names and its log; no more than a few thousand pages, and 64 MB of pages, are started
+// ahead of the one placed, and large pages are not worked on many at a time: a site of any size
+// takes bounded memory. The threads are the pool's; a run that stops early drops the pages done
+// ahead, and their files with them.
 class PagePipeline
 {
 public:
     struct Done {
         PageLog log;
         PageOutcome outcome;
+        qint64 size = 0; // the page's, as it was started
     };
     // `makeWork` is called on a thread each time it starts on that folder's pages, for the work
     // object it uses there; a thread changes folders seldom.
@@ -92,6 +93,7 @@ private:
     qsizetype m_nextToTake = 0;
     qint64 m_bytesInWork = 0; // the sizes of the pages being worked on
     int m_waitingForBytes = 0; // threads holding a page until the others' are done
+    qint64 m_bytesAhead = 0; // the sizes of the pages started and not yet taken
     bool m_stopping = false;
     std::map<qsizetype, Done> m_done;
     int m_working = 0; // workers not yet returned
