@@ -130,8 +130,10 @@ int runCommandLine(int argc, char *argv[], int probeFrom)
         return printDocument(DocumentKind::Completion, words[2]);
 
     // The jobs log line by line; a log read by a script or a file need not cost a write a line.
+    // The buffer is our own: given none, the C library takes the file's block size (4 KB).
+    static char logBuffer[1 << 16];
     if (!isatty(STDERR_FILENO))
-        std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+        std::setvbuf(stderr, logBuffer, _IOFBF, sizeof logBuffer);
 
     startApplication(argc, argv);
     if (known) {
