@@ -25,12 +25,6 @@ constexpr qsizetype PagesAhead = 8192;
 constexpr qint64 MaxBytesAhead = 64 * 1024 * 1024;
 constexpr qsizetype FoldersAheadPerThread = 4;
 
-qint64 sizeOf(const QString &path)
-{
-    const PathStat found = statPath(path, true);
-    return found.kind == FileKind::Regular ? found.size : 0;
-}
-
 } // namespace
 
 PagePipeline::PagePipeline(WorkerPool &pool, QString folder, QStringList names, int threads, MakeWork makeWork)
@@ -177,7 +171,9 @@ void PagePipeline::work()
         ++batch.inWork;
         const QString name = m_items.at(index).name;
         lock.unlock();
-        const qint64 size = sizeOf(JoinPath(name, batch.folder));
+        // Looked at once: its size bounds the pages in work, its kind is what the work needs.
+        const PathStat found = statPath(JoinPath(name, batch.folder), true);
+        const qint64 size = found.kind == FileKind::Regular ? found.size : 0;
         lock.lock();
         const auto roomForIt = [&] {
             return m_stopping || m_bytesInWork == 0 || m_bytesInWork + size <= MaxBytesInWork || index == m_nextToTake;
@@ -201,7 +197,7 @@ void PagePipeline::work()
         }
         Done done;
         done.size = size;
-        done.outcome = (*pageWork)(name);
+        done.outcome = (*pageWork)(name, found.kind);
         done.log = std::move(log);
         log.clear();
         lock.lock();

@@ -313,12 +313,12 @@ PageWork::PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSize
 {
 }
 
-PageOutcome PageWork::operator()(const QString &name)
+PageOutcome PageWork::operator()(const QString &name, std::optional<FileKind> known)
 {
     PageOutcome outcome;
     const QString pagePath = JoinPath(name, m_job.folder);
     FileIdentity identity;
-    std::optional<QByteArray> bytes = readPage(name, pagePath, identity);
+    std::optional<QByteArray> bytes = readPage(name, pagePath, known ? *known : fileKindAt(pagePath), identity);
     if (!bytes)
         return outcome;
 
@@ -526,9 +526,9 @@ void PageWork::writeTemporaries(const QString &name, const QByteArray &data, con
                                            outcome.pageTemporary);
 }
 
-std::optional<QByteArray> PageWork::readPage(const QString &name, const QString &pagePath, FileIdentity &identity)
+std::optional<QByteArray> PageWork::readPage(const QString &name, const QString &pagePath, FileKind kind,
+                                             FileIdentity &identity)
 {
-    const FileKind kind = fileKindAt(pagePath);
     if (kind == FileKind::Missing) {
         m_log.tell({AnalysisMessages::pageMissing(name), {}, Buttons::Ok, Icon::Information, Answer::Ok});
         m_log.appendLog(AnalysisMessages::missingPageSkipped());

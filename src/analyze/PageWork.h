@@ -66,12 +66,14 @@ public:
     // and passes the host's, the others none.
     PageWork(const OptionSet &options, JobLog &log, PageJob job, ImageSizes *sizes, Prompter *questions = nullptr);
 
-    PageOutcome operator()(const QString &name);
+    // `known` is what the caller found at the page's path just before, so that it is not looked
+    // at twice; looked at here when not given.
+    PageOutcome operator()(const QString &name, std::optional<FileKind> known = std::nullopt);
 
     using FileIdentity = sorvane::FileIdentity;
 
 private:
-    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileIdentity &identity);
+    std::optional<QByteArray> readPage(const QString &name, const QString &pagePath, FileKind kind, FileIdentity &identity);
     PageOutcome wholeText(const QString &name, const QByteArray &bytes, const PageText &page);
     PageOutcome finish(const QString &name, const PageText &page, const std::optional<QByteArray> &data,
                        const QByteArray &original, bool unchanged);

@@ -39,4 +39,11 @@ struct FileIdentity {
 // failure carries its FileError; `identity` is set once the file is open.
 Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity);
 
+#ifndef _WIN32
+// The bytes of an open file from where it stands to its end, with room for `expected` made at
+// once: a file device would ask the size and the position again, three calls a file. Nothing
+// on a failed read (errno says why).
+std::optional<QByteArray> readToEnd(int fd, qint64 expected);
+#endif
+
 } // namespace sorvane

@@ -2,8 +2,7 @@
 
 #include "Paths.h"
 
-#include <QFile>
-
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,27 +52,32 @@ Result<QByteArray> readRegularFile(const QString &path, FileIdentity &identity)
     }
     identity = {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
                 qint64(st.st_mtim.tv_nsec)};
-    // Read by hand: a file device would ask the size and the position again, three calls a page.
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    const std::optional<QByteArray> bytes = readToEnd(fd, qint64(st.st_size));
+    ::close(fd);
+    // Grown or shrunk since it was measured, or unreadable.
+    if (!bytes || bytes->size() != st.st_size)
+        return Unexpected(FileError{path, EIO});
+    return *bytes;
+}
+
+std::optional<QByteArray> readToEnd(int fd, qint64 expected)
+{
+    // A byte more than expected, so that the read that finds the end needs no room of its own.
+    QByteArray bytes(qsizetype(std::max<qint64>(expected, 0)) + 1, Qt::Uninitialized);
     qsizetype got = 0;
-    int readError = 0;
     while (true) {
-        char probe;
-        char *const into = got < bytes.size() ? bytes.data() + got : &probe;
-        const ssize_t n = ::read(fd, into, got < bytes.size() ? size_t(bytes.size() - got) : 1);
+        if (got == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            readError = EIO;
-        else if (n > 0 && got >= bytes.size())
-            readError = EIO; // grown since it was measured
-        if (n <= 0 || readError)
+            return std::nullopt;
+        if (n == 0)
             break;
         got += n;
     }
-    ::close(fd);
-    if (readError || got != bytes.size())
-        return Unexpected(FileError{path, EIO});
+    bytes.resize(got);
     return bytes;
 }
 

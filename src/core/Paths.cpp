@@ -1,5 +1,7 @@
 #include "Paths.h"
 
+#include "FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -219,17 +221,11 @@ std::optional<QByteArray> readFileBytes(const QString &path)
     const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    struct stat st;
+    std::optional<QByteArray> bytes = readToEnd(fd, ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0);
+    ::close(fd);
+    if (!bytes)
         errno = EIO;
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        errno = EIO;
-        return std::nullopt;
-    }
     return bytes;
 }
 #endif
