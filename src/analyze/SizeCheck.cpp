@@ -63,16 +63,7 @@ public:
             return {m_line, m_column};
         }
         while (m_at < position) {
-            // Eight, then four characters at a time while none of them is a line break or a
-            // surrogate.
-            while (position - m_at >= 8) {
-                quint64 x[2];
-                std::memcpy(x, m_text.utf16() + m_at, sizeof x);
-                if (!isPlain(x[0]) || !isPlain(x[1]))
-                    break;
-                m_at += 8;
-                m_column += 8;
-            }
+            // Four characters at a time while none of them is a line break or a surrogate.
             while (position - m_at >= 4 && isPlain(m_text.sliced(m_at, 4))) {
                 m_at += 4;
                 m_column += 4;
@@ -96,10 +87,6 @@ private:
     {
         quint64 x;
         std::memcpy(&x, four.utf16(), sizeof x);
-        return isPlain(x);
-    }
-    static bool isPlain(quint64 x)
-    {
         constexpr quint64 Ones = 0x0001000100010001ULL;
         constexpr quint64 Highs = 0x8000800080008000ULL;
         const auto hasZero = [](quint64 v) { return (v - Ones) & ~v & Highs; };
